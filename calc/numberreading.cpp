@@ -1,0 +1,170 @@
+#include "numberreading.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+namespace k52 {
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// UTF-8 encodings of the non-ASCII characters that count as white space.
+constexpr std::array<std::string_view, 19> kUnicodeSpaces = {
+    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+std::size_t leadingSpaceLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (isAsciiSpace(text.front())) {
+        return 1;
+    }
+    for (std::string_view space : kUnicodeSpaces) {
+        if (text.starts_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+std::size_t trailingSpaceLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (isAsciiSpace(text.back())) {
+        return 1;
+    }
+    for (std::string_view space : kUnicodeSpaces) {
+        if (text.ends_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+// The power of ten of the first significant digit of a checked number text such as
+// "0.0012e-5"; the exponent saturates so that no text can overflow the count.
+long long decimalOrder(std::string_view number) {
+    const std::size_t exponentAt = number.find('e');
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = number.substr(exponentAt + 1);
+        const bool negativeExponent = digits.front() == '-';
+        if (digits.front() == '-' || digits.front() == '+') {
+            digits.remove_prefix(1);
+        }
+        for (char c : digits) {
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        }
+        if (negativeExponent) {
+            exponent = -exponent;
+        }
+    }
+    long long leadingZeros = 0;
+    for (char c : mantissa) {
+        if (c == '0') {
+            ++leadingZeros;
+        } else if (c != '.') {
+            break;
+        }
+    }
+    const std::size_t point = mantissa.find('.');
+    const auto integerDigits =
+        static_cast<long long>(point == std::string_view::npos ? mantissa.size() : point);
+    return integerDigits - 1 - leadingZeros + exponent;
+}
+
+} // namespace
+
+std::string_view trimWhiteSpace(std::string_view text) {
+    while (std::size_t n = leadingSpaceLength(text)) {
+        text.remove_prefix(n);
+    }
+    while (std::size_t n = trailingSpaceLength(text)) {
+        text.remove_suffix(n);
+    }
+    return text;
+}
+
+std::optional<double> readFieldValue(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isAsciiSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isAsciiSpace(text[end - 1])) {
+        --end;
+    }
+
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
+        negative = text[begin] == '-';
+        ++begin;
+    }
+
+    // Check the syntax ourselves: the standard reader would also take "inf", "nan" and hex.
+    std::string number;
+    number.reserve(end - begin);
+    std::size_t i = begin;
+    std::size_t mantissaDigits = 0;
+    bool seenPoint = false;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            ++mantissaDigits;
+            number.push_back(c);
+        } else if ((c == '.' || c == ',') && !seenPoint) {
+            seenPoint = true;
+            number.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return std::nullopt;
+    }
+    if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+        number.push_back('e');
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            number.push_back(text[i]);
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        for (; i < end && isDigit(text[i]); ++i) {
+            ++exponentDigits;
+            number.push_back(text[i]);
+        }
+        if (exponentDigits == 0) {
+            return std::nullopt;
+        }
+    }
+    if (i != end) {
+        return std::nullopt;
+    }
+
+    double value = 0.0;
+    const char* first = number.data();
+    const char* last = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Out of range is an overflow, which is refused, or an underflow, which reads as zero;
+        // the decimal order of the first significant digit tells which.
+        return decimalOrder(number) < 0 ? std::optional<double>(negative ? -0.0 : 0.0)
+                                        : std::nullopt;
+    }
+    if (ec != std::errc() || ptr != last) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace k52

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace k52 {
+
+// The regional symbols that a result is shown with; the caller resolves them from the user's
+// settings, the core never reads the process locale. Texts are UTF-8.
+struct RegionalSymbols {
+    std::string decimalSeparator = ".";
+    std::string groupSeparator = ",";
+    // Sizes of the digit groups from the decimal separator leftwards; the last size repeats,
+    // and a last size of 0 leaves the remaining digits ungrouped. {3, 2} is the Indian pattern.
+    std::vector<int> groupSizes = {3};
+    std::string minusSign = "-";
+    std::string infinity = "\u221E";
+    std::string notANumber = "NaN";
+};
+
+// Rounds to two decimals with ties to even after the multiplication by 100; magnitudes of
+// 1e16 and over, infinities and not-a-number are returned unchanged.
+double roundToCents(double value);
+
+// Formats with the pattern "#,0.##": the value's digits rounded to 15 significant digits, then
+// at most two decimals (halves away from zero), no trailing zeros, at least one integer digit,
+// grouped integer digits. A value that shows as zero carries no minus sign.
+std::string formatThreshold(double value, const RegionalSymbols& symbols);
+
+} // namespace k52

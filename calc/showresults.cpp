@@ -1,0 +1,148 @@
+#include "showresults.h"
+
+#include "numberreading.h"
+#include "thresholds.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace k52 {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class Press {
+public:
+    explicit Press(const FieldStates& fields) : fields_(fields) {}
+
+    const FieldState& operator[](Field f) const { return fields_[static_cast<std::size_t>(f)]; }
+    static bool empty(const FieldState& s) { return s.text.empty(); }
+
+    void report(std::string_view text, std::optional<Field> field = std::nullopt) {
+        outcome.messages.push_back(Message{std::string(text), field});
+    }
+
+    // The field's value, or nothing after reporting the field as invalid.
+    std::optional<double> read(Field f, std::string_view invalidMessage) {
+        const auto value = readFieldValue((*this)[f].text);
+        if (!value) {
+            report(invalidMessage, f);
+        }
+        return value;
+    }
+
+    // The common rule: a non-empty enabled field is read, an empty enabled one is reported.
+    std::optional<double> readEnabled(Field f, std::string_view missingMessage,
+                                      std::string_view invalidMessage) {
+        const FieldState& state = (*this)[f];
+        if (!empty(state) && state.enabled) {
+            return read(f, invalidMessage);
+        }
+        if (empty(state) && state.enabled) {
+            report(missingMessage, f);
+        }
+        return std::nullopt;
+    }
+
+    PressOutcome outcome;
+
+private:
+    const FieldStates& fields_;
+};
+
+} // namespace
+
+PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
+    Press press(fields);
+    ThresholdInputs in;
+
+    const FieldState& freq = press[Field::freq];
+    if (decision.frequencyRange == 2 && !Press::empty(freq)) {
+        in.f = press.read(Field::freq, "Invalid frequency value").value_or(0.0);
+    } else if (Press::empty(freq) && freq.enabled) {
+        press.report("Insert frequency value", Field::freq);
+    }
+
+    in.a = press.readEnabled(Field::a_txt, "Insert a value", "Invalid a value").value_or(0.0);
+
+    const FieldState& asl = press[Field::Asl_txt];
+    if (asl.enabled) {
+        if (Press::empty(asl)) {
+            press.report("Insert maximum side-lobe amplitude value", Field::Asl_txt);
+        } else if (!trimWhiteSpace(asl.text).starts_with('-')) {
+            press.report("Maximum side-lobe amplitude should has negative value", Field::Asl_txt);
+        } else if (const auto dB =
+                       press.read(Field::Asl_txt, "Invalid maximum side-lobe amplitude value")) {
+            in.sideLobe = std::pow(10.0, *dB / 10.0);
+        }
+    }
+
+    in.d = press.readEnabled(Field::d_txt, "Insert d value", "Invalid d value").value_or(0.0);
+
+    // h is read whenever it holds text, enabled or not.
+    const FieldState& h = press[Field::h_txt];
+    if (!Press::empty(h)) {
+        in.h = press.read(Field::h_txt, "Invalid h value").value_or(0.0);
+    } else if (h.enabled) {
+        press.report("Insert h value", Field::h_txt);
+    }
+
+    in.h2 = press.readEnabled(Field::h2_txt, "Insert h' value", "Invalid h' value").value_or(0.0);
+
+    if (const auto degrees =
+            press.readEnabled(Field::Alpha_txt, "Insert beam tilt value", "Invalid beam tilt value")) {
+        in.tilt = (kPi * *degrees) / 180.0;
+    }
+    if (const auto degrees =
+            press.readEnabled(Field::Obw_txt, "Insert vertical half-power beamwidth value",
+                              "Invalid vertical half-power beamwidth value")) {
+        in.beamwidth = (kPi * *degrees) / 180.0;
+    }
+
+    if (decision.frequencyRange == 0) {
+        press.report("Choose frequency range");
+    }
+    if (decision.accessibilityCategory == 0) {
+        press.report("Choose accessibility category");
+    }
+    if (decision.directivityCategory == 0) {
+        press.report("Choose directivity category");
+    }
+    if (!press.outcome.messages.empty()) {
+        return std::move(press.outcome);
+    }
+
+    const auto candidates = computeThresholdCandidates(decision, in);
+    if (!candidates) {
+        press.report("The selected categories have no EIRP formula");
+        return std::move(press.outcome);
+    }
+    const double c1 = candidates->candidate1;
+    const double c2 = candidates->candidate2;
+    const double generalPublic = (c1 > c2 || std::isunordered(c1, c2)) ? c2 : c1;
+    const double occupational = generalPublic * 5.0;
+    // An infinite or not-a-number threshold would read as "no limit": never show one.
+    if (!std::isfinite(generalPublic) || !std::isfinite(occupational)) {
+        press.report("The input values give no finite EIRP threshold");
+        return std::move(press.outcome);
+    }
+    press.outcome.results = ThresholdResults{roundToCents(generalPublic), roundToCents(occupational)};
+    return std::move(press.outcome);
+}
+
+void showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols) {
+    FieldStates fields;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        fields[i] = view.field(static_cast<Field>(i));
+    }
+    const PressOutcome outcome = evaluatePress(decision, fields);
+    for (const Message& message : outcome.messages) {
+        view.showMessage(message.text);
+    }
+    if (outcome.results) {
+        view.setResultTexts(formatThreshold(outcome.results->generalPublic, symbols),
+                            formatThreshold(outcome.results->occupational, symbols));
+    }
+}
+
+} // namespace k52

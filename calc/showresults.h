@@ -1,0 +1,58 @@
+#pragma once
+
+#include "choice.h"
+#include "resultformat.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace k52 {
+
+// The eight numeric input fields, in the order the flow reads them.
+enum class Field : std::size_t { freq, a_txt, Asl_txt, d_txt, h_txt, h2_txt, Alpha_txt, Obw_txt };
+inline constexpr std::size_t kFieldCount = 8;
+
+struct FieldState {
+    std::string text; // as typed, UTF-8
+    bool enabled = true;
+};
+using FieldStates = std::array<FieldState, kFieldCount>;
+
+struct Message {
+    std::string text;
+    std::optional<Field> field; // the field the message is about, if any
+};
+
+struct ThresholdResults {
+    double generalPublic = 0.0; // rounded to two decimals, watts
+    double occupational = 0.0;
+};
+
+// What one press of "Show results" produces: the messages in the order they are shown, and
+// results only when no message was shown.
+struct PressOutcome {
+    std::vector<Message> messages;
+    std::optional<ThresholdResults> results;
+};
+
+PressOutcome evaluatePress(const choice& decision, const FieldStates& fields);
+
+// The two things the flow needs of a window.
+class ResultsView {
+public:
+    virtual ~ResultsView() = default;
+    virtual FieldState field(Field which) const = 0;
+    // Shows one error message and returns when the user has dismissed it.
+    virtual void showMessage(const std::string& text) = 0;
+    virtual void setResultTexts(const std::string& generalPublic,
+                                const std::string& occupational) = 0;
+};
+
+// One press of "Show results": reads the fields, shows every problem in order, and writes both
+// formatted results only when there was none.
+void showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols);
+
+} // namespace k52
