@@ -1,0 +1,6 @@
+#include "showresults.h"
+#include "thresholds.h"
+
+#include <benchmark/benchmark.h>
+
+int main() {}
