@@ -2,11 +2,215 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// h = 20, h' = 15, a = 7, d = 30, f = 900 MHz, A_sl = -10 dB, tilt 5 deg, beamwidth 10 deg.
+k52::ThresholdInputs referenceInputs() {
+    k52::ThresholdInputs in;
+    in.h = 20.0;
+    in.h2 = 15.0;
+    in.a = 7.0;
+    in.d = 30.0;
+    in.f = 900.0;
+    in.sideLobe = std::pow(10.0, -10.0 / 10.0);
+    in.tilt = (kPi * 5.0) / 180.0;
+    in.beamwidth = (kPi * 10.0) / 180.0;
+    return in;
+}
+
+struct Cell {
+    k52::choice selection;
+    double candidate1;
+    double candidate2;
+};
+
+// Computed separately, in another language, from the published table (with the two range-2
+// high-gain cells on the same f/400 rule as the others).
+const Cell kCells[] = {
+    {{1, 1, 1}, 8143.008158104743, 8143.008158104743},
+    {{1, 1, 2}, 20357.520395261858, 25873.886268712005},
+    {{1, 1, 3}, 20357.520395261858, 25873.886268712005},
+    {{1, 2, 1}, 8143.008158104743, 5654.8667764616275},
+    {{1, 2, 2}, 20357.520395261858, 5654.8667764616275},
+    {{1, 3, 1}, 8143.008158104743, 5973.389364950592},
+    {{1, 3, 2}, 20357.520395261858, 59733.893649505924},
+    {{1, 3, 3}, 20357.520395261858, 14933.473412376481},
+    {{1, 4, 1}, 8143.008158104743, 17840.271195971196},
+    {{1, 4, 2}, 178402.71195971197, 25873.886268712005},
+    {{1, 4, 3}, 178402.71195971197, 25873.886268712005},
+    {{2, 1, 1}, 18321.768355735672, 18321.768355735672},
+    {{2, 1, 2}, 45804.420889339184, 58216.24410460201},
+    {{2, 1, 3}, 45804.420889339184, 58216.24410460201},
+    {{2, 2, 1}, 18321.768355735672, 12723.450247038661},
+    {{2, 2, 2}, 45804.420889339184, 12723.450247038661},
+    {{2, 3, 1}, 18321.768355735672, 13440.126071138833},
+    {{2, 3, 2}, 45804.420889339184, 134401.2607113883},
+    {{2, 3, 3}, 45804.420889339184, 33600.31517784708},
+    {{2, 4, 1}, 18321.768355735672, 40140.61019093519},
+    {{2, 4, 2}, 401406.10190935194, 58216.24410460201},
+    {{2, 4, 3}, 401406.10190935194, 58216.24410460201},
+    {{3, 1, 1}, 40715.040790523715, 40715.040790523715},
+    {{3, 1, 2}, 101787.60197630928, 129369.43134356002},
+    {{3, 1, 3}, 101787.60197630928, 129369.43134356002},
+    {{3, 2, 1}, 40715.040790523715, 28274.33388230814},
+    {{3, 2, 2}, 101787.60197630928, 28274.33388230814},
+    {{3, 3, 1}, 40715.040790523715, 29866.946824752962},
+    {{3, 3, 2}, 101787.60197630928, 298669.4682475296},
+    {{3, 3, 3}, 101787.60197630928, 74667.3670618824},
+    {{3, 4, 1}, 40715.040790523715, 89201.35597985599},
+    {{3, 4, 2}, 892013.5597985598, 129369.43134356002},
+    {{3, 4, 3}, 892013.5597985598, 129369.43134356002},
+};
+
+// Every selectable cell of the three ranges.
+std::vector<k52::choice> allCells() {
+    std::vector<k52::choice> cells;
+    for (int range = 1; range <= 3; ++range) {
+        for (int acc = 1; acc <= 4; ++acc) {
+            for (int dir = 1; dir <= 3; ++dir) {
+                if (!(acc == 2 && dir == 3)) {
+                    cells.push_back({range, acc, dir});
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+double relativeDifference(double x, double y) {
+    return std::fabs(x - y) / std::fabs(y);
+}
+
+} // namespace
+
+TEST(Thresholds, EveryCellMatchesItsFormulaToTheLastBit) {
+    const auto in = referenceInputs();
+    for (const Cell& cell : kCells) {
+        const auto& s = cell.selection;
+        SCOPED_TRACE(testing::Message()
+                     << "range " << s.frequencyRange << ", category " << s.accessibilityCategory
+                     << ", directivity " << s.directivityCategory);
+        const auto got = k52::computeThresholdCandidates(s, in);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->candidate1, cell.candidate1);
+        EXPECT_EQ(got->candidate2, cell.candidate2);
+    }
+    EXPECT_EQ(std::size(kCells), allCells().size());
+}
+
+// The general-public limit of range 2 is f/200 W/m^2: f = 400 MHz is the 2 W/m^2 of range 1,
+// f = 2 000 MHz the 10 W/m^2 of range 3. Every cell must scale accordingly.
+TEST(Thresholds, RangesScaleWithTheirPowerDensityLimits) {
+    const std::vector<k52::ThresholdInputs> inputSets = [] {
+        std::vector<k52::ThresholdInputs> sets;
+        auto in = referenceInputs();
+        sets.push_back(in);
+        in.h = 3.5;
+        in.h2 = 9.0;
+        in.a = 0.75;
+        in.d = 2.5;
+        in.sideLobe = std::pow(10.0, -23.0 / 10.0);
+        in.tilt = (kPi * 12.0) / 180.0;
+        in.beamwidth = (kPi * 6.5) / 180.0;
+        sets.push_back(in);
+        in.h = 45.0;
+        in.a = 60.0;
+        sets.push_back(in);
+        return sets;
+    }();
+    for (const auto& base : inputSets) {
+        for (k52::choice s : allCells()) {
+            if (s.frequencyRange != 1) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "category " << s.accessibilityCategory << ", directivity "
+                         << s.directivityCategory << ", h " << base.h);
+            const auto range1 = k52::computeThresholdCandidates(s, base);
+            auto in = base;
+            in.f = 400.0;
+            const auto at400 = k52::computeThresholdCandidates(
+                {2, s.accessibilityCategory, s.directivityCategory}, in);
+            in.f = 2000.0;
+            const auto at2000 = k52::computeThresholdCandidates(
+                {2, s.accessibilityCategory, s.directivityCategory}, in);
+            const auto range3 = k52::computeThresholdCandidates(
+                {3, s.accessibilityCategory, s.directivityCategory}, base);
+            ASSERT_TRUE(range1 && at400 && at2000 && range3);
+            EXPECT_LT(relativeDifference(at400->candidate1, range1->candidate1), 1e-15);
+            EXPECT_LT(relativeDifference(at400->candidate2, range1->candidate2), 1e-15);
+            EXPECT_LT(relativeDifference(range3->candidate1, 5.0 * range1->candidate1), 1e-15);
+            EXPECT_LT(relativeDifference(range3->candidate2, 5.0 * range1->candidate2), 1e-15);
+            EXPECT_LT(relativeDifference(at2000->candidate1, range3->candidate1), 1e-15);
+            EXPECT_LT(relativeDifference(at2000->candidate2, range3->candidate2), 1e-15);
+        }
+    }
+}
+
+TEST(Thresholds, ExclusionAreaSwitchesFormAtTheAntennaHeight) {
+    k52::ThresholdInputs in;
+    in.h = 12.0; // r = 10
+    struct Case {
+        double a;
+        double candidate1;
+        double candidate2;
+    };
+    const Case cases[] = {
+        {5.0, 8.0 * kPi * 100.0, 2.0 * kPi * 625.0},  // a < r: the antenna term; Q = 25
+        {20.0, 2.0 * kPi * 625.0, 2.0 * kPi * 625.0}, // a >= r: Q = 25 both
+        {10.0, 2.0 * kPi * 400.0, 2.0 * kPi * 400.0}, // a == r is not inside; Q = 20
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        in.a = c.a;
+        const auto got = k52::computeThresholdCandidates({1, 4, 1}, in);
+        ASSERT_TRUE(got);
+        EXPECT_NEAR(got->candidate1, c.candidate1, 1e-9);
+        EXPECT_NEAR(got->candidate2, c.candidate2, 1e-9);
+    }
+    // Not-a-number never counts as inside: the second form carries it through.
+    in.a = std::numeric_limits<double>::quiet_NaN();
+    const auto got = k52::computeThresholdCandidates({1, 4, 1}, in);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(std::isnan(got->candidate1));
+}
+
+TEST(Thresholds, DegenerateGeometriesFollowFloatingPointArithmetic) {
+    k52::ThresholdInputs in;
+    in.h = 2.0; // r = 0
+    auto got = k52::computeThresholdCandidates({1, 1, 1}, in);
+    EXPECT_EQ(got->candidate1, 0.0);
+    EXPECT_EQ(got->candidate2, 0.0);
+
+    in.h = 12.0;
+    in.d = 5.0;
+    got = k52::computeThresholdCandidates({1, 2, 1}, in);
+    EXPECT_NEAR(got->candidate1, 2513.2741228718345, 1e-9);
+    EXPECT_NEAR(got->candidate2, 157.07963267948966, 1e-12);
+
+    // Zero tilt and beamwidth: sin(0) = 0 makes the main-beam term infinite ...
+    in.sideLobe = 0.1;
+    got = k52::computeThresholdCandidates({1, 1, 2}, in);
+    EXPECT_TRUE(std::isfinite(got->candidate1));
+    EXPECT_TRUE(std::isinf(got->candidate2));
+    // ... and with r = 0 as well, not a number.
+    in.h = 2.0;
+    got = k52::computeThresholdCandidates({1, 1, 2}, in);
+    EXPECT_TRUE(std::isnan(got->candidate2));
+}
+
 TEST(Thresholds, RejectsSelectionsWithoutFormula) {
     const k52::ThresholdInputs in;
-    EXPECT_FALSE(k52::computeThresholdCandidates({2, 2, 3}, in));
-    EXPECT_FALSE(k52::computeThresholdCandidates({0, 1, 1}, in));
-    EXPECT_FALSE(k52::computeThresholdCandidates({4, 1, 1}, in));
-    EXPECT_FALSE(k52::computeThresholdCandidates({1, 5, 1}, in));
-    EXPECT_FALSE(k52::computeThresholdCandidates({1, 1, -1}, in));
+    const k52::choice refused[] = {{2, 2, 3}, {1, 2, 3}, {0, 1, 1}, {4, 1, 1},  {1, 0, 1},
+                                   {1, 5, 1}, {1, 1, 0}, {1, 1, 4}, {-1, 1, 1}, {1, 1, -1}};
+    for (const auto& s : refused) {
+        EXPECT_FALSE(k52::computeThresholdCandidates(s, in))
+            << s.frequencyRange << s.accessibilityCategory << s.directivityCategory;
+    }
 }
