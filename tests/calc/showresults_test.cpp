@@ -1,0 +1,296 @@
+#include "showresults.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using k52::Field;
+
+// The fields as the window holds them at start: only f and h enabled.
+struct Fields {
+    Fields() {
+        for (auto& state : states) {
+            state.enabled = false;
+        }
+        set(Field::freq, "", true);
+        set(Field::h_txt, "", true);
+    }
+    Fields& set(Field f, std::string text, bool enabled = true) {
+        states[static_cast<std::size_t>(f)] = {std::move(text), enabled};
+        return *this;
+    }
+    Fields& disable(Field f) {
+        states[static_cast<std::size_t>(f)].enabled = false;
+        return *this;
+    }
+    k52::FieldStates states;
+};
+
+class RecordingView : public k52::ResultsView {
+public:
+    explicit RecordingView(k52::FieldStates fields) : fields_(std::move(fields)) {}
+    k52::FieldState field(Field which) const override {
+        return fields_[static_cast<std::size_t>(which)];
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void setResultTexts(const std::string& generalPublic,
+                        const std::string& occupational) override {
+        results = {generalPublic, occupational};
+        ++resultWrites;
+    }
+    std::vector<std::string> messages;
+    std::pair<std::string, std::string> results{"earlier", "earlier"};
+    int resultWrites = 0;
+
+private:
+    k52::FieldStates fields_;
+};
+
+// The design's worked example, as the window leaves the fields after the user's choices.
+Fields workedExample() {
+    return Fields()
+        .set(Field::freq, "900")
+        .set(Field::h_txt, "20")
+        .set(Field::h2_txt, "15")
+        .set(Field::d_txt, "30")
+        .set(Field::a_txt, "", false)
+        .set(Field::Asl_txt, "-10")
+        .set(Field::Alpha_txt, "", false)
+        .set(Field::Obw_txt, "", false);
+}
+constexpr k52::choice kWorkedChoice{2, 3, 2};
+
+struct PressCase {
+    const char* name;
+    k52::choice decision;
+    Fields fields;
+    std::vector<std::string> messages;
+    const char* generalPublic; // nullptr: no result
+    const char* occupational;
+};
+
+std::vector<PressCase> pressCases() {
+    return {
+        {"worked example", kWorkedChoice, workedExample(), {}, "45,804.42", "229,022.1"},
+        {"worked example with decimal commas",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "900,0").set(Field::h_txt, "20,0"),
+         {},
+         "45,804.42",
+         "229,022.1"},
+        {"category 2 with the dipole",
+         {1, 2, 1},
+         Fields().set(Field::h_txt, "12").set(Field::d_txt, "5").disable(Field::freq),
+         {},
+         "157.08",
+         "785.4"},
+        {"category 1 with the dipole",
+         {1, 1, 1},
+         Fields().set(Field::h_txt, "10").disable(Field::freq),
+         {},
+         "1,608.5",
+         "8,042.48"},
+        {"start-up press",
+         {0, 0, 0},
+         Fields(),
+         {"Insert frequency value", "Insert h value", "Choose frequency range",
+          "Choose accessibility category", "Choose directivity category"},
+         nullptr,
+         nullptr},
+        {"everything filled but no directivity",
+         {2, 3, 0},
+         workedExample(),
+         {"Choose directivity category"},
+         nullptr,
+         nullptr},
+        {"range 1 ignores a frequency typed under range 2",
+         {1, 1, 1},
+         Fields().set(Field::freq, "not read", false).set(Field::h_txt, "10"),
+         {},
+         "1,608.5",
+         "8,042.48"},
+        {"h is read even when disabled",
+         {1, 1, 1},
+         Fields().set(Field::h_txt, "10", false).disable(Field::freq),
+         {},
+         "1,608.5",
+         "8,042.48"},
+        {"disabled fields are neither read nor checked",
+         {1, 1, 1},
+         Fields()
+             .set(Field::h_txt, "10")
+             .disable(Field::freq)
+             .set(Field::a_txt, "x", false)
+             .set(Field::Asl_txt, "5", false)
+             .set(Field::d_txt, "", false)
+             .set(Field::h2_txt, "1..5", false)
+             .set(Field::Alpha_txt, "", false)
+             .set(Field::Obw_txt, "--", false),
+         {},
+         "1,608.5",
+         "8,042.48"},
+        {"every enabled field missing, in reading order",
+         {2, 4, 2},
+         Fields()
+             .set(Field::a_txt, "")
+             .set(Field::Asl_txt, "")
+             .set(Field::d_txt, "")
+             .set(Field::h2_txt, "")
+             .set(Field::Alpha_txt, "")
+             .set(Field::Obw_txt, ""),
+         {"Insert frequency value", "Insert a value", "Insert maximum side-lobe amplitude value",
+          "Insert d value", "Insert h value", "Insert h' value", "Insert beam tilt value",
+          "Insert vertical half-power beamwidth value"},
+         nullptr,
+         nullptr},
+        {"every field unreadable, in reading order, checks go on",
+         {2, 0, 0},
+         Fields()
+             .set(Field::freq, "1..5")
+             .set(Field::a_txt, ".")
+             .set(Field::Asl_txt, "--5")
+             .set(Field::d_txt, "1e400")
+             .set(Field::h_txt, "inf")
+             .set(Field::h2_txt, "NaN")
+             .set(Field::Alpha_txt, "-")
+             .set(Field::Obw_txt, "12 apples"),
+         {"Invalid frequency value", "Invalid a value", "Invalid maximum side-lobe amplitude value",
+          "Invalid d value", "Invalid h value", "Invalid h' value", "Invalid beam tilt value",
+          "Invalid vertical half-power beamwidth value", "Choose accessibility category",
+          "Choose directivity category"},
+         nullptr,
+         nullptr},
+        {"side-lobe amplitude must be negative",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "10"),
+         {"Maximum side-lobe amplitude should has negative value"},
+         nullptr,
+         nullptr},
+        {"zero side-lobe amplitude is refused",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "0"),
+         {"Maximum side-lobe amplitude should has negative value"},
+         nullptr,
+         nullptr},
+        {"the sign check comes before the conversion",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "5-"),
+         {"Maximum side-lobe amplitude should has negative value"},
+         nullptr,
+         nullptr},
+        {"white space before the minus sign",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "  -10 "),
+         {},
+         "45,804.42",
+         "229,022.1"},
+        {"minus zero decibels is a ratio of one",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "-0"),
+         {},
+         "4,580.44",
+         "22,902.21"},
+        {"zero distance to a building of height h gives zero",
+         {1, 2, 1},
+         Fields().set(Field::h_txt, "12").set(Field::d_txt, "0").disable(Field::freq),
+         {},
+         "0",
+         "0"},
+        {"zero distance to the building gives infinity",
+         {1, 3, 1},
+         Fields()
+             .set(Field::h_txt, "12")
+             .set(Field::h2_txt, "12")
+             .set(Field::d_txt, "0")
+             .disable(Field::freq),
+         {"The input values give no finite EIRP threshold"},
+         nullptr,
+         nullptr},
+        {"an infinite candidate leaves the finite one",
+         {1, 1, 2},
+         Fields()
+             .set(Field::h_txt, "12")
+             .disable(Field::freq)
+             .set(Field::Asl_txt, "-10")
+             .set(Field::Alpha_txt, "0")
+             .set(Field::Obw_txt, "0"),
+         {},
+         "6,283.19",
+         "31,415.93"},
+        {"not-a-number candidate 2 is refused",
+         {1, 1, 2},
+         Fields()
+             .set(Field::h_txt, "2")
+             .disable(Field::freq)
+             .set(Field::Asl_txt, "-10")
+             .set(Field::Alpha_txt, "0")
+             .set(Field::Obw_txt, "0"),
+         {"The input values give no finite EIRP threshold"},
+         nullptr,
+         nullptr},
+        {"no formula for category 2 with the high-gain antenna",
+         {1, 2, 3},
+         Fields().set(Field::h_txt, "12").set(Field::d_txt, "5").disable(Field::freq),
+         {"The selected categories have no EIRP formula"},
+         nullptr,
+         nullptr},
+    };
+}
+
+} // namespace
+
+TEST(ShowResults, ReportsInOrderAndShowsResultsOnlyWithoutMessages) {
+    for (const PressCase& c : pressCases()) {
+        SCOPED_TRACE(c.name);
+        RecordingView view(c.fields.states);
+        k52::showResults(c.decision, view, k52::RegionalSymbols{});
+        EXPECT_EQ(view.messages, c.messages);
+        if (c.generalPublic) {
+            EXPECT_EQ(view.resultWrites, 1);
+            EXPECT_EQ(view.results.first, c.generalPublic);
+            EXPECT_EQ(view.results.second, c.occupational);
+        } else {
+            EXPECT_EQ(view.resultWrites, 0);
+            EXPECT_EQ(view.results.first, "earlier");
+        }
+    }
+}
+
+TEST(ShowResults, FormatsInTheCallersRegion) {
+    const k52::RegionalSymbols german{",", ".", {3}};
+    RecordingView view(workedExample().states);
+    k52::showResults(kWorkedChoice, view, german);
+    EXPECT_EQ(view.results.first, "45.804,42");
+    EXPECT_EQ(view.results.second, "229.022,1");
+}
+
+TEST(ShowResults, MessagesNameTheirFields) {
+    const auto outcome = k52::evaluatePress({2, 4, 2}, Fields()
+                                                           .set(Field::a_txt, "x")
+                                                           .set(Field::Asl_txt, "3")
+                                                           .set(Field::Alpha_txt, "1")
+                                                           .set(Field::Obw_txt, "")
+                                                           .states);
+    ASSERT_EQ(outcome.messages.size(), 5u);
+    EXPECT_EQ(outcome.messages[0].field, Field::freq);
+    EXPECT_EQ(outcome.messages[1].field, Field::a_txt);
+    EXPECT_EQ(outcome.messages[2].field, Field::Asl_txt);
+    EXPECT_EQ(outcome.messages[3].field, Field::h_txt);
+    EXPECT_EQ(outcome.messages[4].field, Field::Obw_txt);
+    EXPECT_FALSE(outcome.results);
+}
+
+TEST(ShowResults, TakesTheSmallerCandidateFromTheUnroundedValue) {
+    // Range 1, category 1, dipole: both candidates equal 8 pi r^2; h = 10 gives 1608.495...,
+    // whose occupational value 8042.477 comes from the unrounded general-public value.
+    const auto outcome =
+        k52::evaluatePress({1, 1, 1}, Fields().set(Field::h_txt, "10").disable(Field::freq).states);
+    ASSERT_TRUE(outcome.results);
+    EXPECT_EQ(outcome.results->generalPublic, 1608.5);
+    EXPECT_EQ(outcome.results->occupational, 8042.48);
+}
