@@ -31,7 +31,8 @@ public:
         return fields_[static_cast<std::size_t>(which)];
     }
     void showMessage(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-    void setResultTexts(const std::string& generalPublic, const std::string& occupational) override {
+    void setResultTexts(const std::string& generalPublic,
+                        const std::string& occupational) override {
         benchmark::DoNotOptimize(generalPublic.data());
         benchmark::DoNotOptimize(occupational.data());
     }
@@ -62,5 +63,27 @@ void BM_WholePress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholePress);
+
+} // namespace
+
+namespace {
+
+void BM_EvaluatePress(benchmark::State& state) {
+    const k52::FieldStates fields = exampleFields();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(k52::evaluatePress(kExample, fields));
+    }
+}
+BENCHMARK(BM_EvaluatePress);
+
+void BM_FormatThreshold(benchmark::State& state) {
+    const k52::RegionalSymbols symbols;
+    double value = 45804.42;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(k52::formatThreshold(value, symbols));
+    }
+}
+BENCHMARK(BM_FormatThreshold);
 
 } // namespace

@@ -10,8 +10,12 @@
 namespace k52 {
 namespace {
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // UTF-8 encodings of the non-ASCII characters that count as white space.
 constexpr std::array<std::string_view, 19> kUnicodeSpaces = {
@@ -19,8 +23,12 @@ constexpr std::array<std::string_view, 19> kUnicodeSpaces = {
     "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
     "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
 
+bool isAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
 std::size_t leadingSpaceLength(std::string_view text) {
-    if (text.empty()) {
+    if (text.empty() || (isAscii(text.front()) && !isAsciiSpace(text.front()))) {
         return 0;
     }
     if (isAsciiSpace(text.front())) {
@@ -35,7 +43,7 @@ std::size_t leadingSpaceLength(std::string_view text) {
 }
 
 std::size_t trailingSpaceLength(std::string_view text) {
-    if (text.empty()) {
+    if (text.empty() || (isAscii(text.back()) && !isAsciiSpace(text.back()))) {
         return 0;
     }
     if (isAsciiSpace(text.back())) {
@@ -50,9 +58,9 @@ std::size_t trailingSpaceLength(std::string_view text) {
 }
 
 // The power of ten of the first significant digit of a checked number text such as
-// "0.0012e-5"; the exponent saturates so that no text can overflow the count.
+// "0.0012e-5" (point "."); the exponent saturates so that no text can overflow the count.
 long long decimalOrder(std::string_view number) {
-    const std::size_t exponentAt = number.find('e');
+    const std::size_t exponentAt = number.find_first_of("eE");
     const std::string_view mantissa = number.substr(0, exponentAt);
     long long exponent = 0;
     if (exponentAt != std::string_view::npos) {
@@ -111,19 +119,17 @@ std::optional<double> readFieldValue(std::string_view text) {
     }
 
     // Check the syntax ourselves: the standard reader would also take "inf", "nan" and hex.
-    std::string number;
-    number.reserve(end - begin);
     std::size_t i = begin;
     std::size_t mantissaDigits = 0;
     bool seenPoint = false;
+    bool commaPoint = false;
     for (; i < end; ++i) {
         const char c = text[i];
         if (isDigit(c)) {
             ++mantissaDigits;
-            number.push_back(c);
         } else if ((c == '.' || c == ',') && !seenPoint) {
             seenPoint = true;
-            number.push_back('.');
+            commaPoint = c == ',';
         } else {
             break;
         }
@@ -132,16 +138,13 @@ std::optional<double> readFieldValue(std::string_view text) {
         return std::nullopt;
     }
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
-        number.push_back('e');
         ++i;
         if (i < end && (text[i] == '+' || text[i] == '-')) {
-            number.push_back(text[i]);
             ++i;
         }
         std::size_t exponentDigits = 0;
         for (; i < end && isDigit(text[i]); ++i) {
             ++exponentDigits;
-            number.push_back(text[i]);
         }
         if (exponentDigits == 0) {
             return std::nullopt;
@@ -151,10 +154,17 @@ std::optional<double> readFieldValue(std::string_view text) {
         return std::nullopt;
     }
 
+    // The standard reader wants '.' for the point; copy only when the text has a ','.
+    std::string withPoint;
+    std::string_view number = text.substr(begin, end - begin);
+    if (commaPoint) {
+        withPoint.assign(number);
+        withPoint[withPoint.find(',')] = '.';
+        number = withPoint;
+    }
     double value = 0.0;
-    const char* first = number.data();
     const char* last = number.data() + number.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(number.data(), last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Out of range is an overflow, which is refused, or an underflow, which reads as zero;
         // the decimal order of the first significant digit tells which.

@@ -1,5 +1,6 @@
 #include "resultformat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,20 @@ struct DecimalDigits {
     int scale = 0;
 };
 
+DecimalDigits fromScientific(std::string_view text) {
+    const std::size_t e = text.find('e');
+    DecimalDigits result;
+    result.digits.push_back(text[0]);
+    if (e > 2) {
+        result.digits.append(text.substr(2, e - 2));
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(),
+                    exponent);
+    result.scale = exponent + 1;
+    return result;
+}
+
 // The digits of `magnitude` in scientific notation with `significant` digits, correctly
 // rounded (exact halves to even).
 DecimalDigits scientificDigits(double magnitude, int significant) {
@@ -23,17 +38,7 @@ DecimalDigits scientificDigits(double magnitude, int significant) {
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                    std::chars_format::scientific, significant - 1)
                          .ptr;
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const std::size_t e = text.find('e');
-    DecimalDigits result;
-    result.digits.push_back(text[0]);
-    if (significant > 1) {
-        result.digits.append(text.substr(2, e - 2));
-    }
-    int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
-    result.scale = exponent + 1;
-    return result;
+    return fromScientific({buffer.data(), static_cast<std::size_t>(end - buffer.data())});
 }
 
 void incrementLastDigit(DecimalDigits& number) {
@@ -56,12 +61,23 @@ DecimalDigits significantDigits(double magnitude) {
     if (magnitude == 0.0) {
         return {"0", 1};
     }
+    // When the shortest text that reads back as the value has at most 15 digits, it is also
+    // the nearest 15-digit decimal: a double's spacing is finer than half a 15-digit step.
+    std::array<char, 32> shortest;
+    const auto end = std::to_chars(shortest.data(), shortest.data() + shortest.size(), magnitude,
+                                   std::chars_format::scientific)
+                         .ptr;
+    DecimalDigits quick =
+        fromScientific({shortest.data(), static_cast<std::size_t>(end - shortest.data())});
+    if (quick.digits.size() <= kSignificantDigits) {
+        return quick;
+    }
     const DecimalDigits sixteen = scientificDigits(magnitude, kSignificantDigits + 1);
     if (sixteen.digits.back() == '5') {
         // The exact expansion never has more than 767 significant digits.
         DecimalDigits exact = scientificDigits(magnitude, 780);
-        const bool exactHalf = exact.digits.find_first_not_of('0', kSignificantDigits + 1) ==
-                               std::string::npos;
+        const bool exactHalf =
+            exact.digits.find_first_not_of('0', kSignificantDigits + 1) == std::string::npos;
         if (exactHalf && exact.digits[kSignificantDigits] == '5') {
             exact.digits.resize(kSignificantDigits);
             incrementLastDigit(exact);
@@ -92,38 +108,26 @@ void roundToDecimals(DecimalDigits& number, int decimals) {
     }
 }
 
-std::string groupIntegerDigits(const std::string& digits, const RegionalSymbols& symbols) {
-    std::vector<std::size_t> breaks; // counts of digits from the right before each separator
-    std::size_t position = 0;
-    std::size_t sizeIndex = 0;
-    while (!symbols.groupSizes.empty()) {
-        const int size = symbols.groupSizes[sizeIndex];
-        if (size <= 0) {
-            break;
-        }
-        position += static_cast<std::size_t>(size);
-        if (position >= digits.size()) {
-            break;
-        }
-        breaks.push_back(position);
-        if (sizeIndex + 1 < symbols.groupSizes.size()) {
-            ++sizeIndex;
-        }
-    }
+// Built from the right, where the groups start; separators go in reversed so that the final
+// reversal restores them.
+std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols) {
     std::string out;
-    out.reserve(digits.size() + breaks.size() * symbols.groupSeparator.size());
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const std::size_t fromRight = digits.size() - i;
-        if (i > 0) {
-            for (std::size_t b : breaks) {
-                if (b == fromRight) {
-                    out += symbols.groupSeparator;
-                    break;
-                }
+    out.reserve(digits.size() * (1 + symbols.groupSeparator.size()));
+    std::size_t sizeIndex = 0;
+    int groupSize = symbols.groupSizes.empty() ? 0 : symbols.groupSizes.front();
+    int inGroup = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (groupSize > 0 && inGroup == groupSize) {
+            out.append(symbols.groupSeparator.rbegin(), symbols.groupSeparator.rend());
+            inGroup = 0;
+            if (sizeIndex + 1 < symbols.groupSizes.size()) {
+                groupSize = symbols.groupSizes[++sizeIndex];
             }
         }
         out.push_back(digits[i]);
+        ++inGroup;
     }
+    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -147,25 +151,24 @@ std::string formatThreshold(double value, const RegionalSymbols& symbols) {
     DecimalDigits number = significantDigits(std::fabs(value));
     roundToDecimals(number, 2);
 
-    std::string integerPart;
+    // number.digits has no leading zero, and only "0" itself is zero.
+    const std::string& digits = number.digits;
+    const auto count = static_cast<int>(digits.size());
+    std::string integerPart = "0";
     std::string fraction;
-    const int count = static_cast<int>(number.digits.size());
-    for (int i = 0; i < std::max(count, number.scale); ++i) {
-        const char digit = i < count ? number.digits[static_cast<std::size_t>(i)] : '0';
-        if (i < number.scale) {
-            integerPart.push_back(digit);
-        } else {
-            fraction.push_back(digit);
+    if (number.scale > 0) {
+        integerPart = digits.substr(0, static_cast<std::size_t>(std::min(count, number.scale)));
+        integerPart.append(static_cast<std::size_t>(std::max(0, number.scale - count)), '0');
+        if (number.scale < count) {
+            fraction = digits.substr(static_cast<std::size_t>(number.scale));
         }
-    }
-    if (number.scale < 0) {
-        fraction.insert(0, static_cast<std::size_t>(-number.scale), '0');
+    } else if (digits != "0") {
+        fraction.assign(static_cast<std::size_t>(-number.scale), '0');
+        fraction += digits;
     }
     while (!fraction.empty() && fraction.back() == '0') {
         fraction.pop_back();
     }
-    const std::size_t firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
 
     std::string out;
     if (std::signbit(value) && (integerPart != "0" || !fraction.empty())) {

@@ -89,8 +89,8 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
 
     in.h2 = press.readEnabled(Field::h2_txt, "Insert h' value", "Invalid h' value").value_or(0.0);
 
-    if (const auto degrees =
-            press.readEnabled(Field::Alpha_txt, "Insert beam tilt value", "Invalid beam tilt value")) {
+    if (const auto degrees = press.readEnabled(Field::Alpha_txt, "Insert beam tilt value",
+                                               "Invalid beam tilt value")) {
         in.tilt = (kPi * *degrees) / 180.0;
     }
     if (const auto degrees =
@@ -126,7 +126,8 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
         press.report("The input values give no finite EIRP threshold");
         return std::move(press.outcome);
     }
-    press.outcome.results = ThresholdResults{roundToCents(generalPublic), roundToCents(occupational)};
+    press.outcome.results =
+        ThresholdResults{roundToCents(generalPublic), roundToCents(occupational)};
     return std::move(press.outcome);
 }
 

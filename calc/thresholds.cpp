@@ -18,33 +18,54 @@ constexpr double k2_5Pi = 7.853981633974483;
 constexpr double kBeamwidthFactor = 1.129;
 
 // A squaring by one multiplication, never a general power function.
-double sq(double x) { return x * x; }
+double sq(double x) {
+    return x * x;
+}
 
-double r(const ThresholdInputs& in) { return (in.h - 2.0); }
-double s(const ThresholdInputs& in) { return std::sin(in.tilt + (kBeamwidthFactor * in.beamwidth)); }
-double D(const ThresholdInputs& in) { return ((sq(in.d) + sq(in.h - in.h2)) / in.d); }
-double Q(const ThresholdInputs& in) { return ((sq(in.a) + sq(in.h - 2.0)) / in.a); }
+double r(const ThresholdInputs& in) {
+    return (in.h - 2.0);
+}
+double s(const ThresholdInputs& in) {
+    return std::sin(in.tilt + (kBeamwidthFactor * in.beamwidth));
+}
+double D(const ThresholdInputs& in) {
+    return ((sq(in.d) + sq(in.h - in.h2)) / in.d);
+}
+double Q(const ThresholdInputs& in) {
+    return ((sq(in.a) + sq(in.h - 2.0)) / in.a);
+}
 
 // Category 4, half-wave dipole: the ordered comparison sends not-a-number to the second form.
-bool insideExclusion(const ThresholdInputs& in) { return in.a < r(in); }
+bool insideExclusion(const ThresholdInputs& in) {
+    return in.a < r(in);
+}
 
 std::optional<ThresholdCandidates> range1(int acc, int dir, const ThresholdInputs& in) {
     const double A = in.sideLobe;
     switch (acc * 10 + dir) {
-    case 11: return ThresholdCandidates{k8Pi * sq(r(in)), k8Pi * sq(r(in))};
+    case 11:
+        return ThresholdCandidates{k8Pi * sq(r(in)), k8Pi * sq(r(in))};
     case 12:
-    case 13: return ThresholdCandidates{(k2Pi * sq(r(in))) / A, k2Pi * sq(r(in) / s(in))};
-    case 21: return ThresholdCandidates{k8Pi * sq(r(in)), k2Pi * sq(in.d)};
-    case 22: return ThresholdCandidates{(k2Pi * sq(r(in))) / A, k2Pi * sq(in.d)};
-    case 31: return ThresholdCandidates{k8Pi * sq(r(in)), k2Pi * sq(D(in))};
-    case 32: return ThresholdCandidates{(k2Pi * sq(r(in))) / A, (k2Pi / A) * sq(D(in))};
-    case 33: return ThresholdCandidates{(k2Pi * sq(r(in))) / A, (kPi / (2.0 * A)) * sq(D(in))};
+    case 13:
+        return ThresholdCandidates{(k2Pi * sq(r(in))) / A, k2Pi * sq(r(in) / s(in))};
+    case 21:
+        return ThresholdCandidates{k8Pi * sq(r(in)), k2Pi * sq(in.d)};
+    case 22:
+        return ThresholdCandidates{(k2Pi * sq(r(in))) / A, k2Pi * sq(in.d)};
+    case 31:
+        return ThresholdCandidates{k8Pi * sq(r(in)), k2Pi * sq(D(in))};
+    case 32:
+        return ThresholdCandidates{(k2Pi * sq(r(in))) / A, (k2Pi / A) * sq(D(in))};
+    case 33:
+        return ThresholdCandidates{(k2Pi * sq(r(in))) / A, (kPi / (2.0 * A)) * sq(D(in))};
     case 41:
         return ThresholdCandidates{insideExclusion(in) ? k8Pi * sq(r(in)) : k2Pi * sq(Q(in)),
                                    k2Pi * sq(Q(in))};
     case 42:
-    case 43: return ThresholdCandidates{(k2Pi / A) * sq(Q(in)), k2Pi * sq(r(in) / s(in))};
-    default: return std::nullopt;
+    case 43:
+        return ThresholdCandidates{(k2Pi / A) * sq(Q(in)), k2Pi * sq(r(in) / s(in))};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -57,20 +78,29 @@ std::optional<ThresholdCandidates> range2(int acc, int dir, const ThresholdInput
     const double F200 = ((f * kPi) / 200.0);
     const double FA = ((f * kPi) / (200.0 * A));
     switch (acc * 10 + dir) {
-    case 11: return ThresholdCandidates{F50 * sq(r(in)), F50 * sq(r(in))};
+    case 11:
+        return ThresholdCandidates{F50 * sq(r(in)), F50 * sq(r(in))};
     case 12:
-    case 13: return ThresholdCandidates{FA * sq(r(in)), F200 * sq(r(in) / s(in))};
-    case 21: return ThresholdCandidates{F50 * sq(r(in)), F200 * sq(in.d)};
-    case 22: return ThresholdCandidates{FA * sq(r(in)), F200 * sq(in.d)};
-    case 31: return ThresholdCandidates{F50 * sq(r(in)), F200 * sq(D(in))};
-    case 32: return ThresholdCandidates{FA * sq(r(in)), FA * sq(D(in))};
-    case 33: return ThresholdCandidates{FA * sq(r(in)), ((f * kPi) / (800.0 * A)) * sq(D(in))};
+    case 13:
+        return ThresholdCandidates{FA * sq(r(in)), F200 * sq(r(in) / s(in))};
+    case 21:
+        return ThresholdCandidates{F50 * sq(r(in)), F200 * sq(in.d)};
+    case 22:
+        return ThresholdCandidates{FA * sq(r(in)), F200 * sq(in.d)};
+    case 31:
+        return ThresholdCandidates{F50 * sq(r(in)), F200 * sq(D(in))};
+    case 32:
+        return ThresholdCandidates{FA * sq(r(in)), FA * sq(D(in))};
+    case 33:
+        return ThresholdCandidates{FA * sq(r(in)), ((f * kPi) / (800.0 * A)) * sq(D(in))};
     case 41:
         return ThresholdCandidates{insideExclusion(in) ? F50 * sq(r(in)) : F200 * sq(Q(in)),
                                    F200 * sq(Q(in))};
     case 42:
-    case 43: return ThresholdCandidates{FA * sq(Q(in)), F200 * sq(r(in) / s(in))};
-    default: return std::nullopt;
+    case 43:
+        return ThresholdCandidates{FA * sq(Q(in)), F200 * sq(r(in) / s(in))};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -78,20 +108,29 @@ std::optional<ThresholdCandidates> range2(int acc, int dir, const ThresholdInput
 std::optional<ThresholdCandidates> range3(int acc, int dir, const ThresholdInputs& in) {
     const double A = in.sideLobe;
     switch (acc * 10 + dir) {
-    case 11: return ThresholdCandidates{k40Pi * sq(r(in)), k40Pi * sq(r(in))};
+    case 11:
+        return ThresholdCandidates{k40Pi * sq(r(in)), k40Pi * sq(r(in))};
     case 12:
-    case 13: return ThresholdCandidates{(k10Pi * sq(r(in))) / A, k10Pi * sq(r(in) / s(in))};
-    case 21: return ThresholdCandidates{k40Pi * sq(r(in)), k10Pi * sq(in.d)};
-    case 22: return ThresholdCandidates{(k10Pi * sq(r(in))) / A, k10Pi * sq(in.d)};
-    case 31: return ThresholdCandidates{k40Pi * sq(r(in)), k10Pi * sq(D(in))};
-    case 32: return ThresholdCandidates{(k10Pi * sq(r(in))) / A, (k10Pi / A) * sq(D(in))};
-    case 33: return ThresholdCandidates{(k10Pi * sq(r(in))) / A, (k2_5Pi / A) * sq(D(in))};
+    case 13:
+        return ThresholdCandidates{(k10Pi * sq(r(in))) / A, k10Pi * sq(r(in) / s(in))};
+    case 21:
+        return ThresholdCandidates{k40Pi * sq(r(in)), k10Pi * sq(in.d)};
+    case 22:
+        return ThresholdCandidates{(k10Pi * sq(r(in))) / A, k10Pi * sq(in.d)};
+    case 31:
+        return ThresholdCandidates{k40Pi * sq(r(in)), k10Pi * sq(D(in))};
+    case 32:
+        return ThresholdCandidates{(k10Pi * sq(r(in))) / A, (k10Pi / A) * sq(D(in))};
+    case 33:
+        return ThresholdCandidates{(k10Pi * sq(r(in))) / A, (k2_5Pi / A) * sq(D(in))};
     case 41:
         return ThresholdCandidates{insideExclusion(in) ? k40Pi * sq(r(in)) : k10Pi * sq(Q(in)),
                                    k10Pi * sq(Q(in))};
     case 42:
-    case 43: return ThresholdCandidates{(k10Pi / A) * sq(Q(in)), k10Pi * sq(r(in) / s(in))};
-    default: return std::nullopt;
+    case 43:
+        return ThresholdCandidates{(k10Pi / A) * sq(Q(in)), k10Pi * sq(r(in) / s(in))};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -105,10 +144,14 @@ std::optional<ThresholdCandidates> computeThresholdCandidates(const choice& sele
         return std::nullopt;
     }
     switch (selection.frequencyRange) {
-    case 1: return range1(acc, dir, in);
-    case 2: return range2(acc, dir, in);
-    case 3: return range3(acc, dir, in);
-    default: return std::nullopt;
+    case 1:
+        return range1(acc, dir, in);
+    case 2:
+        return range2(acc, dir, in);
+    case 3:
+        return range3(acc, dir, in);
+    default:
+        return std::nullopt;
     }
 }
 
