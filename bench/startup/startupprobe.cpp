@@ -1,0 +1,110 @@
+// Starts a program under an X server and reports the time from its start to its first frame
+// (the first damage to a top-level window it maps) and its peak memory up to that moment.
+//
+//   k52-startup-probe [--timeout SECONDS] PROGRAM [ARGS...]
+//   prints: first_frame_ms=<milliseconds> peak_rss_kib=<kibibytes>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int fail(const char* what) {
+    std::fprintf(stderr, "k52-startup-probe: %s\n", what);
+    return 2;
+}
+
+// Waits for the next X event or the deadline; false on time-out.
+bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+    while (XPending(display) == 0) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return false;
+        }
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        timeval tv{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(display), &fds);
+        select(ConnectionNumber(display) + 1, &fds, nullptr, nullptr, &tv);
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int first = 1;
+    double timeoutSeconds = 20.0;
+    if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0) {
+        timeoutSeconds = std::atof(argv[2]);
+        first = 3;
+    }
+    if (first >= argc) {
+        return fail("usage: k52-startup-probe [--timeout SECONDS] PROGRAM [ARGS...]");
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return fail("cannot open the X display");
+    }
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        return fail("the X server has no DAMAGE extension");
+    }
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        return fail("fork failed");
+    }
+    if (child == 0) {
+        close(ConnectionNumber(display));
+        execvp(argv[first], argv + first);
+        std::perror("exec");
+        _exit(127);
+    }
+
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    double frameMs = -1.0;
+    XEvent event;
+    while (frameMs < 0.0 && nextEvent(display, event, deadline)) {
+        if (event.type == MapNotify && event.xmap.event == root) {
+            XDamageCreate(display, event.xmap.window, XDamageReportNonEmpty);
+            XFlush(display);
+        } else if (event.type == damageEvent + XDamageNotify) {
+            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+    }
+
+    kill(child, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    XCloseDisplay(display);
+    if (frameMs < 0.0) {
+        return fail("no frame before the time-out");
+    }
+    std::printf("first_frame_ms=%.2f peak_rss_kib=%ld\n", frameMs, usage.ru_maxrss);
+    return 0;
+}
