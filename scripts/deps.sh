@@ -7,7 +7,8 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev
-    xvfb xauth fonts-liberation
+    libx11-dev libxdamage-dev
+    xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
