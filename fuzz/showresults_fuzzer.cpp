@@ -1,0 +1,137 @@
+// One press of "Show results" on arbitrary selections, field texts and enabled states: either
+// messages and no result, or results and no message; results are finite and their texts hold
+// nothing but ASCII digits and the regional symbols.
+//
+// Input, one item a line: the three selection numbers; eight enabled flags ('0' disables);
+// the eight field texts in reading order; a selector byte for the regional setting.
+#include "regionalsets.h"
+#include "showresults.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+// Whitespace-separated integers; a number that does not read, or is missing, is 0.
+k52::choice readSelection(std::string_view line) {
+    std::int32_t values[3] = {};
+    for (std::int32_t& v : values) {
+        const std::size_t begin = line.find_first_not_of(' ');
+        if (begin == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(begin);
+        const std::size_t end = std::min(line.find(' '), line.size());
+        std::from_chars(line.data(), line.data() + end, v);
+        line.remove_prefix(end);
+    }
+    return {values[0], values[1], values[2]};
+}
+
+class RecordingView : public k52::ResultsView {
+public:
+    explicit RecordingView(const k52::FieldStates& fields) : fields_(fields) {}
+    k52::FieldState field(k52::Field which) const override {
+        return fields_[static_cast<std::size_t>(which)];
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void setResultTexts(const std::string& generalPublic,
+                        const std::string& occupational) override {
+        results.push_back(generalPublic);
+        results.push_back(occupational);
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> results;
+
+private:
+    const k52::FieldStates& fields_;
+};
+
+bool onlyDigitsAndSymbols(std::string_view text, const k52::RegionalSymbols& symbols) {
+    if (text.starts_with(symbols.minusSign)) {
+        text.remove_prefix(symbols.minusSign.size());
+    }
+    if (text.empty()) {
+        return false;
+    }
+    while (!text.empty()) {
+        if (text.front() >= '0' && text.front() <= '9') {
+            text.remove_prefix(1);
+        } else if (text.starts_with(symbols.groupSeparator)) {
+            text.remove_prefix(symbols.groupSeparator.size());
+        } else if (text.starts_with(symbols.decimalSeparator)) {
+            text.remove_prefix(symbols.decimalSeparator.size());
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string_view> lines =
+        splitLines({reinterpret_cast<const char*>(data), size});
+    const auto line = [&](std::size_t i) {
+        return i < lines.size() ? lines[i] : std::string_view();
+    };
+
+    const k52::choice selection = readSelection(line(0));
+    k52::FieldStates fields;
+    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
+        fields[i].enabled = !(i < line(1).size() && line(1)[i] == '0');
+        fields[i].text = std::string(line(2 + i));
+    }
+    const std::string_view selector = line(2 + k52::kFieldCount);
+    const k52::RegionalSymbols& symbols =
+        fuzzing::regionalSet(selector.empty() ? 0 : static_cast<unsigned char>(selector[0]));
+
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields);
+    if (outcome.messages.empty() == !outcome.results.has_value()) {
+        std::abort();
+    }
+    if (outcome.results && !(std::isfinite(outcome.results->generalPublic) &&
+                             std::isfinite(outcome.results->occupational))) {
+        std::abort();
+    }
+
+    RecordingView view(fields);
+    k52::showResults(selection, view, symbols);
+    if (view.messages.size() != outcome.messages.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < view.messages.size(); ++i) {
+        if (view.messages[i] != outcome.messages[i].text || view.messages[i].empty()) {
+            std::abort();
+        }
+    }
+    if (view.results.size() != (outcome.results ? 2U : 0U)) {
+        std::abort();
+    }
+    for (const std::string& text : view.results) {
+        if (!onlyDigitsAndSymbols(text, symbols)) {
+            std::abort();
+        }
+    }
+    return 0;
+}
