@@ -1,0 +1,99 @@
+// Paints the window's logos, the application icon and the installation
+// sketches from code, so that the repository carries no binary pictures.
+//
+// Usage: k52-paint REGULAR.ttf BOLD.ttf OUTPUT...
+// Each OUTPUT's file name selects the picture; its suffix selects the format.
+// The lettering font is loaded from the given files, not looked up by name,
+// so the pictures come out the same wherever the build runs.
+
+#include "pictures.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+#include <array>
+
+namespace {
+
+struct Picture {
+    const char* fileName;
+    int width;
+    int height;
+    void (*paint)(QPainter&, QSizeF);
+};
+
+constexpr std::array pictures{
+    Picture{"pictureBox3.png", 118, 118, k52paint::paintMastLogo},
+    Picture{"pictureBox4.png", 416, 158, k52paint::paintWordmark},
+    Picture{"k52-calculator.png", 256, 256, k52paint::paintMastLogo},
+};
+
+const Picture* findPicture(const QString& fileName) {
+    for (const Picture& picture : pictures) {
+        if (fileName == QLatin1String(picture.fileName)) {
+            return &picture;
+        }
+    }
+    return nullptr;
+}
+
+QString loadFamily(const QString& fontFile) {
+    const int id = QFontDatabase::addApplicationFont(fontFile);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+bool render(const Picture& picture, const QString& family, const QString& path) {
+    // Logos keep a transparent background to sit on any page colour; the
+    // sketches are opaque white drawings.
+    const bool logo = path.endsWith(QLatin1String(".png"));
+    QImage image(picture.width, picture.height,
+                 logo ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(logo ? Qt::transparent : Qt::white);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont font(family);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        p.setFont(font);
+        picture.paint(p, QSizeF(picture.width, picture.height));
+    }
+    return image.save(path);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    QTextStream err(stderr);
+    if (args.size() < 4) {
+        err << "usage: k52-paint REGULAR.ttf BOLD.ttf OUTPUT...\n";
+        return 2;
+    }
+    const QString family = loadFamily(args.at(1));
+    if (family.isEmpty() || loadFamily(args.at(2)) != family) {
+        err << "k52-paint: cannot load the fonts " << args.at(1) << " and " << args.at(2) << '\n';
+        return 1;
+    }
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        const QString& path = args.at(i);
+        const Picture* picture = findPicture(QFileInfo(path).fileName());
+        if (picture == nullptr) {
+            err << "k52-paint: no picture is called " << QFileInfo(path).fileName() << '\n';
+            return 1;
+        }
+        if (!render(*picture, family, path)) {
+            err << "k52-paint: cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Links k52resources the way the program does and checks that every embedded
+// resource is reachable under its name: a static library's resources are only
+// registered if its initialiser objects reach the final link.
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+class ResourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsMatchTheirSources_data();
+    void textsMatchTheirSources();
+    void imagesHaveTheirSizes_data();
+    void imagesHaveTheirSizes();
+};
+
+void ResourcesTest::textsMatchTheirSources_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"acc1.Text", "acc2.Text", "acc3.Text", "acc4.Text", "label24.Text"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void ResourcesTest::textsMatchTheirSources() {
+    QFETCH(QString, name);
+    QFile embedded(QStringLiteral(":/k52/strings/") + name);
+    QFile source(QStringLiteral(K52_STRINGS_DIR "/") + name);
+    QVERIFY2(embedded.open(QIODevice::ReadOnly), qPrintable(embedded.fileName()));
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    QCOMPARE(embedded.readAll(), source.readAll());
+}
+
+void ResourcesTest::imagesHaveTheirSizes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("pictureBox3") << QStringLiteral(":/k52/images/pictureBox3.Image")
+                                 << QSize(118, 118);
+    QTest::newRow("pictureBox4") << QStringLiteral(":/k52/images/pictureBox4.Image")
+                                 << QSize(416, 158);
+    QTest::newRow("appicon") << QStringLiteral(":/k52/images/appicon.png") << QSize(256, 256);
+}
+
+void ResourcesTest::imagesHaveTheirSizes() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+}
+
+QTEST_GUILESS_MAIN(ResourcesTest)
+#include "resources_test.moc"
