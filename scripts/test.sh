@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the ordinary build, the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target (K52_FUZZ_SECONDS each, 30 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -8,3 +10,21 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+# Sanitizers: the first report stops the program, so the test (or the build step) that
+# triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.
+(
+    export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK52_SANITIZE=ON -DK52_BUILD_BENCH=OFF
+    cmake --build build-asan -j "$jobs"
+    cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+)
+
+# Fuzzing: each target runs on a scratch copy of its seed corpus in build-fuzz/fuzz/run.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DK52_FUZZ=ON -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF \
+    -DK52_FUZZ_SECONDS="${K52_FUZZ_SECONDS:-30}"
+cmake --build build-fuzz -j "$jobs" --target k52-fuzzers
+(cd build-fuzz && ctest -L fuzz --output-on-failure -j "$jobs")
