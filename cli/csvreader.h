@@ -1,0 +1,66 @@
+#pragma once
+
+#include "bytestream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k52::screen {
+
+// Streams CSV records (RFC 4180: quoted fields with embedded commas, doubled quotes and line
+// breaks, LF or CRLF line ends) from a byte source without copying unquoted fields: the views
+// point into the read buffer and stay valid until the next call to next(). Memory stays at the
+// buffer size unless a single record is larger than it.
+class CsvReader {
+public:
+    enum class Result { record, end, failure };
+    enum class Problem {
+        none,
+        textAfterClosingQuote, // "ab"c: the text after the quote is kept in the field
+        unterminatedQuote,     // the field runs to the end of the input
+    };
+
+    explicit CsvReader(ByteSource& source, std::size_t bufferSize = std::size_t{1} << 20);
+
+    // Moves to the next record. Lines that are entirely empty are skipped; a UTF-8 byte order
+    // mark at the start of the input is dropped.
+    Result next();
+
+    std::span<const std::string_view> fields() const { return fields_; }
+    // The input line, counted from 1, on which the current record starts.
+    std::uint64_t line() const { return line_; }
+    Problem problem() const { return problem_; }
+    // The index of the field with the problem.
+    std::size_t problemField() const { return problemField_; }
+    // Input bytes taken up by the records read so far.
+    std::uint64_t bytesConsumed() const { return consumed_; }
+    // What went wrong after next() returned failure.
+    std::string failure() const { return source_.failure(); }
+
+private:
+    enum class Parse { complete, needMore };
+    Parse parseRecord();
+    bool fill();
+
+    ByteSource& source_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0; // unread bytes are [begin_, end_)
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool startChecked_ = false;
+    // Quoted fields with doubled quotes are unescaped here; it is reserved to the buffer size
+    // before each record so that the views into it never move while the record is parsed.
+    std::string scratch_;
+    std::vector<std::string_view> fields_;
+    std::uint64_t line_ = 1;
+    std::uint64_t nextLine_ = 1;
+    std::uint64_t consumed_ = 0;
+    Problem problem_ = Problem::none;
+    std::size_t problemField_ = 0;
+};
+
+} // namespace k52::screen

@@ -1,0 +1,220 @@
+#include "rowscreener.h"
+
+#include "numberreading.h"
+#include "resultformat.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace k52::screen {
+namespace {
+
+std::string_view columnOf(Field field) {
+    switch (field) {
+    case Field::freq:
+        return "frequency_mhz";
+    case Field::a_txt:
+        return "a";
+    case Field::Asl_txt:
+        return "sidelobe_db";
+    case Field::d_txt:
+        return "d";
+    case Field::h_txt:
+        return "h";
+    case Field::h2_txt:
+        return "h2";
+    case Field::Alpha_txt:
+        return "tilt_deg";
+    case Field::Obw_txt:
+        return "beamwidth_deg";
+    }
+    return {};
+}
+
+void addProblem(std::string& error, std::string_view column, std::string_view message) {
+    if (!error.empty()) {
+        error += "; ";
+    }
+    if (!column.empty()) {
+        error += column;
+        error += ": ";
+    }
+    error += message;
+}
+
+// 100 to below 400 MHz is range 1, 400 to 2 000 MHz range 2, above 2 000 to 300 000 MHz range 3.
+std::int32_t frequencyRangeOf(double mhz) {
+    if (mhz >= 100.0 && mhz < 400.0) {
+        return 1;
+    }
+    if (mhz >= 400.0 && mhz <= 2000.0) {
+        return 2;
+    }
+    if (mhz > 2000.0 && mhz <= 300000.0) {
+        return 3;
+    }
+    return 0;
+}
+
+// A category is one digit from 1 to `highest`, with white space around it allowed; 0 if not.
+std::int32_t categoryOf(std::string_view text, char highest) {
+    text = trimWhiteSpace(text);
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= highest) {
+        return text[0] - '0';
+    }
+    return 0;
+}
+
+// Which antenna fields a formula cell reads: the side-lobe amplitude, and the tilt and
+// beamwidth of the main-beam term.
+struct AntennaFields {
+    bool sideLobe = false;
+    bool mainBeam = false;
+};
+
+AntennaFields antennaFieldsOf(std::int32_t accessibility, std::int32_t directivity) {
+    if (directivity == 1) {
+        return {};
+    }
+    const bool mainBeam = accessibility == 1 || accessibility == 4;
+    return {true, mainBeam};
+}
+
+const RegionalSymbols& plainSymbols() {
+    static const RegionalSymbols symbols{".", "", {}, "-"};
+    return symbols;
+}
+
+// The verdict is taken on the threshold as printed, so that a reader who compares the two
+// columns by hand always agrees with it.
+std::string_view verdict(double eirp, const std::string& printedThreshold) {
+    double threshold = 0.0;
+    std::from_chars(printedThreshold.data(), printedThreshold.data() + printedThreshold.size(),
+                    threshold);
+    return eirp < threshold ? kCompliant : kAssess;
+}
+
+} // namespace
+
+std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_view> header,
+                                                   std::string& problem) {
+    RowScreener screener;
+    screener.index_.fill(kAbsent);
+    screener.columnCount_ = header.size();
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        screener.names_.emplace_back(header[i]);
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (header[i] != kColumnNames[c]) {
+                continue;
+            }
+            if (screener.index_[c] != kAbsent) {
+                problem = "the header names the column \"" + std::string(header[i]) + "\" twice";
+                return std::nullopt;
+            }
+            screener.index_[c] = i;
+        }
+    }
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        if (screener.index_[c] == kAbsent && static_cast<Column>(c) != Column::eirp_w) {
+            problem = "the header has no column \"" + std::string(kColumnNames[c]) + "\"";
+            return std::nullopt;
+        }
+    }
+    return screener;
+}
+
+std::string_view RowScreener::text(std::span<const std::string_view> row, Column column) const {
+    const std::size_t at = index_[static_cast<std::size_t>(column)];
+    return at == kAbsent ? std::string_view() : row[at];
+}
+
+void RowScreener::setField(Field field, std::string_view text, bool enabled) {
+    FieldState& state = fields_[static_cast<std::size_t>(field)];
+    state.text.assign(enabled ? text : std::string_view());
+    state.enabled = enabled;
+}
+
+void RowScreener::screen(std::span<const std::string_view> row, RowResult& result) {
+    result.generalPublic.clear();
+    result.occupational.clear();
+    result.verdictGeneralPublic = {};
+    result.verdictOccupational = {};
+    result.error.clear();
+    if (row.size() != columnCount_) {
+        result.error = "The row has " + std::to_string(row.size()) + " fields, the header has " +
+                       std::to_string(columnCount_);
+        return;
+    }
+
+    choice decision;
+    const std::string_view frequency = text(row, Column::frequency_mhz);
+    if (frequency.empty()) {
+        addProblem(result.error, "frequency_mhz", "Insert frequency value");
+    } else if (const auto mhz = readFieldValue(frequency); !mhz) {
+        addProblem(result.error, "frequency_mhz", "Invalid frequency value");
+    } else if ((decision.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
+        addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
+    }
+    const std::string_view accessibility = text(row, Column::accessibility);
+    if (accessibility.empty()) {
+        addProblem(result.error, "accessibility", "Choose accessibility category");
+    } else if ((decision.accessibilityCategory = categoryOf(accessibility, '4')) == 0) {
+        addProblem(result.error, "accessibility", "Accessibility category must be 1, 2, 3 or 4");
+    }
+    const std::string_view directivity = text(row, Column::directivity);
+    if (directivity.empty()) {
+        addProblem(result.error, "directivity", "Choose directivity category");
+    } else if ((decision.directivityCategory = categoryOf(directivity, '3')) == 0) {
+        addProblem(result.error, "directivity", "Directivity category must be 1, 2 or 3");
+    }
+
+    if (result.error.empty()) {
+        const std::int32_t acc = decision.accessibilityCategory;
+        const std::int32_t dir = decision.directivityCategory;
+        // Category 2 has no high-gain cell: with every field disabled the core reports only that.
+        const bool hasCell = !(acc == 2 && dir == 3);
+        const AntennaFields antenna = antennaFieldsOf(acc, dir);
+        setField(Field::freq, frequency, hasCell && decision.frequencyRange == 2);
+        setField(Field::h_txt, text(row, Column::h), hasCell);
+        setField(Field::h2_txt, text(row, Column::h2), hasCell && acc == 3);
+        setField(Field::a_txt, text(row, Column::a), hasCell && acc == 4);
+        setField(Field::d_txt, text(row, Column::d), hasCell && (acc == 2 || acc == 3));
+        setField(Field::Asl_txt, text(row, Column::sidelobe_db), hasCell && antenna.sideLobe);
+        setField(Field::Alpha_txt, text(row, Column::tilt_deg), hasCell && antenna.mainBeam);
+        setField(Field::Obw_txt, text(row, Column::beamwidth_deg), hasCell && antenna.mainBeam);
+
+        const PressOutcome outcome = evaluatePress(decision, fields_);
+        for (const Message& message : outcome.messages) {
+            const std::string_view column = message.field ? columnOf(*message.field)
+                                            : hasCell     ? std::string_view()
+                                                          : std::string_view("directivity");
+            addProblem(result.error, column, message.text);
+        }
+        if (outcome.results) {
+            result.generalPublic = formatThreshold(outcome.results->generalPublic, plainSymbols());
+            result.occupational = formatThreshold(outcome.results->occupational, plainSymbols());
+        }
+    }
+
+    std::optional<double> eirp;
+    if (const std::string_view eirpText = text(row, Column::eirp_w); !eirpText.empty()) {
+        eirp = readFieldValue(eirpText);
+        if (!eirp) {
+            addProblem(result.error, "eirp_w", "Invalid EIRP value");
+        } else if (*eirp < 0.0) {
+            addProblem(result.error, "eirp_w", "EIRP must not be negative");
+        }
+    }
+
+    if (!result.error.empty()) {
+        result.generalPublic.clear();
+        result.occupational.clear();
+        return;
+    }
+    if (eirp) {
+        result.verdictGeneralPublic = verdict(*eirp, result.generalPublic);
+        result.verdictOccupational = verdict(*eirp, result.occupational);
+    }
+}
+
+} // namespace k52::screen

@@ -1,0 +1,109 @@
+#include "screening.h"
+
+#include "csvreader.h"
+#include "csvwriter.h"
+#include "rowscreener.h"
+
+#include <string>
+
+namespace k52::screen {
+namespace {
+
+void addQuotingProblem(const CsvReader& reader, const RowScreener& screener, RowResult& result) {
+    const std::string_view problem = reader.problem() == CsvReader::Problem::unterminatedQuote
+                                         ? "Quoted field not closed before the end of the input"
+                                         : "Text after the closing quote";
+    const std::size_t at = reader.problemField();
+    std::string error =
+        at < screener.columnCount() ? std::string(screener.columnName(at)) + ": " : std::string();
+    error += problem;
+    if (!result.error.empty()) {
+        error += "; ";
+        error += result.error;
+    }
+    result.error = std::move(error);
+    result.generalPublic.clear();
+    result.occupational.clear();
+    result.verdictGeneralPublic = {};
+    result.verdictOccupational = {};
+}
+
+} // namespace
+
+int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
+    CsvReader reader(input);
+    CsvWriter writer(output);
+
+    const CsvReader::Result headerRead = reader.next();
+    if (headerRead == CsvReader::Result::failure) {
+        report.fatal("cannot read the input: " + reader.failure());
+        return kInputUnusable;
+    }
+    if (headerRead == CsvReader::Result::end) {
+        report.fatal("the input is empty: it needs a header row");
+        return kInputUnusable;
+    }
+    if (reader.problem() != CsvReader::Problem::none) {
+        report.fatal("the header row has broken quoting");
+        return kInputUnusable;
+    }
+    std::string problem;
+    std::optional<RowScreener> screener = RowScreener::fromHeader(reader.fields(), problem);
+    if (!screener) {
+        report.fatal(problem);
+        return kInputUnusable;
+    }
+    for (const std::string_view name : reader.fields()) {
+        writer.field(name);
+    }
+    for (const std::string_view name : kResultColumns) {
+        writer.field(name);
+    }
+    writer.endRecord();
+
+    RowResult result;
+    std::uint64_t rows = 0;
+    bool anyRowFailed = false;
+    CsvReader::Result read;
+    while ((read = reader.next()) == CsvReader::Result::record) {
+        const auto fields = reader.fields();
+        screener->screen(fields, result);
+        if (reader.problem() != CsvReader::Problem::none) {
+            addQuotingProblem(reader, *screener, result);
+        }
+        // A row of the wrong width is written at the header's width to keep the columns aligned.
+        for (std::size_t i = 0; i < screener->columnCount(); ++i) {
+            writer.field(i < fields.size() ? fields[i] : std::string_view());
+        }
+        writer.field(result.generalPublic);
+        writer.field(result.occupational);
+        writer.field(result.verdictGeneralPublic);
+        writer.field(result.verdictOccupational);
+        writer.field(result.error);
+        writer.endRecord();
+        if (!result.error.empty()) {
+            anyRowFailed = true;
+            report.rowError(reader.line(), result.error);
+        }
+        if (!writer.ok()) {
+            report.fatal("cannot write the output: " + output.failure());
+            return kInputUnusable;
+        }
+        if (++rows % kProgressInterval == 0) {
+            report.progress(rows, reader.bytesConsumed(), input.expectedSize());
+        }
+    }
+    if (read == CsvReader::Result::failure) {
+        writer.flush();
+        report.fatal("cannot read the input after line " + std::to_string(reader.line()) + ": " +
+                     reader.failure());
+        return kInputUnusable;
+    }
+    if (!writer.flush() || !output.finish()) {
+        report.fatal("cannot write the output: " + output.failure());
+        return kInputUnusable;
+    }
+    return anyRowFailed ? kSomeRowsFailed : kAllRowsScreened;
+}
+
+} // namespace k52::screen

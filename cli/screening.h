@@ -1,0 +1,35 @@
+#pragma once
+
+#include "bytestream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace k52::screen {
+
+// Exit statuses of a screening run.
+inline constexpr int kAllRowsScreened = 0;
+inline constexpr int kSomeRowsFailed = 1;
+inline constexpr int kInputUnusable = 2;
+
+// Rows between two progress reports.
+inline constexpr std::uint64_t kProgressInterval = 65536;
+
+// What a run tells besides its output.
+class ScreeningReport {
+public:
+    virtual ~ScreeningReport() = default;
+    // A row that got no thresholds, with the input line on which it starts.
+    virtual void rowError(std::uint64_t line, std::string_view error) = 0;
+    // Every kProgressInterval rows; `expectedBytes` is 0 when the input size is unknown.
+    virtual void progress(std::uint64_t rows, std::uint64_t bytesRead,
+                          std::size_t expectedBytes) = 0;
+    // Why the run stopped with kInputUnusable.
+    virtual void fatal(std::string_view message) = 0;
+};
+
+// Reads the CSV from `input`, writes the screened CSV to `output` and returns the exit status.
+int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report);
+
+} // namespace k52::screen
