@@ -10,15 +10,10 @@
 
 namespace k52paint {
 
-namespace {
-
-// Screen point at an angle (degrees, counter-clockwise, y up) around a centre.
 QPointF polar(QPointF centre, qreal radius, qreal deg) {
     const qreal rad = deg * std::numbers::pi / 180.0;
     return {centre.x() + radius * std::cos(rad), centre.y() - radius * std::sin(rad)};
 }
-
-} // namespace
 
 void setPen(QPainter& p, const QColor& colour, qreal width, Qt::PenStyle style) {
     QPen pen(colour, width, style, Qt::FlatCap, Qt::MiterJoin);
@@ -50,6 +45,13 @@ void drawLabel(QPainter& p, QPointF anchor, const QString& text, Qt::Alignment a
     p.save();
     p.setPen(ink);
     p.drawText(QRectF(topLeft, size), Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+void drawCaption(QPainter& p, QPointF topLeft, const QString& text) {
+    p.save();
+    setTextSize(p, captionSize, true);
+    drawLabel(p, topLeft, text, Qt::AlignLeft | Qt::AlignTop);
     p.restore();
 }
 
@@ -106,6 +108,13 @@ void drawAngle(QPainter& p, QPointF centre, qreal radius, qreal fromDeg, qreal t
     p.restore();
     drawLabel(p, polar(centre, labelRadius, (fromDeg + toDeg) / 2), label,
               Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void drawGuide(QPainter& p, QPointF a, QPointF b) {
+    p.save();
+    setPen(p, structure, 1.0, Qt::DashLine);
+    p.drawLine(a, b);
+    p.restore();
 }
 
 void drawGround(QPainter& p, qreal x1, qreal x2, qreal y) {
@@ -166,6 +175,13 @@ void drawLatticeMast(QPainter& p, QPointF foot, qreal height, qreal baseWidth) {
     p.restore();
 }
 
+void drawPole(QPainter& p, QPointF foot, QPointF top) {
+    p.save();
+    setPen(p, structure, 4.0);
+    p.drawLine(foot, top);
+    p.restore();
+}
+
 void drawPanelAntenna(QPainter& p, QPointF centre, qreal size) {
     p.save();
     setPen(p, ink, std::max(1.0, size / 20));
@@ -202,6 +218,26 @@ void drawRadiationArcs(QPainter& p, QPointF centre, qreal firstRadius, qreal ste
         const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
         p.drawArc(box, qRound((directionDeg - spanDeg / 2) * 16), qRound(spanDeg * 16));
     }
+}
+
+void drawPattern(QPainter& p, QPointF centre, qreal radius, double (*field)(double deg),
+                 qreal rotationDeg) {
+    QPainterPath outline;
+    for (int step = 0; step <= 1440; ++step) {
+        const qreal deg = step * 0.25;
+        const QPointF point = polar(centre, radius * field(deg), deg + rotationDeg);
+        if (step == 0) {
+            outline.moveTo(point);
+        } else {
+            outline.lineTo(point);
+        }
+    }
+    outline.closeSubpath();
+    p.save();
+    setPen(p, patternLine, 2.0);
+    p.setBrush(patternFill);
+    p.drawPath(outline);
+    p.restore();
 }
 
 void drawHeadHeight(QPainter& p, QPointF feet, qreal twoMetres, qreal lineFrom, qreal lineTo) {

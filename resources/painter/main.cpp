@@ -8,11 +8,13 @@
 
 #include "pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <array>
@@ -30,6 +32,13 @@ constexpr std::array pictures{
     Picture{"pictureBox3.png", 118, 118, k52paint::paintMastLogo},
     Picture{"pictureBox4.png", 416, 158, k52paint::paintWordmark},
     Picture{"k52-calculator.png", 256, 256, k52paint::paintMastLogo},
+    Picture{"acc1.bmp", 420, 350, k52paint::paintAcc1},
+    Picture{"acc2.bmp", 420, 350, k52paint::paintAcc2},
+    Picture{"acc3.bmp", 420, 350, k52paint::paintAcc3},
+    Picture{"acc4a.bmp", 420, 350, k52paint::paintAcc4a},
+    Picture{"acc4b.bmp", 420, 350, k52paint::paintAcc4b},
+    Picture{"dir1.bmp", 444, 361, k52paint::paintDir1},
+    Picture{"dir2.bmp", 444, 361, k52paint::paintDir2},
 };
 
 const Picture* findPicture(const QString& fileName) {
@@ -71,6 +80,12 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The offscreen platform asks for a runtime directory, which build
+    // machines often lack; a private one keeps the build output quiet.
+    const QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    }
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);

@@ -10,4 +10,16 @@ namespace k52paint {
 void paintMastLogo(QPainter& p, QSizeF size);
 void paintWordmark(QPainter& p, QSizeF size);
 
+// Accessibility categories 1 to 4 (category 4 in its circular and its
+// rectangular exclusion-area form).
+void paintAcc1(QPainter& p, QSizeF size);
+void paintAcc2(QPainter& p, QSizeF size);
+void paintAcc3(QPainter& p, QSizeF size);
+void paintAcc4a(QPainter& p, QSizeF size);
+void paintAcc4b(QPainter& p, QSizeF size);
+
+// Directivity: half-wave dipole and sector (broad coverage) antenna patterns.
+void paintDir1(QPainter& p, QSizeF size);
+void paintDir2(QPainter& p, QSizeF size);
+
 } // namespace k52paint

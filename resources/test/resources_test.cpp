@@ -14,6 +14,8 @@ private slots:
     void textsMatchTheirSources();
     void imagesHaveTheirSizes_data();
     void imagesHaveTheirSizes();
+    void sketchesHaveTheirSizes_data();
+    void sketchesHaveTheirSizes();
 };
 
 void ResourcesTest::textsMatchTheirSources_data() {
@@ -47,6 +49,27 @@ void ResourcesTest::imagesHaveTheirSizes() {
     QFETCH(QSize, size);
     QVERIFY2(QFile::exists(path), qPrintable(path));
     const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+}
+
+// The sketches are files beside the program, read as BMP by name.
+void ResourcesTest::sketchesHaveTheirSizes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    for (const char* name : {"acc1.bmp", "acc2.bmp", "acc3.bmp", "acc4a.bmp", "acc4b.bmp"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QSize(420, 350);
+    }
+    for (const char* name : {"dir1.bmp", "dir2.bmp"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QSize(444, 361);
+    }
+}
+
+void ResourcesTest::sketchesHaveTheirSizes() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QString path = QStringLiteral(K52_SKETCH_DIR "/") + name;
+    const QImage image(path, "BMP");
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
 }
