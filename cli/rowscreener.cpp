@@ -141,7 +141,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     result.verdictOccupational = {};
     result.error.clear();
     if (row.size() != columnCount_) {
-        result.error = "The row has " + std::to_string(row.size()) + " fields, the header has " +
+        result.error = "The row has " + std::to_string(row.size()) +
+                       (row.size() == 1 ? " field" : " fields") + ", the header has " +
                        std::to_string(columnCount_);
         return;
     }

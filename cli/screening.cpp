@@ -10,14 +10,15 @@ namespace k52::screen {
 namespace {
 
 void addQuotingProblem(const CsvReader& reader, const RowScreener& screener, RowResult& result) {
-    const std::string_view problem = reader.problem() == CsvReader::Problem::unterminatedQuote
-                                         ? "Quoted field not closed before the end of the input"
-                                         : "Text after the closing quote";
+    const bool unterminated = reader.problem() == CsvReader::Problem::unterminatedQuote;
     const std::size_t at = reader.problemField();
     std::string error =
         at < screener.columnCount() ? std::string(screener.columnName(at)) + ": " : std::string();
-    error += problem;
-    if (!result.error.empty()) {
+    error += unterminated ? "Quoted field not closed before the end of the input"
+                          : "Text after the closing quote";
+    // After an unclosed quote the rest of the input is in that one field: nothing else about the
+    // row is worth saying.
+    if (!unterminated && !result.error.empty()) {
         error += "; ";
         error += result.error;
     }

@@ -1,0 +1,105 @@
+#include "csvreader.h"
+#include "testio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using k52::screen::CsvReader;
+using k52::screen::testing::StringSource;
+using Problem = CsvReader::Problem;
+
+struct Record {
+    std::vector<std::string> fields;
+    std::uint64_t line;
+    Problem problem = Problem::none;
+    std::size_t problemField = 0;
+};
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    std::vector<Record> records;
+    friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const ReadCase kCases[] = {
+    {"Plain", "a,b\n1,2\n", {{{"a", "b"}, 1}, {{"1", "2"}, 2}}},
+    {"NoFinalLineEnd", "a,b\n1,2", {{{"a", "b"}, 1}, {{"1", "2"}, 2}}},
+    {"Crlf", "a,b\r\n1,2\r\n", {{{"a", "b"}, 1}, {{"1", "2"}, 2}}},
+    {"CrlfWithoutFinalLineFeed", "a,b\r", {{{"a", "b"}, 1}}},
+    {"EmptyFields", ",,\nx,,\n", {{{"", "", ""}, 1}, {{"x", "", ""}, 2}}},
+    {"TrailingComma", "a,\n", {{{"a", ""}, 1}}},
+    {"QuotedComma", "\"x,y\",z\n", {{{"x,y", "z"}, 1}}},
+    {"DoubledQuotes", "\"he said \"\"hi\"\"\",\"\"\"\"\n", {{{"he said \"hi\"", "\""}, 1}}},
+    {"QuotedLineBreaksKeepTheLineCount",
+     "\"l1\nl2\r\nl3\",b\r\nnext,1\n",
+     {{{"l1\nl2\r\nl3", "b"}, 1}, {{"next", "1"}, 4}}},
+    {"QuotedEmptyFieldIsARecord", "\"\"\nb\n", {{{""}, 1}, {{"b"}, 2}}},
+    {"BlankLinesAreSkipped", "a\n\n\r\nb\n\n", {{{"a"}, 1}, {{"b"}, 4}}},
+    {"ByteOrderMarkIsDropped", "\xEF\xBB\xBFid,h\n", {{{"id", "h"}, 1}}},
+    {"QuoteInsideUnquotedFieldIsText", "ab\"c,d\n", {{{"ab\"c", "d"}, 1}}},
+    {"CarriageReturnInsideAFieldIsText", "a\rb,c\r,d\n", {{{"a\rb", "c\r", "d"}, 1}}},
+    {"QuotedAtEndOfInput", "x,\"a\"", {{{"x", "a"}, 1}}},
+    {"TextAfterClosingQuote",
+     "\"ab\"c,\"d\"\"\"e\nok\n",
+     {{{"abc", "d\"e"}, 1, Problem::textAfterClosingQuote, 0}, {{"ok"}, 2}}},
+    {"UnterminatedQuote",
+     "a,\"bc\nd,e\n",
+     {{{"a", "bc\nd,e\n"}, 1, Problem::unterminatedQuote, 1}}},
+    {"Empty", "", {}},
+    {"OnlyByteOrderMark", "\xEF\xBB\xBF", {}},
+};
+
+// Chunk sizes of the source and buffer sizes of the reader: small ones make every record
+// cross a refill and force the buffer to grow.
+class CsvReaderTest
+    : public ::testing::TestWithParam<std::tuple<ReadCase, std::size_t, std::size_t>> {};
+
+TEST_P(CsvReaderTest, ReadsEveryRecord) {
+    const auto& [c, chunk, bufferSize] = GetParam();
+    StringSource source(c.input, chunk);
+    CsvReader reader(source, bufferSize);
+    for (const Record& expected : c.records) {
+        ASSERT_EQ(reader.next(), CsvReader::Result::record);
+        const auto fields = reader.fields();
+        EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), expected.fields);
+        EXPECT_EQ(reader.line(), expected.line);
+        EXPECT_EQ(reader.problem(), expected.problem);
+        if (expected.problem != Problem::none) {
+            EXPECT_EQ(reader.problemField(), expected.problemField);
+        }
+    }
+    EXPECT_EQ(reader.next(), CsvReader::Result::end);
+    EXPECT_EQ(reader.bytesConsumed(), c.input.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(1, 3, 1 << 20),
+                                            ::testing::Values(4, 1 << 20)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_chunk" +
+                                    std::to_string(std::get<1>(info.param)) + "_buffer" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
+class FailingSource : public k52::screen::ByteSource {
+public:
+    std::ptrdiff_t read(char*, std::size_t) override { return -1; }
+    std::string failure() const override { return "device gone"; }
+};
+
+TEST(CsvReader, ReportsAFailedRead) {
+    FailingSource source;
+    CsvReader reader(source);
+    EXPECT_EQ(reader.next(), CsvReader::Result::failure);
+    EXPECT_EQ(reader.failure(), "device gone");
+}
+
+} // namespace
