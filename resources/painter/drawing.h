@@ -37,8 +37,8 @@ void drawCaption(QPainter& p, QPointF topLeft, const QString& text);
 void drawArrowHead(QPainter& p, QPointF tip, QPointF from);
 void drawArrow(QPainter& p, QPointF from, QPointF to);
 
-// Dimension line with arrows at both ends, extension stubs, and its label
-// beside the midpoint on the given side (a unit offset direction).
+// Dimension line with arrows at both ends and its label beside the midpoint
+// on the given side (a unit offset direction).
 void drawDimension(QPainter& p, QPointF a, QPointF b, const QString& label, QPointF labelSide);
 
 // Arc of an angle around a centre, from one direction to another (degrees,
@@ -57,6 +57,7 @@ void drawPole(QPainter& p, QPointF foot, QPointF top);
 // Panel seen from the side; the red dot marks its centre of radiation.
 void drawPanelAntenna(QPainter& p, QPointF centre, qreal size);
 void drawPerson(QPainter& p, QPointF feet, qreal height);
+// Concentric arcs in the painter's current pen, centred on a direction.
 void drawRadiationArcs(QPainter& p, QPointF centre, qreal firstRadius, qreal step, int count,
                        qreal spanDeg, qreal directionDeg);
 
