@@ -1,12 +1,49 @@
 #include "csvreader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace k52::screen {
+namespace {
+
+// The scanner reads whole 8-byte words, up to 7 bytes past the data, so the buffer carries that
+// much slack behind its capacity.
+constexpr std::size_t kSlack = 8;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+
+// The high bit of every byte of `x` that is zero, with no carry from one byte to the next.
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first comma, line feed, carriage return or quote in [p, end), or end.
+const char* findSpecial(const char* p, const char* end) {
+    for (; p < end; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t hits =
+            zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '\n')) |
+            zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '"'));
+        if (hits != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                                       : std::countl_zero(hits);
+            return std::min(p + bit / 8, end);
+        }
+    }
+    return end;
+}
+
+} // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 4)) {}
+    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 4) + kSlack) {}
+
+std::size_t CsvReader::capacity() const {
+    return buffer_.size() - kSlack;
+}
 
 bool CsvReader::fill() {
     if (begin_ > 0) {
@@ -14,11 +51,11 @@ bool CsvReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == capacity()) {
         // A single record larger than the buffer.
-        buffer_.resize(buffer_.size() * 2);
+        buffer_.resize(capacity() * 2 + kSlack);
     }
-    const std::ptrdiff_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::ptrdiff_t n = source_.read(buffer_.data() + end_, capacity() - end_);
     if (n < 0) {
         return false;
     }
@@ -73,30 +110,44 @@ CsvReader::Result CsvReader::next() {
 CsvReader::Parse CsvReader::parseRecord() {
     const char* const base = buffer_.data();
     const char* const end = base + end_;
-    const char* p = base + begin_;
+    const char* const recordStart = base + begin_;
+    const char* p = recordStart;
     fields_.clear();
     scratch_.clear();
-    if (scratch_.capacity() < buffer_.size()) {
-        scratch_.reserve(buffer_.size());
+    if (scratch_.capacity() < capacity()) {
+        scratch_.reserve(capacity());
     }
     problem_ = Problem::none;
+    plain_ = true;
+    std::uint64_t quotedLineFeeds = 0;
 
-    // Scans unquoted text up to the next comma or line end, without the CR of a CRLF.
-    auto scanUnquoted = [&](const char*& from, const char*& stop) {
+    // Moves `from` to the comma, line feed or end that closes an unquoted text, and returns
+    // where the text ends: before the CR of a CRLF, or of a CR at the very end.
+    auto scanUnquoted = [&](const char*& from) {
         const char* q = from;
-        while (q < end && *q != ',' && *q != '\n') {
+        for (;;) {
+            q = findSpecial(q, end);
+            if (q == end || *q == ',' || *q == '\n') {
+                break;
+            }
+            if (*q == '\r' && (q + 1 == end || q[1] == '\n')) {
+                break;
+            }
+            plain_ = false; // a quote or a CR inside the text
             ++q;
         }
-        stop = q;
-        if (stop > from && stop[-1] == '\r' && (q == end || *q == '\n')) {
-            --stop;
+        const char* stop = q;
+        if (q < end && *q == '\r') {
+            ++q;
         }
         from = q;
+        return stop;
     };
 
     for (;;) {
         std::string_view field;
         if (p < end && *p == '"') {
+            plain_ = false;
             const char* const start = ++p;
             const std::size_t scratchStart = scratch_.size();
             bool unescaped = false; // the field's text lives in scratch_
@@ -124,13 +175,13 @@ CsvReader::Parse CsvReader::parseRecord() {
                 if (unescaped) {
                     scratch_.append(p, q);
                 }
+                quotedLineFeeds += static_cast<std::uint64_t>(std::count(start, q, '\n'));
                 p = q == end ? end : q + 1;
                 field = unescaped ? std::string_view(scratch_).substr(scratchStart)
                                   : std::string_view(start, static_cast<std::size_t>(q - start));
             }
-            const char* trailing = p;
-            const char* stop = nullptr;
-            scanUnquoted(p, stop);
+            const char* const trailing = p;
+            const char* const stop = scanUnquoted(p);
             if (p == end && !atEnd_) {
                 return Parse::needMore;
             }
@@ -147,8 +198,7 @@ CsvReader::Parse CsvReader::parseRecord() {
             }
         } else {
             const char* const start = p;
-            const char* stop = nullptr;
-            scanUnquoted(p, stop);
+            const char* const stop = scanUnquoted(p);
             if (p == end && !atEnd_) {
                 return Parse::needMore;
             }
@@ -159,15 +209,22 @@ CsvReader::Parse CsvReader::parseRecord() {
             ++p;
             continue;
         }
-        if (p < end) {
-            ++p; // the line feed
-        }
         break;
     }
 
-    const char* const recordStart = base + begin_;
+    // p is at the line feed that ends the record, or at the end of the input.
+    const char* contentEnd = p;
+    if (contentEnd > recordStart && contentEnd[-1] == '\r') {
+        --contentEnd;
+    }
+    raw_ = std::string_view(recordStart, static_cast<std::size_t>(contentEnd - recordStart));
+    std::uint64_t lineFeeds = quotedLineFeeds;
+    if (p < end) {
+        ++p;
+        ++lineFeeds;
+    }
     line_ = nextLine_;
-    nextLine_ += static_cast<std::uint64_t>(std::count(recordStart, p, '\n'));
+    nextLine_ += lineFeeds;
     consumed_ += static_cast<std::uint64_t>(p - recordStart);
     begin_ = static_cast<std::size_t>(p - base);
     return Parse::complete;

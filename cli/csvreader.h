@@ -36,6 +36,10 @@ public:
     Problem problem() const { return problem_; }
     // The index of the field with the problem.
     std::size_t problemField() const { return problemField_; }
+    // True when no field of the record is quoted or holds a quote or a carriage return: then
+    // the record's text, rawRecord() without its line end, is already its CSV encoding.
+    bool plain() const { return plain_; }
+    std::string_view rawRecord() const { return raw_; }
     // Input bytes taken up by the records read so far.
     std::uint64_t bytesConsumed() const { return consumed_; }
     // What went wrong after next() returned failure.
@@ -45,6 +49,7 @@ private:
     enum class Parse { complete, needMore };
     Parse parseRecord();
     bool fill();
+    std::size_t capacity() const;
 
     ByteSource& source_;
     std::vector<char> buffer_;
@@ -61,6 +66,8 @@ private:
     std::uint64_t consumed_ = 0;
     Problem problem_ = Problem::none;
     std::size_t problemField_ = 0;
+    bool plain_ = true;
+    std::string_view raw_;
 };
 
 } // namespace k52::screen

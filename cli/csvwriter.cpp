@@ -1,55 +1,70 @@
 #include "csvwriter.h"
 
+#include <array>
+#include <cstring>
+#include <string_view>
+
 namespace k52::screen {
 namespace {
 
-bool needsQuotes(std::string_view text) {
-    for (const char c : text) {
-        if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-            return true;
-        }
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : std::string_view(",\"\n\r")) {
+        table[c] = true;
     }
-    return false;
-}
+    return table;
+}();
 
 } // namespace
 
-CsvWriter::CsvWriter(ByteSink& sink, std::size_t bufferSize) : sink_(sink), flushAt_(bufferSize) {
-    buffer_.reserve(bufferSize + 4096);
-}
+CsvWriter::CsvWriter(ByteSink& sink, std::size_t bufferSize)
+    : sink_(sink), buffer_(bufferSize + 4096), flushAt_(bufferSize) {}
 
 void CsvWriter::field(std::string_view text) {
-    if (!atRecordStart_) {
-        buffer_.push_back(',');
+    // A separator, two quotes and every character doubled at worst.
+    char* out = room(2 * text.size() + 3);
+    separate(out);
+    char* const start = out;
+    bool quote = false;
+    for (const char c : text) {
+        *out++ = c;
+        quote |= kNeedsQuotes[static_cast<unsigned char>(c)];
     }
-    atRecordStart_ = false;
-    if (!needsQuotes(text)) {
-        buffer_.append(text);
-        return;
+    if (quote) {
+        out = start;
+        *out++ = '"';
+        for (const char c : text) {
+            *out++ = c;
+            if (c == '"') {
+                *out++ = '"';
+            }
+        }
+        *out++ = '"';
     }
-    buffer_.push_back('"');
-    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-        buffer_.append(text.substr(0, quote + 1));
-        buffer_.push_back('"');
-        text.remove_prefix(quote + 1);
-    }
-    buffer_.append(text);
-    buffer_.push_back('"');
+    size_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+void CsvWriter::encodedFields(std::string_view csv) {
+    char* out = room(csv.size() + 1);
+    separate(out);
+    std::memcpy(out, csv.data(), csv.size());
+    size_ = static_cast<std::size_t>(out + csv.size() - buffer_.data());
 }
 
 void CsvWriter::endRecord() {
-    buffer_.push_back('\n');
+    *room(1) = '\n';
+    ++size_;
     atRecordStart_ = true;
-    if (buffer_.size() >= flushAt_) {
+    if (size_ >= flushAt_) {
         flush();
     }
 }
 
 bool CsvWriter::flush() {
-    if (ok_ && !buffer_.empty()) {
-        ok_ = sink_.write(buffer_);
+    if (ok_ && size_ > 0) {
+        ok_ = sink_.write(std::string_view(buffer_.data(), size_));
     }
-    buffer_.clear();
+    size_ = 0;
     return ok_;
 }
 

@@ -3,8 +3,8 @@
 #include "bytestream.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace k52::screen {
 
@@ -15,14 +15,31 @@ public:
     explicit CsvWriter(ByteSink& sink, std::size_t bufferSize = std::size_t{1} << 20);
 
     void field(std::string_view text);
+    // Fields already in CSV form, separated by commas, as the reader's rawRecord() gives them.
+    void encodedFields(std::string_view csv);
     void endRecord();
     // Sends everything written so far; false once the sink has refused bytes.
     bool flush();
     bool ok() const { return ok_; }
 
 private:
+    // A pointer to at least `bytes` free bytes at the end of the buffer.
+    char* room(std::size_t bytes) {
+        if (buffer_.size() - size_ < bytes) {
+            buffer_.resize(size_ + bytes);
+        }
+        return buffer_.data() + size_;
+    }
+    void separate(char*& out) {
+        if (!atRecordStart_) {
+            *out++ = ',';
+        }
+        atRecordStart_ = false;
+    }
+
     ByteSink& sink_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t size_ = 0;
     std::size_t flushAt_;
     bool atRecordStart_ = true;
     bool ok_ = true;

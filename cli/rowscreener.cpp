@@ -86,11 +86,12 @@ const RegionalSymbols& plainSymbols() {
 }
 
 // The verdict is taken on the threshold as printed, so that a reader who compares the two
-// columns by hand always agrees with it.
-std::string_view verdict(double eirp, const std::string& printedThreshold) {
-    double threshold = 0.0;
-    std::from_chars(printedThreshold.data(), printedThreshold.data() + printedThreshold.size(),
-                    threshold);
+// columns by hand always agrees with it. Below 1e13 W the printed text has every digit of the
+// value rounded to cents, which is then the same double as the printed text reads back as.
+std::string_view verdict(double eirp, double threshold, const std::string& printed) {
+    if (!(threshold < 1e13)) {
+        std::from_chars(printed.data(), printed.data() + printed.size(), threshold);
+    }
     return eirp < threshold ? kCompliant : kAssess;
 }
 
@@ -169,6 +170,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         addProblem(result.error, "directivity", "Directivity category must be 1, 2 or 3");
     }
 
+    double generalPublic = 0.0;
+    double occupational = 0.0;
     if (result.error.empty()) {
         const std::int32_t acc = decision.accessibilityCategory;
         const std::int32_t dir = decision.directivityCategory;
@@ -192,8 +195,10 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
             addProblem(result.error, column, message.text);
         }
         if (outcome.results) {
-            result.generalPublic = formatThreshold(outcome.results->generalPublic, plainSymbols());
-            result.occupational = formatThreshold(outcome.results->occupational, plainSymbols());
+            generalPublic = outcome.results->generalPublic;
+            occupational = outcome.results->occupational;
+            result.generalPublic = formatThreshold(generalPublic, plainSymbols());
+            result.occupational = formatThreshold(occupational, plainSymbols());
         }
     }
 
@@ -213,8 +218,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         return;
     }
     if (eirp) {
-        result.verdictGeneralPublic = verdict(*eirp, result.generalPublic);
-        result.verdictOccupational = verdict(*eirp, result.occupational);
+        result.verdictGeneralPublic = verdict(*eirp, generalPublic, result.generalPublic);
+        result.verdictOccupational = verdict(*eirp, occupational, result.occupational);
     }
 }
 

@@ -72,9 +72,14 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
         if (reader.problem() != CsvReader::Problem::none) {
             addQuotingProblem(reader, *screener, result);
         }
-        // A row of the wrong width is written at the header's width to keep the columns aligned.
-        for (std::size_t i = 0; i < screener->columnCount(); ++i) {
-            writer.field(i < fields.size() ? fields[i] : std::string_view());
+        if (reader.plain() && fields.size() == screener->columnCount()) {
+            writer.encodedFields(reader.rawRecord());
+        } else {
+            // A row of the wrong width is written at the header's width to keep the columns
+            // aligned.
+            for (std::size_t i = 0; i < screener->columnCount(); ++i) {
+                writer.field(i < fields.size() ? fields[i] : std::string_view());
+            }
         }
         writer.field(result.generalPublic);
         writer.field(result.occupational);

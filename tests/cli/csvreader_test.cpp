@@ -1,4 +1,5 @@
 #include "csvreader.h"
+#include "csvwriter.h"
 #include "testio.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +90,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,
                                     std::to_string(std::get<1>(info.param)) + "_buffer" +
                                     std::to_string(std::get<2>(info.param));
                          });
+
+// A plain record is copied to the output as it stands, so its text must be exactly what the
+// writer would make of its fields.
+TEST(CsvReader, PlainRecordsAreTheirOwnEncoding) {
+    for (const ReadCase& c : kCases) {
+        StringSource source(c.input, 3);
+        CsvReader reader(source, 4);
+        while (reader.next() == CsvReader::Result::record) {
+            if (!reader.plain()) {
+                continue;
+            }
+            k52::screen::testing::StringSink sink;
+            k52::screen::CsvWriter writer(sink);
+            for (const std::string_view field : reader.fields()) {
+                writer.field(field);
+            }
+            writer.endRecord();
+            writer.flush();
+            EXPECT_EQ(std::string(reader.rawRecord()) + "\n", sink.text) << c.name;
+        }
+    }
+}
+
+TEST(CsvReader, OnlyRecordsWithoutQuotesOrCarriageReturnsArePlain) {
+    const std::pair<const char*, bool> cases[] = {
+        {"a,b\n", true},      {"a,b\r\n", true},   {"a,b", true},       {"a,\r\n", true},
+        {"\"a\",b\n", false}, {"a\"b,c\n", false}, {"a\rb,c\n", false},
+    };
+    for (const auto& [input, plain] : cases) {
+        StringSource source(input);
+        CsvReader reader(source);
+        ASSERT_EQ(reader.next(), CsvReader::Result::record);
+        EXPECT_EQ(reader.plain(), plain) << input;
+    }
+}
 
 class FailingSource : public k52::screen::ByteSource {
 public:

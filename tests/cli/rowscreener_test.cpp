@@ -236,6 +236,19 @@ TEST(RowScreener, VerdictsCompareWithThePrintedThreshold) {
     }
 }
 
+// From 1e13 W on, the printed threshold has fewer decimals than the rounded value: here
+// 12314972830497.1 against 12314972830497.08, and the verdict follows the printed one.
+TEST(RowScreener, VerdictFollowsThePrintedDigitsOfAHugeThreshold) {
+    const RowResult result = screen(rowOf({{Column::frequency_mhz, "150"},
+                                           {Column::accessibility, "1"},
+                                           {Column::directivity, "1"},
+                                           {Column::h, "700000"},
+                                           {Column::eirp_w, "12314972830497.09"}}));
+    EXPECT_EQ(result.generalPublic, "12314972830497.1");
+    EXPECT_EQ(result.verdictGeneralPublic, "compliant");
+    EXPECT_EQ(result.verdictOccupational, "compliant");
+}
+
 struct HeaderCase {
     std::vector<std::string_view> header;
     const char* problem; // empty: usable
