@@ -51,11 +51,7 @@ class TerminalReport : public k52::screen::ScreeningReport {
 public:
     explicit TerminalReport(bool showProgress) : showProgress_(showProgress) {}
 
-    ~TerminalReport() override {
-        if (progressShown_) {
-            std::fputc('\n', stderr);
-        }
-    }
+    ~TerminalReport() override { clearProgress(); }
 
     void rowError(std::uint64_t line, std::string_view error) override {
         clearProgress();

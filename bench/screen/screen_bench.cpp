@@ -173,6 +173,7 @@ BENCHMARK(BM_Screen)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(
 // Prints the table as usual, then the cost of screening over reading and writing.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             times_[run.run_name.function_name + "/" + run.run_name.args] =
