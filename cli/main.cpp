@@ -11,34 +11,38 @@
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: k52-screen [FILE]
-Screens radio base station sites for the EIRP thresholds of ITU-T Recommendation K.52
-(ICNIRP limits), one site per CSV row. Reads FILE, or standard input when FILE is
-missing or "-", and writes the screened CSV to standard output.
+Screens radio base station sites against the EIRP thresholds of ITU-T
+Recommendation K.52 (ICNIRP limits), one site per CSV row. Reads FILE, or
+standard input when FILE is missing or "-", and writes the screened CSV to
+standard output.
 
-Input: a header row, then one site per row. Columns, by name, in any order:
+Input columns, found by the names in the header row, in any order:
   id              free text, copied to the output
   frequency_mhz   100 to below 400, 400 to 2000, or above 2000 to 300000
-  accessibility   1 to 4
-  directivity     1 (half-wave dipole), 2 (broad coverage), 3 (high gain);
-                  accessibility 2 has no high-gain formula
-  h, h2, a, d     metres
-  sidelobe_db     negative, must begin with "-"
-  tilt_deg, beamwidth_deg   degrees
-  eirp_w          optional: the site's EIRP in watts
+  accessibility   accessibility category, 1 to 4
+  directivity     1 half-wave dipole, 2 broad coverage, 3 high gain
+                  (category 2 has no high-gain formula)
+  h               height of the antenna's centre of radiation, m
+  h2              height of the adjacent building (h'), m
+  a               size of the exclusion area, m
+  d               distance to the adjacent building, m
+  sidelobe_db     maximum side-lobe amplitude, dB, beginning with "-"
+  tilt_deg        beam tilt, degrees
+  beamwidth_deg   vertical half-power beamwidth, degrees
+  eirp_w          optional: the site's EIRP, W
 A row needs only the values its formula uses; the others may be empty and are
-ignored. Decimal separators "." and "," are both accepted (quote a field that
-holds a ","). Other columns are copied through.
+ignored. "." and "," are both read as the decimal point (a field holding ","
+must be quoted). Other columns are copied through.
 
-Output: the input columns, then general_public_w and occupational_w (watts,
-rounded to two decimals), verdict_general_public and verdict_occupational, and
+Output: the input columns, then general_public_w and occupational_w (W,
+rounded to two decimals), verdict_general_public, verdict_occupational and
 error. A verdict is "compliant" when eirp_w is below the threshold as printed
-in the same row, "assess" (further assessment needed) otherwise, and empty when
-the row gives no eirp_w. A row with a problem gets empty thresholds and
-verdicts, the problem and its column in error, and its line number on standard
-error.
+in the same row, "assess" (further assessment needed) otherwise, and empty
+without eirp_w. A row with a problem gets empty thresholds and verdicts, the
+problem and its column in error, and its line number on standard error.
 
-Exit status: 0 every row screened, 1 some rows had errors, 2 the input could
-not be read (or the output not written), with a one-line message.
+Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
+not be read or the output not written (with a one-line message).
 
 Options:
   --help      show this help and exit
