@@ -20,7 +20,7 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
 }
 
 // The first comma, line feed, carriage return or quote in [p, end), or end.
-const char* findSpecial(const char* p, const char* end) {
+const char* findStructural(const char* p, const char* end) {
     for (; p < end; p += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, p, sizeof word);
@@ -126,7 +126,7 @@ CsvReader::Parse CsvReader::parseRecord() {
     auto scanUnquoted = [&](const char*& from) {
         const char* q = from;
         for (;;) {
-            q = findSpecial(q, end);
+            q = findStructural(q, end);
             if (q == end || *q == ',' || *q == '\n') {
                 break;
             }
