@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The few places where the window's geometry needs the platform style bent: the tab pages sit
+// 4 pixels in from the tab control's sides and bottom and 22 from its top, and a group box
+// draws its caption on its top line, so that controls from 16 pixels down stay clear of the
+// frame.
+class DesignStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl subControl, const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
+};

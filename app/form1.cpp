@@ -1,0 +1,174 @@
+#include "form1.h"
+
+#include "clicklabel.h"
+#include "designstyle.h"
+#include "picturebox.h"
+#include "wrappingradiobutton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+k52::choice decision;
+
+namespace {
+
+constexpr QSize kClientSize(792, 573);
+
+} // namespace
+
+Form1::Form1(const QStringList& sketchFolders, QWidget* parent) : QWidget(parent) {
+    InitializeComponent(sketchFolders);
+}
+
+void Form1::InitializeComponent(const QStringList& sketchFolders) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ITU-T K.52 calculator v 1.0"));
+    setFont(designFont(8.25));
+    setFixedSize(kClientSize);
+
+    tabControl1 = new QTabWidget(this);
+    designStyle_ = new DesignStyle;
+    designStyle_->setParent(this);
+    tabControl1->setStyle(designStyle_);
+    place(tabControl1, QStringLiteral("tabControl1"), QRect(0, 0, 786, 563));
+    for (QWidget** page : {&Frequency, &Accessibility, &Directivity, &Result}) {
+        *page = new QWidget;
+    }
+    const std::pair<QWidget*, QString> pages[] = {{Frequency, QStringLiteral("Frequency")},
+                                                  {Accessibility, QStringLiteral("Accessibility")},
+                                                  {Directivity, QStringLiteral("Directivity")},
+                                                  {Result, QStringLiteral("Result")}};
+    for (const auto& [page, name] : pages) {
+        page->setObjectName(name);
+        page->setContentsMargins(3, 3, 3, 3);
+        tabControl1->addTab(page, name);
+    }
+
+    buildFrequencyPage();
+    buildAccessibilityPage(sketchFolders);
+    buildDirectivityPage(sketchFolders);
+    buildResultPage();
+
+    chainTabOrder({tabControl1, radioButton1, radioButton2, radioButton3, freq,    acc1,
+                   acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
+                   d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
+                   Alpha_txt,   button1,      textBox1,     textBox2});
+    tabControl1->setCurrentIndex(0);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        loaded_ = true;
+        Form1_Load();
+    }
+    QWidget::showEvent(event);
+}
+
+// The fixed size hints keep a window manager from resizing the window; without one, another
+// client can still resize it directly, so the size is put back.
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size() != kClientSize) {
+        QTimer::singleShot(0, this, [this] { resize(kClientSize); });
+    }
+}
+
+void Form1::Form1_Load() {
+    decision.frequencyRange = 0;
+    decision.accessibilityCategory = 0;
+    decision.directivityCategory = 0;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (const NumberField& entry : numberFields_) {
+            if (entry.field != watched) {
+                continue;
+            }
+            const QString typed = k52::typedCharacters(*static_cast<QKeyEvent*>(event));
+            for (const QChar c : typed) {
+                k52::KeyPressEventArgs e{c.unicode()};
+                (this->*entry.handler)(e);
+                if (e.handled) {
+                    return true;
+                }
+            }
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Positions and sizes are pixels at the design font (cell 6 x 13) and are not scaled. Fonts
+// are therefore sized in pixels, each point size as it comes out at 96 dpi, so that the texts
+// keep fitting their boxes whatever the screen's dpi setting. Where the design family is
+// missing, Liberation Sans takes its place: it has the widths of the common Windows sans
+// fonts and fits every text of the window in its design box.
+QFont Form1::designFont(qreal points, bool bold, bool italic) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* Form1::label(const QString& name, const QString& text, QWidget* parent) {
+    auto* control = new QLabel(text, parent);
+    control->setObjectName(name);
+    control->setTextFormat(Qt::PlainText);
+    return control;
+}
+
+void Form1::place(QWidget* control, const QString& name, const QRect& geometry) {
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+}
+
+void Form1::placeAutoSize(QWidget* control, const QString& name, const QPoint& position) {
+    control->setObjectName(name);
+    control->move(position);
+    control->adjustSize();
+}
+
+QLineEdit* Form1::numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,
+                              QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    place(field, name, geometry);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->installEventFilter(this);
+    numberFields_.push_back({field, handler});
+    return field;
+}
+
+void Form1::stackInAddedOrder(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        control->lower();
+    }
+}
+
+void Form1::chainTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr) {
+            setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+// Qt refuses to uncheck the checked button of an auto-exclusive group; lifting the exclusivity
+// for the call lets the group end with none checked. toggled() is emitted inside setChecked(),
+// so the button's handler runs here, nested in the caller's steps.
+void Form1::uncheck(QRadioButton* button) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}

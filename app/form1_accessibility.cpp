@@ -1,0 +1,218 @@
+#include "form1.h"
+
+#include "clicklabel.h"
+#include "designstyle.h"
+#include "picturebox.h"
+#include "windowresources.h"
+#include "wrappingradiobutton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
+    QWidget* page = Accessibility;
+
+    label9 = label(QStringLiteral("label9"), QStringLiteral("Choose accesibility category:"), page);
+    label9->setFont(designFont(8.25, true));
+    placeAutoSize(label9, label9->objectName(), QPoint(15, 25));
+
+    label4 = new ClickLabel(QStringLiteral("2"), page);
+    placeAutoSize(label4, QStringLiteral("label4"), QPoint(553, 382));
+    label4->hide();
+
+    label3 = new ClickLabel(QStringLiteral("1"), page);
+    label3->setFont(designFont(8.25, true));
+    placeAutoSize(label3, QStringLiteral("label3"), QPoint(533, 382));
+    label3->hide();
+
+    groupBox2 = new QGroupBox(QStringLiteral("Input parameters"), page);
+    place(groupBox2, QStringLiteral("groupBox2"), QRect(46, 401, 680, 124));
+    groupBox2->setStyle(designStyle_);
+
+    pictureBox2 = new PictureBox(PictureBox::SizeMode::Zoom, page);
+    place(pictureBox2, QStringLiteral("pictureBox2"), QRect(339, 25, 420, 350));
+    pictureBox2->setSketchFolders(sketchFolders);
+
+    acc4 = new WrappingRadioButton(k52::windowString(QStringLiteral("acc4.Text")), page);
+    place(acc4, QStringLiteral("acc4"), QRect(8, 299, 325, 96));
+    acc3 = new WrappingRadioButton(k52::windowString(QStringLiteral("acc3.Text")), page);
+    place(acc3, QStringLiteral("acc3"), QRect(8, 218, 325, 90));
+    acc2 = new WrappingRadioButton(k52::windowString(QStringLiteral("acc2.Text")), page);
+    place(acc2, QStringLiteral("acc2"), QRect(8, 128, 325, 98));
+    acc1 = new WrappingRadioButton(k52::windowString(QStringLiteral("acc1.Text")), page);
+    place(acc1, QStringLiteral("acc1"), QRect(8, 51, 325, 89));
+
+    QGroupBox* box = groupBox2;
+    const QFont symbolFont = designFont(9);
+    label13 = label(QStringLiteral("label13"), QStringLiteral("[m]"), box);
+    placeAutoSize(label13, label13->objectName(), QPoint(156, 94));
+    label12 = label(QStringLiteral("label12"), QStringLiteral("[m]"), box);
+    placeAutoSize(label12, label12->objectName(), QPoint(156, 69));
+    label11 = label(QStringLiteral("label11"), QStringLiteral("[m]"), box);
+    placeAutoSize(label11, label11->objectName(), QPoint(156, 45));
+    label10 = label(QStringLiteral("label10"), QStringLiteral("[m]"), box);
+    placeAutoSize(label10, label10->objectName(), QPoint(156, 19));
+    d_txt =
+        numberField(QStringLiteral("d_txt"), QRect(50, 92, 100, 20), &Form1::d_txt_KeyPress, box);
+    d_txt->setEnabled(false);
+    d_label = label(QStringLiteral("d_label"), QStringLiteral("d"), box);
+    d_label->setFont(symbolFont);
+    placeAutoSize(d_label, d_label->objectName(), QPoint(29, 92));
+    a_label = label(QStringLiteral("a_label"), QStringLiteral("a"), box);
+    a_label->setFont(symbolFont);
+    placeAutoSize(a_label, a_label->objectName(), QPoint(29, 69));
+    a_txt =
+        numberField(QStringLiteral("a_txt"), QRect(50, 66, 100, 20), &Form1::a_txt_KeyPress, box);
+    a_txt->setEnabled(false);
+    h2_label = label(QStringLiteral("h2_label"), QStringLiteral("h'"), box);
+    h2_label->setFont(symbolFont);
+    placeAutoSize(h2_label, h2_label->objectName(), QPoint(29, 45));
+    h2_txt =
+        numberField(QStringLiteral("h2_txt"), QRect(50, 42, 100, 20), &Form1::h2_txt_KeyPress, box);
+    h2_txt->setEnabled(false);
+    h_label = label(QStringLiteral("h_label"), QStringLiteral("h"), box);
+    h_label->setFont(symbolFont);
+    placeAutoSize(h_label, h_label->objectName(), QPoint(29, 19));
+    h_txt =
+        numberField(QStringLiteral("h_txt"), QRect(50, 16, 100, 20), &Form1::h_txt_KeyPress, box);
+    d_label->setBuddy(d_txt);
+    a_label->setBuddy(a_txt);
+    h2_label->setBuddy(h2_txt);
+    h_label->setBuddy(h_txt);
+
+    stackInAddedOrder({label9, label4, label3, groupBox2, pictureBox2, acc4, acc3, acc2, acc1});
+    stackInAddedOrder({label13, label12, label11, label10, d_txt, d_label, a_label, a_txt, h2_label,
+                       h2_txt, h_label, h_txt});
+
+    connect(acc1, &QRadioButton::toggled, this, &Form1::acc1_CheckedChanged);
+    connect(acc2, &QRadioButton::toggled, this, &Form1::acc2_CheckedChanged);
+    connect(acc3, &QRadioButton::toggled, this, &Form1::acc3_CheckedChanged);
+    connect(acc4, &QRadioButton::toggled, this, &Form1::acc4_CheckedChanged);
+    connect(label3, &ClickLabel::clicked, this, &Form1::label3_Click);
+    connect(label4, &ClickLabel::clicked, this, &Form1::label4_Click_1);
+}
+
+// Every category handler withdraws the directivity. Unchecking a directivity button runs its
+// handler right there, so it sees the category stored so far: for acc1 already the new one, for
+// the others still the previous one. The order of the steps is what makes the antenna fields
+// come out as they do, and it leaves acc2 disabled when the first category is chosen while the
+// high-gain antenna is selected.
+void Form1::acc1_CheckedChanged() {
+    label3->hide();
+    label4->hide();
+    acc2->setEnabled(true);
+    pictureBox2->load(QStringLiteral("acc1.bmp"));
+    h2_txt->setEnabled(false);
+    h2_txt->clear();
+    a_txt->setEnabled(false);
+    a_txt->clear();
+    d_txt->setEnabled(false);
+    d_txt->clear();
+    decision.accessibilityCategory = 1;
+    dir_3->setEnabled(true);
+    uncheck(dir_1);
+    decision.directivityCategory = 0;
+    uncheck(dir_2);
+    uncheck(dir_3);
+    decision.directivityCategory = 0;
+}
+
+void Form1::acc2_CheckedChanged() {
+    acc2->setEnabled(true);
+    label3->hide();
+    label4->hide();
+    pictureBox2->load(QStringLiteral("acc2.bmp"));
+    uncheck(dir_1);
+    uncheck(dir_2);
+    uncheck(dir_3);
+    decision.directivityCategory = 0;
+    h2_txt->setEnabled(false);
+    h2_txt->clear();
+    a_txt->setEnabled(false);
+    a_txt->clear();
+    d_txt->setEnabled(true);
+    d_txt->clear();
+    h_txt->clear();
+    decision.accessibilityCategory = 2;
+    // No formula exists for a high-gain antenna in this category.
+    dir_3->setEnabled(false);
+}
+
+void Form1::acc3_CheckedChanged() {
+    label3->hide();
+    label4->hide();
+    acc2->setEnabled(true);
+    dir_3->setEnabled(true);
+    uncheck(dir_1);
+    uncheck(dir_2);
+    uncheck(dir_3);
+    decision.directivityCategory = 0;
+    pictureBox2->load(QStringLiteral("acc3.bmp"));
+    h2_txt->setEnabled(true);
+    h2_txt->clear();
+    a_txt->setEnabled(false);
+    a_txt->clear();
+    d_txt->setEnabled(true);
+    d_txt->clear();
+    h_txt->clear();
+    decision.accessibilityCategory = 3;
+}
+
+void Form1::acc4_CheckedChanged() {
+    label3->show();
+    label4->show();
+    dir_3->setEnabled(true);
+    acc2->setEnabled(true);
+    uncheck(dir_1);
+    uncheck(dir_2);
+    uncheck(dir_3);
+    decision.directivityCategory = 0;
+    pictureBox2->load(QStringLiteral("acc4a.bmp"));
+    h2_txt->setEnabled(false);
+    h2_txt->clear();
+    a_txt->setEnabled(true);
+    a_txt->clear();
+    d_txt->setEnabled(false);
+    d_txt->clear();
+    h_txt->clear();
+    decision.accessibilityCategory = 4;
+}
+
+// "1" and "2" pick the circular or the rectangular exclusion area of category 4 and mark the
+// current one in bold; the mark changes even when another category is chosen.
+void Form1::label3_Click() {
+    if (acc4->isChecked()) {
+        pictureBox2->load(QStringLiteral("acc4a.bmp"));
+    }
+    label3->setFont(designFont(8.25, true));
+    label4->setFont(designFont(8.25));
+    label3->adjustSize();
+    label4->adjustSize();
+}
+
+void Form1::label4_Click_1() {
+    if (acc4->isChecked()) {
+        pictureBox2->load(QStringLiteral("acc4b.bmp"));
+    }
+    label4->setFont(designFont(8.25, true));
+    label3->setFont(designFont(8.25));
+    label3->adjustSize();
+    label4->adjustSize();
+}
+
+void Form1::h_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}
+
+void Form1::h2_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}
+
+void Form1::a_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}
+
+void Form1::d_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}

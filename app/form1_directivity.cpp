@@ -1,0 +1,167 @@
+#include "form1.h"
+
+#include "designstyle.h"
+#include "errormessage.h"
+#include "picturebox.h"
+#include "wrappingradiobutton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+void Form1::buildDirectivityPage(const QStringList& sketchFolders) {
+    QWidget* page = Directivity;
+
+    groupBox1 = new QGroupBox(QStringLiteral("Input parameters"), page);
+    place(groupBox1, QStringLiteral("groupBox1"), QRect(46, 397, 680, 131));
+    groupBox1->setStyle(designStyle_);
+
+    pictureBox1 = new PictureBox(PictureBox::SizeMode::Zoom, page);
+    place(pictureBox1, QStringLiteral("pictureBox1"), QRect(311, 18, 444, 361));
+    pictureBox1->setSketchFolders(sketchFolders);
+
+    dir_3 = new WrappingRadioButton(
+        QStringLiteral("High-gain antenna producing a \"pencil\" (circularly symmetrical beam), "
+                       "such as those used for point-to-point communication or earth stations."),
+        page);
+    place(dir_3, QStringLiteral("dir_3"), QRect(26, 222, 258, 69));
+    dir_2 = new WrappingRadioButton(
+        QStringLiteral("Broad coverage antenna (omnidirectional or sectional), such as those used "
+                       "for wireless communication or broadcasting."),
+        page);
+    place(dir_2, QStringLiteral("dir_2"), QRect(26, 165, 258, 62));
+    dir_1 = new QRadioButton(QStringLiteral("Half-wave dipole"), page);
+    placeAutoSize(dir_1, QStringLiteral("dir_1"), QPoint(26, 133));
+
+    label2 = label(QStringLiteral("label2"), QStringLiteral("Choose directivity category:"), page);
+    label2->setFont(designFont(8.25, true));
+    placeAutoSize(label2, label2->objectName(), QPoint(33, 97));
+
+    QGroupBox* box = groupBox1;
+    label16 = label(QStringLiteral("label16"), QStringLiteral("[dB]"), box);
+    placeAutoSize(label16, label16->objectName(), QPoint(306, 54));
+    label15 = label(QStringLiteral("label15"), QStringLiteral("[deg]"), box);
+    placeAutoSize(label15, label15->objectName(), QPoint(306, 92));
+    label14 = label(QStringLiteral("label14"), QStringLiteral("[deg]"), box);
+    placeAutoSize(label14, label14->objectName(), QPoint(306, 22));
+    Alpha_txt = numberField(QStringLiteral("Alpha_txt"), QRect(200, 89, 100, 20),
+                            &Form1::Alpha_txt_KeyPress, box);
+    Alpha_txt->setEnabled(false);
+    beam_tilt_label = label(QStringLiteral("beam_tilt_label"), QStringLiteral("Beam tilt:"), box);
+    placeAutoSize(beam_tilt_label, beam_tilt_label->objectName(), QPoint(27, 92));
+    Asl_txt = numberField(QStringLiteral("Asl_txt"), QRect(200, 51, 100, 20),
+                          &Form1::Asl_txt_KeyPress, box);
+    Asl_txt->setEnabled(false);
+    Asl_label =
+        label(QStringLiteral("Asl_label"),
+              QStringLiteral("Maximum side-lobe amplitude with respect to the maximum:"), box);
+    Asl_label->setGeometry(27, 51, 151, 32);
+    Asl_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Asl_label->setWordWrap(true);
+    Obw_txt = numberField(QStringLiteral("Obw_txt"), QRect(200, 19, 100, 20),
+                          &Form1::Obw_txt_KeyPress, box);
+    Obw_txt->setEnabled(false);
+    bw_label =
+        label(QStringLiteral("bw_label"), QStringLiteral("Vertical half-power beamwidth:"), box);
+    placeAutoSize(bw_label, bw_label->objectName(), QPoint(27, 22));
+    beam_tilt_label->setBuddy(Alpha_txt);
+    Asl_label->setBuddy(Asl_txt);
+    bw_label->setBuddy(Obw_txt);
+
+    stackInAddedOrder({groupBox1, pictureBox1, dir_3, dir_2, dir_1, label2});
+    stackInAddedOrder({label16, label15, label14, Alpha_txt, beam_tilt_label, Asl_txt, Asl_label,
+                       Obw_txt, bw_label});
+
+    connect(dir_1, &QRadioButton::toggled, this, &Form1::dir_1_CheckedChanged);
+    connect(dir_2, &QRadioButton::toggled, this, &Form1::dir_2_CheckedChanged);
+    connect(dir_3, &QRadioButton::toggled, this, &Form1::dir_3_CheckedChanged);
+}
+
+// The directivity handlers run on both directions of a change (a category handler unchecking
+// the button included) and ignore the new state. The choice takes effect even without a
+// category; the prompt only reminds the user of the order.
+void Form1::promptForAccessibilityCategory() {
+    if (!acc1->isChecked() && !acc2->isChecked() && !acc3->isChecked() && !acc4->isChecked()) {
+        k52::showError(this, QStringLiteral("First choose accessibility category"));
+    }
+}
+
+void Form1::dir_1_CheckedChanged() {
+    promptForAccessibilityCategory();
+    acc2->setEnabled(true);
+    pictureBox1->load(QStringLiteral("dir1.bmp"));
+    decision.directivityCategory = 1;
+    Asl_txt->setEnabled(false);
+    Alpha_txt->setEnabled(false);
+    Obw_txt->setEnabled(false);
+    Asl_txt->clear();
+    Alpha_txt->clear();
+    Obw_txt->clear();
+}
+
+void Form1::dir_2_CheckedChanged() {
+    promptForAccessibilityCategory();
+    pictureBox1->load(QStringLiteral("dir2.bmp"));
+    decision.directivityCategory = 2;
+    acc2->setEnabled(true);
+    switch (decision.accessibilityCategory) {
+    case 1:
+        for (QLineEdit* field : {Asl_txt, Alpha_txt, Obw_txt}) {
+            field->setEnabled(true);
+            field->clear();
+        }
+        break;
+    case 2:
+    case 3:
+        Asl_txt->setEnabled(true);
+        Alpha_txt->setEnabled(false);
+        Obw_txt->setEnabled(false);
+        break;
+    case 4:
+        Asl_txt->setEnabled(true);
+        Alpha_txt->setEnabled(true);
+        Obw_txt->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::dir_3_CheckedChanged() {
+    promptForAccessibilityCategory();
+    pictureBox1->load(QStringLiteral("dir2.bmp"));
+    decision.directivityCategory = 3;
+    // No formula exists for category 2 with a high-gain antenna.
+    acc2->setEnabled(false);
+    Asl_txt->clear();
+    Alpha_txt->clear();
+    Obw_txt->clear();
+    switch (decision.accessibilityCategory) {
+    case 1:
+    case 4:
+        Asl_txt->setEnabled(true);
+        Alpha_txt->setEnabled(true);
+        Obw_txt->setEnabled(true);
+        break;
+    case 3:
+        Asl_txt->setEnabled(true);
+        Alpha_txt->setEnabled(false);
+        Obw_txt->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::Obw_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}
+
+void Form1::Asl_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, true);
+}
+
+void Form1::Alpha_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}

@@ -1,0 +1,107 @@
+#include "form1.h"
+
+#include "picturebox.h"
+#include "windowresources.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+void Form1::buildFrequencyPage() {
+    QWidget* page = Frequency;
+
+    label24 =
+        label(QStringLiteral("label24"), k52::windowString(QStringLiteral("label24.Text")), page);
+    label24->setGeometry(100, 165, 586, 110);
+    label24->setFont(designFont(12, false, true));
+    label24->setAlignment(Qt::AlignCenter);
+    label24->setWordWrap(true);
+
+    pictureBox4 = new PictureBox(PictureBox::SizeMode::StretchImage, page);
+    place(pictureBox4, QStringLiteral("pictureBox4"), QRect(594, 454, 153, 58));
+    pictureBox4->setImage(k52::windowImage(QStringLiteral("pictureBox4.Image")));
+
+    pictureBox3 = new PictureBox(PictureBox::SizeMode::StretchImage, page);
+    place(pictureBox3, QStringLiteral("pictureBox3"), QRect(28, 454, 59, 58));
+    pictureBox3->setImage(k52::windowImage(QStringLiteral("pictureBox3.Image")));
+
+    label21 = label(QStringLiteral("label21"), QStringLiteral("\u00A9 2026 k52-calculator authors"),
+                    page);
+    placeAutoSize(label21, label21->objectName(), QPoint(93, 499));
+
+    label20 = label(QStringLiteral("label20"), QStringLiteral("ITU-T Recommendation K.52"), page);
+    label20->setFont(designFont(12, true));
+    placeAutoSize(label20, label20->objectName(), QPoint(264, 84));
+
+    label8 = label(QStringLiteral("label8"), QStringLiteral("[MHz]"), page);
+    placeAutoSize(label8, label8->objectName(), QPoint(398, 357));
+    label8->hide();
+
+    label7 = label(QStringLiteral("label7"),
+                   QStringLiteral("Program calculates EIRP values based on the ICNIRP limits for "
+                                  "various frequency ranges, accessibility conditions and antenna "
+                                  "directivity categories."),
+                   page);
+    label7->setGeometry(100, 84, 586, 110);
+    label7->setFont(designFont(12, false, true));
+    label7->setAlignment(Qt::AlignCenter);
+    label7->setWordWrap(true);
+
+    freq =
+        numberField(QStringLiteral("freq"), QRect(292, 354, 100, 20), &Form1::freq_KeyPress, page);
+    freq->hide();
+
+    freq_txt = label(QStringLiteral("freq_txt"), QStringLiteral("Precize frequency:"), page);
+    placeAutoSize(freq_txt, freq_txt->objectName(), QPoint(191, 357));
+    freq_txt->setBuddy(freq);
+    freq_txt->hide();
+
+    radioButton3 = new QRadioButton(QStringLiteral("2 000 - 300 000 MHz"), page);
+    placeAutoSize(radioButton3, QStringLiteral("radioButton3"), QPoint(55, 379));
+    radioButton2 = new QRadioButton(QStringLiteral("400 - 2 000 MHz"), page);
+    placeAutoSize(radioButton2, QStringLiteral("radioButton2"), QPoint(55, 355));
+    radioButton1 = new QRadioButton(QStringLiteral("100 - 400 MHz"), page);
+    placeAutoSize(radioButton1, QStringLiteral("radioButton1"), QPoint(55, 331));
+
+    label1 = label(QStringLiteral("label1"), QStringLiteral("Choose frequency range:"), page);
+    label1->setFont(designFont(8.25, true));
+    placeAutoSize(label1, label1->objectName(), QPoint(56, 298));
+
+    stackInAddedOrder({label24, pictureBox4, pictureBox3, label21, label20, label8, label7, freq,
+                       freq_txt, radioButton3, radioButton2, radioButton1, label1});
+
+    connect(radioButton1, &QRadioButton::toggled, this, &Form1::radioButton1_CheckedChanged);
+    connect(radioButton2, &QRadioButton::toggled, this, &Form1::radioButton2_CheckedChanged);
+    connect(radioButton3, &QRadioButton::toggled, this, &Form1::radioButton3_CheckedChanged);
+}
+
+// The frequency handlers run on both directions of a change and ignore the new state: moving
+// the choice runs the old button's handler and then the new one's, which sets the final state.
+// The frequency text is kept while the box is hidden.
+void Form1::radioButton1_CheckedChanged() {
+    label8->hide();
+    freq->hide();
+    freq->setEnabled(false);
+    freq_txt->hide();
+    decision.frequencyRange = 1;
+}
+
+void Form1::radioButton2_CheckedChanged() {
+    label8->show();
+    freq->show();
+    freq->setEnabled(true);
+    freq_txt->show();
+    decision.frequencyRange = 2;
+}
+
+void Form1::radioButton3_CheckedChanged() {
+    label8->hide();
+    freq->hide();
+    freq->setEnabled(false);
+    freq_txt->hide();
+    decision.frequencyRange = 3;
+}
+
+void Form1::freq_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}

@@ -1,0 +1,48 @@
+#include "form1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void Form1::buildResultPage() {
+    QWidget* page = Result;
+    const QFont text = designFont(11.25);
+    const QFont resultFont = designFont(11.25, true);
+
+    label19 = label(QStringLiteral("label19"), QStringLiteral("[W]"), page);
+    label19->setFont(text);
+    placeAutoSize(label19, label19->objectName(), QPoint(517, 188));
+    label18 = label(QStringLiteral("label18"), QStringLiteral("[W]"), page);
+    label18->setFont(text);
+    placeAutoSize(label18, label18->objectName(), QPoint(339, 188));
+    label17 = label(QStringLiteral("label17"), QStringLiteral("EIRP:"), page);
+    label17->setFont(designFont(18, true));
+    label17->setGeometry(345, 88, 82, 31);
+    label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Read-only rather than disabled, so that the results can be selected and copied.
+    textBox2 = new QLineEdit(page);
+    place(textBox2, QStringLiteral("textBox2"), QRect(411, 185, 100, 24));
+    textBox1 = new QLineEdit(page);
+    place(textBox1, QStringLiteral("textBox1"), QRect(233, 185, 100, 24));
+    for (QLineEdit* box : {textBox1, textBox2}) {
+        box->setFont(resultFont);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    label6 = label(QStringLiteral("label6"), QStringLiteral("Occupational"), page);
+    label6->setFont(text);
+    placeAutoSize(label6, label6->objectName(), QPoint(408, 153));
+    label6->setBuddy(textBox2);
+    label5 = label(QStringLiteral("label5"), QStringLiteral("General public"), page);
+    label5->setFont(text);
+    placeAutoSize(label5, label5->objectName(), QPoint(231, 153));
+    label5->setBuddy(textBox1);
+
+    button1 = new QPushButton(QStringLiteral("Show results"), page);
+    place(button1, QStringLiteral("button1"), QRect(315, 242, 121, 30));
+    button1->setFont(text);
+
+    stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
+}

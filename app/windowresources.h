@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+namespace k52 {
+
+// The window's embedded resources, by their names ("acc1.Text", "pictureBox3.Image", ...).
+// A name that is not embedded gives an empty string or a null pixmap.
+QString windowString(const QString& name);
+QPixmap windowImage(const QString& name);
+
+} // namespace k52

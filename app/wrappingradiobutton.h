@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRadioButton>
+
+// A radio button whose text wraps inside the button's box: the indicator at the middle left,
+// the text word-wrapped beside it and centred vertically. The whole box is clickable, and the
+// accessible name stays the full text.
+class WrappingRadioButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    WrappingRadioButton(const QString& text, QWidget* parent);
+
+    // Where the wrapped text is drawn, in the button's coordinates.
+    QRect textRect() const;
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    QRect textArea(const QStyleOptionButton& option) const;
+};
