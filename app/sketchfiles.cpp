@@ -7,8 +7,11 @@
 namespace k52 {
 
 QStringList defaultSketchFolders() {
-    return {QStringLiteral("."), QCoreApplication::applicationDirPath(),
-            QStringLiteral(K52_SKETCH_DIR)};
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return {
+        QStringLiteral("."), programFolder,
+        QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(K52_SKETCH_DIR_FROM_PROGRAM))),
+        QStringLiteral(K52_SKETCH_DIR)};
 }
 
 QString locateSketch(const QString& fileName, const QStringList& folders) {
