@@ -143,6 +143,9 @@ QLineEdit* Form1::numberField(const QString& name, const QRect& geometry, KeyPre
     auto* field = new QLineEdit(parent);
     place(field, name, geometry);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Without an input method every typed character arrives as a key event, and so meets the
+    // filter.
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->installEventFilter(this);
     numberFields_.push_back({field, handler});
     return field;

@@ -13,8 +13,7 @@ QRect WrappingRadioButton::textArea(const QStyleOptionButton& option) const {
 QRect WrappingRadioButton::textRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect area = textArea(option);
-    return fontMetrics().boundingRect(area, kTextFlags, text()) & area;
+    return fontMetrics().boundingRect(textArea(option), kTextFlags, text());
 }
 
 bool WrappingRadioButton::hitButton(const QPoint& pos) const {

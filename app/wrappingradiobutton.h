@@ -11,7 +11,8 @@ class WrappingRadioButton : public QRadioButton {
 public:
     WrappingRadioButton(const QString& text, QWidget* parent);
 
-    // Where the wrapped text is drawn, in the button's coordinates.
+    // The space the wrapped text takes, in the button's coordinates; it lies outside the
+    // button where the text does not fit.
     QRect textRect() const;
 
 protected:
