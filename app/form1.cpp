@@ -37,17 +37,17 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
     designStyle_->setParent(this);
     tabControl1->setStyle(designStyle_);
     place(tabControl1, QStringLiteral("tabControl1"), QRect(0, 0, 786, 563));
-    for (QWidget** page : {&Frequency, &Accessibility, &Directivity, &Result}) {
-        *page = new QWidget;
-    }
-    const std::pair<QWidget*, QString> pages[] = {{Frequency, QStringLiteral("Frequency")},
-                                                  {Accessibility, QStringLiteral("Accessibility")},
-                                                  {Directivity, QStringLiteral("Directivity")},
-                                                  {Result, QStringLiteral("Result")}};
-    for (const auto& [page, name] : pages) {
+    const std::pair<QWidget**, QString> pages[] = {
+        {&Frequency, QStringLiteral("Frequency")},
+        {&Accessibility, QStringLiteral("Accessibility")},
+        {&Directivity, QStringLiteral("Directivity")},
+        {&Result, QStringLiteral("Result")}};
+    for (const auto& [member, name] : pages) {
+        auto* page = new QWidget;
         page->setObjectName(name);
         page->setContentsMargins(3, 3, 3, 3);
         tabControl1->addTab(page, name);
+        *member = page;
     }
 
     buildFrequencyPage();
@@ -120,9 +120,8 @@ QFont Form1::designFont(qreal points, bool bold, bool italic) {
     return font;
 }
 
-QLabel* Form1::label(const QString& name, const QString& text, QWidget* parent) {
+QLabel* Form1::label(const QString& text, QWidget* parent) {
     auto* control = new QLabel(text, parent);
-    control->setObjectName(name);
     control->setTextFormat(Qt::PlainText);
     return control;
 }

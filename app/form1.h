@@ -55,7 +55,7 @@ private:
 
     // Building blocks shared by the pages.
     static QFont designFont(qreal points, bool bold = false, bool italic = false);
-    static QLabel* label(const QString& name, const QString& text, QWidget* parent);
+    static QLabel* label(const QString& text, QWidget* parent);
     static void place(QWidget* control, const QString& name, const QRect& geometry);
     static void placeAutoSize(QWidget* control, const QString& name, const QPoint& position);
     QLineEdit* numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,

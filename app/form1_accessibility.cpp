@@ -13,9 +13,9 @@
 void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
     QWidget* page = Accessibility;
 
-    label9 = label(QStringLiteral("label9"), QStringLiteral("Choose accesibility category:"), page);
+    label9 = label(QStringLiteral("Choose accesibility category:"), page);
     label9->setFont(designFont(8.25, true));
-    placeAutoSize(label9, label9->objectName(), QPoint(15, 25));
+    placeAutoSize(label9, QStringLiteral("label9"), QPoint(15, 25));
 
     label4 = new ClickLabel(QStringLiteral("2"), page);
     placeAutoSize(label4, QStringLiteral("label4"), QPoint(553, 382));
@@ -45,35 +45,35 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
 
     QGroupBox* box = groupBox2;
     const QFont symbolFont = designFont(9);
-    label13 = label(QStringLiteral("label13"), QStringLiteral("[m]"), box);
-    placeAutoSize(label13, label13->objectName(), QPoint(156, 94));
-    label12 = label(QStringLiteral("label12"), QStringLiteral("[m]"), box);
-    placeAutoSize(label12, label12->objectName(), QPoint(156, 69));
-    label11 = label(QStringLiteral("label11"), QStringLiteral("[m]"), box);
-    placeAutoSize(label11, label11->objectName(), QPoint(156, 45));
-    label10 = label(QStringLiteral("label10"), QStringLiteral("[m]"), box);
-    placeAutoSize(label10, label10->objectName(), QPoint(156, 19));
+    label13 = label(QStringLiteral("[m]"), box);
+    placeAutoSize(label13, QStringLiteral("label13"), QPoint(156, 94));
+    label12 = label(QStringLiteral("[m]"), box);
+    placeAutoSize(label12, QStringLiteral("label12"), QPoint(156, 69));
+    label11 = label(QStringLiteral("[m]"), box);
+    placeAutoSize(label11, QStringLiteral("label11"), QPoint(156, 45));
+    label10 = label(QStringLiteral("[m]"), box);
+    placeAutoSize(label10, QStringLiteral("label10"), QPoint(156, 19));
     d_txt =
         numberField(QStringLiteral("d_txt"), QRect(50, 92, 100, 20), &Form1::d_txt_KeyPress, box);
     d_txt->setEnabled(false);
-    d_label = label(QStringLiteral("d_label"), QStringLiteral("d"), box);
+    d_label = label(QStringLiteral("d"), box);
     d_label->setFont(symbolFont);
-    placeAutoSize(d_label, d_label->objectName(), QPoint(29, 92));
-    a_label = label(QStringLiteral("a_label"), QStringLiteral("a"), box);
+    placeAutoSize(d_label, QStringLiteral("d_label"), QPoint(29, 92));
+    a_label = label(QStringLiteral("a"), box);
     a_label->setFont(symbolFont);
-    placeAutoSize(a_label, a_label->objectName(), QPoint(29, 69));
+    placeAutoSize(a_label, QStringLiteral("a_label"), QPoint(29, 69));
     a_txt =
         numberField(QStringLiteral("a_txt"), QRect(50, 66, 100, 20), &Form1::a_txt_KeyPress, box);
     a_txt->setEnabled(false);
-    h2_label = label(QStringLiteral("h2_label"), QStringLiteral("h'"), box);
+    h2_label = label(QStringLiteral("h'"), box);
     h2_label->setFont(symbolFont);
-    placeAutoSize(h2_label, h2_label->objectName(), QPoint(29, 45));
+    placeAutoSize(h2_label, QStringLiteral("h2_label"), QPoint(29, 45));
     h2_txt =
         numberField(QStringLiteral("h2_txt"), QRect(50, 42, 100, 20), &Form1::h2_txt_KeyPress, box);
     h2_txt->setEnabled(false);
-    h_label = label(QStringLiteral("h_label"), QStringLiteral("h"), box);
+    h_label = label(QStringLiteral("h"), box);
     h_label->setFont(symbolFont);
-    placeAutoSize(h_label, h_label->objectName(), QPoint(29, 19));
+    placeAutoSize(h_label, QStringLiteral("h_label"), QPoint(29, 19));
     h_txt =
         numberField(QStringLiteral("h_txt"), QRect(50, 16, 100, 20), &Form1::h_txt_KeyPress, box);
     d_label->setBuddy(d_txt);

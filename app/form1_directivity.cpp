@@ -34,37 +34,35 @@ void Form1::buildDirectivityPage(const QStringList& sketchFolders) {
     dir_1 = new QRadioButton(QStringLiteral("Half-wave dipole"), page);
     placeAutoSize(dir_1, QStringLiteral("dir_1"), QPoint(26, 133));
 
-    label2 = label(QStringLiteral("label2"), QStringLiteral("Choose directivity category:"), page);
+    label2 = label(QStringLiteral("Choose directivity category:"), page);
     label2->setFont(designFont(8.25, true));
-    placeAutoSize(label2, label2->objectName(), QPoint(33, 97));
+    placeAutoSize(label2, QStringLiteral("label2"), QPoint(33, 97));
 
     QGroupBox* box = groupBox1;
-    label16 = label(QStringLiteral("label16"), QStringLiteral("[dB]"), box);
-    placeAutoSize(label16, label16->objectName(), QPoint(306, 54));
-    label15 = label(QStringLiteral("label15"), QStringLiteral("[deg]"), box);
-    placeAutoSize(label15, label15->objectName(), QPoint(306, 92));
-    label14 = label(QStringLiteral("label14"), QStringLiteral("[deg]"), box);
-    placeAutoSize(label14, label14->objectName(), QPoint(306, 22));
+    label16 = label(QStringLiteral("[dB]"), box);
+    placeAutoSize(label16, QStringLiteral("label16"), QPoint(306, 54));
+    label15 = label(QStringLiteral("[deg]"), box);
+    placeAutoSize(label15, QStringLiteral("label15"), QPoint(306, 92));
+    label14 = label(QStringLiteral("[deg]"), box);
+    placeAutoSize(label14, QStringLiteral("label14"), QPoint(306, 22));
     Alpha_txt = numberField(QStringLiteral("Alpha_txt"), QRect(200, 89, 100, 20),
                             &Form1::Alpha_txt_KeyPress, box);
     Alpha_txt->setEnabled(false);
-    beam_tilt_label = label(QStringLiteral("beam_tilt_label"), QStringLiteral("Beam tilt:"), box);
-    placeAutoSize(beam_tilt_label, beam_tilt_label->objectName(), QPoint(27, 92));
+    beam_tilt_label = label(QStringLiteral("Beam tilt:"), box);
+    placeAutoSize(beam_tilt_label, QStringLiteral("beam_tilt_label"), QPoint(27, 92));
     Asl_txt = numberField(QStringLiteral("Asl_txt"), QRect(200, 51, 100, 20),
                           &Form1::Asl_txt_KeyPress, box);
     Asl_txt->setEnabled(false);
     Asl_label =
-        label(QStringLiteral("Asl_label"),
-              QStringLiteral("Maximum side-lobe amplitude with respect to the maximum:"), box);
-    Asl_label->setGeometry(27, 51, 151, 32);
+        label(QStringLiteral("Maximum side-lobe amplitude with respect to the maximum:"), box);
+    place(Asl_label, QStringLiteral("Asl_label"), QRect(27, 51, 151, 32));
     Asl_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Asl_label->setWordWrap(true);
     Obw_txt = numberField(QStringLiteral("Obw_txt"), QRect(200, 19, 100, 20),
                           &Form1::Obw_txt_KeyPress, box);
     Obw_txt->setEnabled(false);
-    bw_label =
-        label(QStringLiteral("bw_label"), QStringLiteral("Vertical half-power beamwidth:"), box);
-    placeAutoSize(bw_label, bw_label->objectName(), QPoint(27, 22));
+    bw_label = label(QStringLiteral("Vertical half-power beamwidth:"), box);
+    placeAutoSize(bw_label, QStringLiteral("bw_label"), QPoint(27, 22));
     beam_tilt_label->setBuddy(Alpha_txt);
     Asl_label->setBuddy(Asl_txt);
     bw_label->setBuddy(Obw_txt);

@@ -10,9 +10,8 @@
 void Form1::buildFrequencyPage() {
     QWidget* page = Frequency;
 
-    label24 =
-        label(QStringLiteral("label24"), k52::windowString(QStringLiteral("label24.Text")), page);
-    label24->setGeometry(100, 165, 586, 110);
+    label24 = label(k52::windowString(QStringLiteral("label24.Text")), page);
+    place(label24, QStringLiteral("label24"), QRect(100, 165, 586, 110));
     label24->setFont(designFont(12, false, true));
     label24->setAlignment(Qt::AlignCenter);
     label24->setWordWrap(true);
@@ -25,24 +24,22 @@ void Form1::buildFrequencyPage() {
     place(pictureBox3, QStringLiteral("pictureBox3"), QRect(28, 454, 59, 58));
     pictureBox3->setImage(k52::windowImage(QStringLiteral("pictureBox3.Image")));
 
-    label21 = label(QStringLiteral("label21"), QStringLiteral("\u00A9 2026 k52-calculator authors"),
-                    page);
-    placeAutoSize(label21, label21->objectName(), QPoint(93, 499));
+    label21 = label(QStringLiteral("\u00A9 2026 k52-calculator authors"), page);
+    placeAutoSize(label21, QStringLiteral("label21"), QPoint(93, 499));
 
-    label20 = label(QStringLiteral("label20"), QStringLiteral("ITU-T Recommendation K.52"), page);
+    label20 = label(QStringLiteral("ITU-T Recommendation K.52"), page);
     label20->setFont(designFont(12, true));
-    placeAutoSize(label20, label20->objectName(), QPoint(264, 84));
+    placeAutoSize(label20, QStringLiteral("label20"), QPoint(264, 84));
 
-    label8 = label(QStringLiteral("label8"), QStringLiteral("[MHz]"), page);
-    placeAutoSize(label8, label8->objectName(), QPoint(398, 357));
+    label8 = label(QStringLiteral("[MHz]"), page);
+    placeAutoSize(label8, QStringLiteral("label8"), QPoint(398, 357));
     label8->hide();
 
-    label7 = label(QStringLiteral("label7"),
-                   QStringLiteral("Program calculates EIRP values based on the ICNIRP limits for "
+    label7 = label(QStringLiteral("Program calculates EIRP values based on the ICNIRP limits for "
                                   "various frequency ranges, accessibility conditions and antenna "
                                   "directivity categories."),
                    page);
-    label7->setGeometry(100, 84, 586, 110);
+    place(label7, QStringLiteral("label7"), QRect(100, 84, 586, 110));
     label7->setFont(designFont(12, false, true));
     label7->setAlignment(Qt::AlignCenter);
     label7->setWordWrap(true);
@@ -51,8 +48,8 @@ void Form1::buildFrequencyPage() {
         numberField(QStringLiteral("freq"), QRect(292, 354, 100, 20), &Form1::freq_KeyPress, page);
     freq->hide();
 
-    freq_txt = label(QStringLiteral("freq_txt"), QStringLiteral("Precize frequency:"), page);
-    placeAutoSize(freq_txt, freq_txt->objectName(), QPoint(191, 357));
+    freq_txt = label(QStringLiteral("Precize frequency:"), page);
+    placeAutoSize(freq_txt, QStringLiteral("freq_txt"), QPoint(191, 357));
     freq_txt->setBuddy(freq);
     freq_txt->hide();
 
@@ -63,9 +60,9 @@ void Form1::buildFrequencyPage() {
     radioButton1 = new QRadioButton(QStringLiteral("100 - 400 MHz"), page);
     placeAutoSize(radioButton1, QStringLiteral("radioButton1"), QPoint(55, 331));
 
-    label1 = label(QStringLiteral("label1"), QStringLiteral("Choose frequency range:"), page);
+    label1 = label(QStringLiteral("Choose frequency range:"), page);
     label1->setFont(designFont(8.25, true));
-    placeAutoSize(label1, label1->objectName(), QPoint(56, 298));
+    placeAutoSize(label1, QStringLiteral("label1"), QPoint(56, 298));
 
     stackInAddedOrder({label24, pictureBox4, pictureBox3, label21, label20, label8, label7, freq,
                        freq_txt, radioButton3, radioButton2, radioButton1, label1});

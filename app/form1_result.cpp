@@ -9,15 +9,15 @@ void Form1::buildResultPage() {
     const QFont text = designFont(11.25);
     const QFont resultFont = designFont(11.25, true);
 
-    label19 = label(QStringLiteral("label19"), QStringLiteral("[W]"), page);
+    label19 = label(QStringLiteral("[W]"), page);
     label19->setFont(text);
-    placeAutoSize(label19, label19->objectName(), QPoint(517, 188));
-    label18 = label(QStringLiteral("label18"), QStringLiteral("[W]"), page);
+    placeAutoSize(label19, QStringLiteral("label19"), QPoint(517, 188));
+    label18 = label(QStringLiteral("[W]"), page);
     label18->setFont(text);
-    placeAutoSize(label18, label18->objectName(), QPoint(339, 188));
-    label17 = label(QStringLiteral("label17"), QStringLiteral("EIRP:"), page);
+    placeAutoSize(label18, QStringLiteral("label18"), QPoint(339, 188));
+    label17 = label(QStringLiteral("EIRP:"), page);
     label17->setFont(designFont(18, true));
-    label17->setGeometry(345, 88, 82, 31);
+    place(label17, QStringLiteral("label17"), QRect(345, 88, 82, 31));
     label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Read-only rather than disabled, so that the results can be selected and copied.
@@ -31,13 +31,13 @@ void Form1::buildResultPage() {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    label6 = label(QStringLiteral("label6"), QStringLiteral("Occupational"), page);
+    label6 = label(QStringLiteral("Occupational"), page);
     label6->setFont(text);
-    placeAutoSize(label6, label6->objectName(), QPoint(408, 153));
+    placeAutoSize(label6, QStringLiteral("label6"), QPoint(408, 153));
     label6->setBuddy(textBox2);
-    label5 = label(QStringLiteral("label5"), QStringLiteral("General public"), page);
+    label5 = label(QStringLiteral("General public"), page);
     label5->setFont(text);
-    placeAutoSize(label5, label5->objectName(), QPoint(231, 153));
+    placeAutoSize(label5, QStringLiteral("label5"), QPoint(231, 153));
     label5->setBuddy(textBox1);
 
     button1 = new QPushButton(QStringLiteral("Show results"), page);
