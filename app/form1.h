@@ -92,6 +92,9 @@ private:
     void Asl_txt_KeyPress(k52::KeyPressEventArgs& e);
     void Alpha_txt_KeyPress(k52::KeyPressEventArgs& e);
 
+    // Result page.
+    void button1_Click();
+
     bool loaded_ = false;
     DesignStyle* designStyle_ = nullptr;
     std::vector<NumberField> numberFields_;

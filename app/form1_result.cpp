@@ -1,8 +1,48 @@
 #include "form1.h"
 
+#include "errormessage.h"
+#include "localesymbols.h"
+#include "showresults.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+
+#include <array>
+
+namespace {
+
+// What the show-results flow needs of the window: the eight number fields in reading order,
+// the message box and the two result boxes.
+class WindowResultsView : public k52::ResultsView {
+public:
+    WindowResultsView(QWidget* window, const std::array<QLineEdit*, k52::kFieldCount>& fields,
+                      QLineEdit* generalPublic, QLineEdit* occupational)
+        : window_(window), fields_(fields), generalPublic_(generalPublic),
+          occupational_(occupational) {}
+
+    k52::FieldState field(k52::Field which) const override {
+        const QLineEdit* box = fields_[static_cast<std::size_t>(which)];
+        return {box->text().toStdString(), box->isEnabled()};
+    }
+    void showMessage(const std::string& text) override {
+        k52::showError(window_, QString::fromStdString(text));
+    }
+    void setResultTexts(const std::string& generalPublic,
+                        const std::string& occupational) override {
+        generalPublic_->setText(QString::fromStdString(generalPublic));
+        occupational_->setText(QString::fromStdString(occupational));
+    }
+
+private:
+    QWidget* window_;
+    std::array<QLineEdit*, k52::kFieldCount> fields_;
+    QLineEdit* generalPublic_;
+    QLineEdit* occupational_;
+};
+
+} // namespace
 
 void Form1::buildResultPage() {
     QWidget* page = Result;
@@ -43,6 +83,14 @@ void Form1::buildResultPage() {
     button1 = new QPushButton(QStringLiteral("Show results"), page);
     place(button1, QStringLiteral("button1"), QRect(315, 242, 121, 30));
     button1->setFont(text);
+    connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
+}
+
+// The default locale is the user's regional settings unless a test has set another.
+void Form1::button1_Click() {
+    WindowResultsView view(this, {freq, a_txt, Asl_txt, d_txt, h_txt, h2_txt, Alpha_txt, Obw_txt},
+                           textBox1, textBox2);
+    k52::showResults(decision, view, localeSymbols(QLocale()));
 }

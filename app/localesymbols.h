@@ -1,0 +1,9 @@
+#pragma once
+
+#include "resultformat.h"
+
+#include <QLocale>
+
+// The regional symbols that results are shown with, from a Qt locale (normally
+// QLocale::system(), which follows LC_ALL, LC_NUMERIC and LANG).
+k52::RegionalSymbols localeSymbols(const QLocale& locale);
