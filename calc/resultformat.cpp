@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace k52 {
@@ -61,15 +62,17 @@ DecimalDigits significantDigits(double magnitude) {
     if (magnitude == 0.0) {
         return {"0", 1};
     }
-    // When the shortest text that reads back as the value has at most 15 digits, it is also
-    // the nearest 15-digit decimal: a double's spacing is finer than half a 15-digit step.
+    // When the shortest text that reads back as a normal value has at most 15 digits, it is
+    // also the nearest 15-digit decimal: the spacing of normal doubles is finer than half a
+    // 15-digit step. Subnormals are spaced too coarsely for that.
     std::array<char, 32> shortest;
     const auto end = std::to_chars(shortest.data(), shortest.data() + shortest.size(), magnitude,
                                    std::chars_format::scientific)
                          .ptr;
     DecimalDigits quick =
         fromScientific({shortest.data(), static_cast<std::size_t>(end - shortest.data())});
-    if (quick.digits.size() <= kSignificantDigits) {
+    if (magnitude >= std::numeric_limits<double>::min() &&
+        quick.digits.size() <= kSignificantDigits) {
         return quick;
     }
     const DecimalDigits sixteen = scientificDigits(magnitude, kSignificantDigits + 1);

@@ -58,7 +58,12 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
 
     const FieldState& freq = press[Field::freq];
     if (decision.frequencyRange == 2 && !Press::empty(freq)) {
-        in.f = press.read(Field::freq, "Invalid frequency value").value_or(0.0);
+        // A negative frequency (it can only be pasted) would give negative thresholds.
+        const auto f = press.read(Field::freq, "Invalid frequency value");
+        if (f && *f < 0.0) {
+            press.report("Invalid frequency value", Field::freq);
+        }
+        in.f = f.value_or(0.0);
     } else if (Press::empty(freq) && freq.enabled) {
         press.report("Insert frequency value", Field::freq);
     }
