@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QPoint>
@@ -9,7 +11,12 @@
 #include <QTimer>
 
 #include "errormessage.h"
+#include "form1.h"
 
+#include <memory>
+#include <optional>
+
+class QLineEdit;
 class QWidget;
 
 // Records every error message instead of showing it, for as long as it lives.
@@ -48,6 +55,88 @@ private:
     QTimer timer_;
 };
 
+// Selects the tab page that holds the control.
+void showPageOf(QWidget* control);
+
 // Selects the tab page that holds the control, then clicks it as a user would: at the given
 // point, or in its middle.
 void clickControl(QWidget* control, QPoint at = QPoint(-1, -1));
+
+// A freshly loaded window, shown, with its messages recorded and any other modal closed.
+class WindowUnderTest {
+public:
+    WindowUnderTest();
+
+    template <typename T = QWidget> T* control(const QString& name) const {
+        return window.findChild<T*>(name);
+    }
+    bool exposed() const { return exposed_; }
+
+    // Destroyed in reverse order: the window first, the watch last.
+    ModalWatch watch;
+    MessageLog log;
+    Form1 window;
+
+private:
+    bool exposed_ = false;
+};
+
+// What a user enters: the frequency range, accessibility category and directivity to click
+// (0 leaves that choice alone) and "field=text" items separated by spaces, each typed on its
+// page after the choice that enables the field.
+struct Entry {
+    int range = 0;
+    int category = 0;
+    int directivity = 0;
+    QString values;
+};
+
+// The values of an entry by field name.
+QMap<QString, QString> entryValues(const QString& values);
+
+// Clicks the choices and types the values as a user would; the test fails if a field is not
+// open for typing or the key filter refuses any of its characters.
+void enter(WindowUnderTest& w, const Entry& entry);
+
+// Replaces a field's text as a user does: select all, then type (an empty text erases it).
+void typeInto(QLineEdit* field, const QString& text);
+
+// Replaces a field's text with the context menu's Select All and Paste, which the key filter
+// does not see.
+void pasteInto(QLineEdit* field, const QString& text);
+
+// Clicks "Show results" on the Result page.
+void pressShowResults(WindowUnderTest& w);
+
+// The general-public and occupational result texts.
+QStringList resultTexts(const WindowUnderTest& w);
+
+// Makes the locale the default one, which the window formats results in, while it lives.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale);
+    ~DefaultLocale();
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+// The fixture of the test classes that press "Show results": every test function gets a freshly
+// loaded window, and results are shown in the English format unless the test sets another.
+class ResultsTestCase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+protected:
+    std::unique_ptr<WindowUnderTest> w;
+
+private:
+    std::optional<DefaultLocale> english_;
+};
