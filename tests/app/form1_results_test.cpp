@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace {
@@ -33,6 +35,8 @@ private slots:
     void regionalFormat();
     void resultsCanBeCopiedNotEdited_data();
     void resultsCanBeCopiedNotEdited();
+    void resultsShowAllTheirDigits_data();
+    void resultsShowAllTheirDigits();
 };
 
 void Form1ResultsTest::everyCell_data() {
@@ -296,6 +300,55 @@ void Form1ResultsTest::resultsCanBeCopiedNotEdited() {
     QTest::keyClick(result, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(result->text(), text);
     QCOMPARE(resultTexts(*w), kWorkedExampleResults);
+}
+
+namespace {
+
+// Whether a line edit shows its whole text: the room it lays the text out in is its contents
+// rectangle less the text margins and 2 pixels a side, and the text needs its advance, the
+// cursor's pixel and the font's widest overhang on both sides. Otherwise it scrolls the text
+// to the cursor at the end, and the leading digits fall out of sight.
+bool showsWholeText(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                               .marginsRemoved(box->textMargins());
+    const QFontMetrics metrics = box->fontMetrics();
+    const int needed = metrics.horizontalAdvance(box->text()) + 1 +
+                       qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
+    return needed <= contents.width() - 2 * 2;
+}
+
+} // namespace
+
+void Form1ResultsTest::resultsShowAllTheirDigits_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("worked example") << kWorkedExample << kWorkedExampleResults;
+    QTest::newRow("hundreds of millions")
+        << Entry{3, 3, 3, "h_txt=25 h2_txt=24,5 d_txt=20 Asl_txt=-40"}
+        << QStringList{"31,455,208.72", "157,276,043.58"};
+    QTest::newRow("fifteen digits") << Entry{3, 1, 1, "h_txt=1000000"}
+                                    << QStringList{"125,663,203,489,270", "628,316,017,446,349"};
+}
+
+void Form1ResultsTest::resultsShowAllTheirDigits() {
+    QFETCH(Entry, entry);
+    QFETCH(QStringList, results);
+    enter(*w, entry);
+    pressShowResults(*w);
+    QCOMPARE(resultTexts(*w), results);
+    for (const char* name : {"textBox1", "textBox2"}) {
+        // Open fault: the boxes keep their design font and width whatever the text, so a long
+        // result scrolls and hides its leading digits (157,276,043.58 reads as 57,276,043.58).
+        QEXPECT_FAIL("hundreds of millions", "long results are cut at the left", Abort);
+        QEXPECT_FAIL("fifteen digits", "long results are cut at the left", Abort);
+        QVERIFY2(showsWholeText(w->control<QLineEdit>(name)), name);
+    }
 }
 
 QTEST_MAIN(Form1ResultsTest)

@@ -90,6 +90,7 @@ struct Entry {
     int directivity = 0;
     QString values;
 };
+Q_DECLARE_METATYPE(Entry)
 
 // The values of an entry by field name.
 QMap<QString, QString> entryValues(const QString& values);
