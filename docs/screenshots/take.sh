@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Retakes the window screenshots of this folder under Xvfb: the Frequency page, and the
-# Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen.
-# Needs a built program (build/app/k52-calculator, or the path given) and the packages xvfb,
-# xdotool and imagemagick.
+# Retakes the window screenshots of this folder under Xvfb: the Frequency page, the
+# Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
+# the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
+# English regional format. Needs a built program (build/app/k52-calculator, or the path given)
+# and the packages xvfb, xdotool, imagemagick and locales.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/app/k52-calculator}")
@@ -11,25 +12,47 @@ if [ -z "${K52_SHOT_INSIDE:-}" ]; then
     K52_SHOT_INSIDE=1 exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
 fi
 
-# Points in window coordinates: the tabs, category 3, the broad coverage antenna.
+# The program shows results in the regional format of its environment. Where the system has no
+# English locale, one is compiled for these shots only.
+locales=""
+if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
+    locales=$(mktemp -d)
+    trap 'rm -rf "$locales"' EXIT
+    localedef -i en_US -f UTF-8 "$locales/en_US.UTF-8"
+fi
+
+# Points in window coordinates: the tabs, the choices, the fields and the button.
 accessibility_tab="118 12"
 directivity_tab="195 12"
+result_tab="259 12"
+range2="70 385"
+frequency="346 386"
 category3="100 270"
+h="150 449"
+h2="150 475"
+d="150 525"
 broad_coverage="100 210"
+side_lobe="300 480"
+show_results="379 279"
 
-shoot() { # output file, then the points to click in order
+shoot() { # output file, then in order the points to click and the texts (type:...) to type
     local out=$1 window pid
     shift
-    QT_QPA_PLATFORM=xcb "$program" &
+    env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 \
+        QT_QPA_PLATFORM=xcb "$program" &
     pid=$!
     for _ in $(seq 100); do
         window=$(xdotool search --name '^ITU-T K.52 calculator v 1.0$' 2>/dev/null | head -1) && break
         sleep 0.1
     done
     sleep 0.5
-    for point in "$@"; do
-        # shellcheck disable=SC2086
-        xdotool mousemove --window "$window" $point click 1
+    for step in "$@"; do
+        if [[ $step == type:* ]]; then
+            xdotool type --delay 50 -- "${step#type:}"
+        else
+            # shellcheck disable=SC2086
+            xdotool mousemove --window "$window" $step click 1
+        fi
         sleep 0.3
     done
     sleep 0.3
@@ -42,3 +65,6 @@ shoot frequency.png
 shoot accessibility.png "$accessibility_tab" "$category3" "$directivity_tab" "$broad_coverage" \
     "$accessibility_tab"
 shoot directivity.png "$accessibility_tab" "$category3" "$directivity_tab" "$broad_coverage"
+shoot result.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
+    "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
+    "$result_tab" "$show_results"
