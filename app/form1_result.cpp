@@ -8,19 +8,53 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <array>
 
 namespace {
+
+// Below this the digits would no longer be legible.
+constexpr int kSmallestResultPixelSize = 8;
+
+// Whether the box shows its whole text without scrolling: the width the line edit lays its
+// text out in, less its fixed inner margin of 2 pixels a side.
+bool fitsWithoutScrolling(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const int width =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
+        box->textMargins().left() - box->textMargins().right() - 4;
+    const QFontMetrics metrics = box->fontMetrics();
+    const int needed = metrics.horizontalAdvance(box->text()) + 1 +
+                       qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
+    return needed <= width;
+}
+
+// A result must never lose a digit to scrolling: where the design font is too wide for the
+// box, the text is set in the largest smaller size that fits. The tooltip repeats the text.
+void showWholeResult(QLineEdit* box, const QString& text, const QFont& designFont) {
+    QFont font = designFont;
+    box->setFont(font);
+    box->setText(text);
+    box->setToolTip(text);
+    while (!fitsWithoutScrolling(box) && font.pixelSize() > kSmallestResultPixelSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+        box->setFont(font);
+    }
+}
 
 // What the show-results flow needs of the window: the eight number fields in reading order,
 // the message box and the two result boxes.
 class WindowResultsView : public k52::ResultsView {
 public:
     WindowResultsView(QWidget* window, const std::array<QLineEdit*, k52::kFieldCount>& fields,
-                      QLineEdit* generalPublic, QLineEdit* occupational)
+                      QLineEdit* generalPublic, QLineEdit* occupational, const QFont& resultFont)
         : window_(window), fields_(fields), generalPublic_(generalPublic),
-          occupational_(occupational) {}
+          occupational_(occupational), resultFont_(resultFont) {}
 
     k52::FieldState field(k52::Field which) const override {
         const QLineEdit* box = fields_[static_cast<std::size_t>(which)];
@@ -31,8 +65,8 @@ public:
     }
     void setResultTexts(const std::string& generalPublic,
                         const std::string& occupational) override {
-        generalPublic_->setText(QString::fromStdString(generalPublic));
-        occupational_->setText(QString::fromStdString(occupational));
+        showWholeResult(generalPublic_, QString::fromStdString(generalPublic), resultFont_);
+        showWholeResult(occupational_, QString::fromStdString(occupational), resultFont_);
     }
 
 private:
@@ -40,6 +74,7 @@ private:
     std::array<QLineEdit*, k52::kFieldCount> fields_;
     QLineEdit* generalPublic_;
     QLineEdit* occupational_;
+    QFont resultFont_;
 };
 
 } // namespace
@@ -91,6 +126,6 @@ void Form1::buildResultPage() {
 // The default locale is the user's regional settings unless a test has set another.
 void Form1::button1_Click() {
     WindowResultsView view(this, {freq, a_txt, Asl_txt, d_txt, h_txt, h2_txt, Alpha_txt, Obw_txt},
-                           textBox1, textBox2);
+                           textBox1, textBox2, designFont(11.25, true));
     k52::showResults(decision, view, localeSymbols(QLocale()));
 }

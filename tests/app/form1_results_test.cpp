@@ -343,10 +343,8 @@ void Form1ResultsTest::resultsShowAllTheirDigits() {
     pressShowResults(*w);
     QCOMPARE(resultTexts(*w), results);
     for (const char* name : {"textBox1", "textBox2"}) {
-        // Open fault: the boxes keep their design font and width whatever the text, so a long
-        // result scrolls and hides its leading digits (157,276,043.58 reads as 57,276,043.58).
-        QEXPECT_FAIL("hundreds of millions", "long results are cut at the left", Abort);
-        QEXPECT_FAIL("fifteen digits", "long results are cut at the left", Abort);
+        // A long result in the design font would scroll and hide its leading digits
+        // (157,276,043.58 would read as 57,276,043.58).
         QVERIFY2(showsWholeText(w->control<QLineEdit>(name)), name);
     }
 }
