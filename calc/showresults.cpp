@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+enum class Sign { any, notNegative };
+
 class Press {
 public:
     explicit Press(const FieldStates& fields) : fields_(fields) {}
@@ -22,9 +24,14 @@ public:
         outcome.messages.push_back(Message{std::string(text), field});
     }
 
-    // The field's value, or nothing after reporting the field as invalid.
-    std::optional<double> read(Field f, std::string_view invalidMessage) {
-        const auto value = readFieldValue((*this)[f].text);
+    // The field's value, or nothing after reporting the field as invalid. Frequencies and
+    // lengths cannot be negative: such a value, which can only be pasted, would give a
+    // plausible-looking threshold for a geometry that does not exist.
+    std::optional<double> read(Field f, std::string_view invalidMessage, Sign sign) {
+        auto value = readFieldValue((*this)[f].text);
+        if (value && sign == Sign::notNegative && *value < 0.0) {
+            value.reset();
+        }
         if (!value) {
             report(invalidMessage, f);
         }
@@ -33,10 +40,10 @@ public:
 
     // The common rule: a non-empty enabled field is read, an empty enabled one is reported.
     std::optional<double> readEnabled(Field f, std::string_view missingMessage,
-                                      std::string_view invalidMessage) {
+                                      std::string_view invalidMessage, Sign sign) {
         const FieldState& state = (*this)[f];
         if (!empty(state) && state.enabled) {
-            return read(f, invalidMessage);
+            return read(f, invalidMessage, sign);
         }
         if (empty(state) && state.enabled) {
             report(missingMessage, f);
@@ -58,17 +65,13 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
 
     const FieldState& freq = press[Field::freq];
     if (decision.frequencyRange == 2 && !Press::empty(freq)) {
-        // A negative frequency (it can only be pasted) would give negative thresholds.
-        const auto f = press.read(Field::freq, "Invalid frequency value");
-        if (f && *f < 0.0) {
-            press.report("Invalid frequency value", Field::freq);
-        }
-        in.f = f.value_or(0.0);
+        in.f = press.read(Field::freq, "Invalid frequency value", Sign::notNegative).value_or(0.0);
     } else if (Press::empty(freq) && freq.enabled) {
         press.report("Insert frequency value", Field::freq);
     }
 
-    in.a = press.readEnabled(Field::a_txt, "Insert a value", "Invalid a value").value_or(0.0);
+    in.a = press.readEnabled(Field::a_txt, "Insert a value", "Invalid a value", Sign::notNegative)
+               .value_or(0.0);
 
     const FieldState& asl = press[Field::Asl_txt];
     if (asl.enabled) {
@@ -76,31 +79,34 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
             press.report("Insert maximum side-lobe amplitude value", Field::Asl_txt);
         } else if (!trimWhiteSpace(asl.text).starts_with('-')) {
             press.report("Maximum side-lobe amplitude should has negative value", Field::Asl_txt);
-        } else if (const auto dB =
-                       press.read(Field::Asl_txt, "Invalid maximum side-lobe amplitude value")) {
+        } else if (const auto dB = press.read(
+                       Field::Asl_txt, "Invalid maximum side-lobe amplitude value", Sign::any)) {
             in.sideLobe = std::pow(10.0, *dB / 10.0);
         }
     }
 
-    in.d = press.readEnabled(Field::d_txt, "Insert d value", "Invalid d value").value_or(0.0);
+    in.d = press.readEnabled(Field::d_txt, "Insert d value", "Invalid d value", Sign::notNegative)
+               .value_or(0.0);
 
     // h is read whenever it holds text, enabled or not.
     const FieldState& h = press[Field::h_txt];
     if (!Press::empty(h)) {
-        in.h = press.read(Field::h_txt, "Invalid h value").value_or(0.0);
+        in.h = press.read(Field::h_txt, "Invalid h value", Sign::notNegative).value_or(0.0);
     } else if (h.enabled) {
         press.report("Insert h value", Field::h_txt);
     }
 
-    in.h2 = press.readEnabled(Field::h2_txt, "Insert h' value", "Invalid h' value").value_or(0.0);
+    in.h2 =
+        press.readEnabled(Field::h2_txt, "Insert h' value", "Invalid h' value", Sign::notNegative)
+            .value_or(0.0);
 
     if (const auto degrees = press.readEnabled(Field::Alpha_txt, "Insert beam tilt value",
-                                               "Invalid beam tilt value")) {
+                                               "Invalid beam tilt value", Sign::any)) {
         in.tilt = (kPi * *degrees) / 180.0;
     }
     if (const auto degrees =
             press.readEnabled(Field::Obw_txt, "Insert vertical half-power beamwidth value",
-                              "Invalid vertical half-power beamwidth value")) {
+                              "Invalid vertical half-power beamwidth value", Sign::any)) {
         in.beamwidth = (kPi * *degrees) / 180.0;
     }
 

@@ -125,25 +125,26 @@ void Form1BadInputTest::pastedInput_data() {
         {});
     row("negative frequency", "worked example", {"freq=-900"}, {"Invalid frequency value"}, {});
     row("side lobe 0", "worked example", {"Asl_txt=0"}, {kPositiveSideLobe}, {});
-    // Zero and negative lengths and angles follow the formulas. Squares take the sign away; a
-    // zero d or a makes its term infinite, so the other candidate is the result; zero over zero
-    // gives no number at all, which is refused.
+    // Negative lengths describe no geometry and are refused. Zero lengths and angles follow the
+    // formulas: a zero d or a makes its term infinite, so the other candidate is the result;
+    // zero over zero gives no number at all, which is refused.
     row("zero frequency", "worked example", {"freq=0"}, {}, {"0", "0"});
     row("side lobe -0", "worked example", {"Asl_txt=-0"}, {}, {"4,580.44", "22,902.21"});
     row("d = 0, category 2", "category 2, dipole", {"d_txt=0"}, {}, {"0", "0"});
-    row("d < 0, category 2", "category 2, dipole", {"d_txt=-5"}, {}, {"157.08", "785.4"});
+    row("d < 0, category 2", "category 2, dipole", {"d_txt=-5"}, {"Invalid d value"}, {});
     row("d = 0, category 3", "worked example", {"d_txt=0"}, {}, {"45,804.42", "229,022.1"});
-    row("d < 0, category 3", "worked example", {"d_txt=-30"}, {}, {"45,804.42", "229,022.1"});
+    row("d < 0, category 3", "worked example", {"d_txt=-30"}, {"Invalid d value"}, {});
     row("d = 0 and h' = h", "category 3, dipole, h' = h", {"d_txt=0"}, {kNotFinite}, {});
     row("a = 0, dipole", "category 4, dipole", {"a_txt=0"}, {}, {"2,513.27", "12,566.37"});
-    row("a < 0, dipole", "category 4, dipole", {"a_txt=-5"}, {}, {"2,513.27", "12,566.37"});
+    row("a < 0, dipole", "category 4, dipole", {"a_txt=-5"}, {"Invalid a value"}, {});
     row("a = 0, broad coverage", "category 4, broad coverage", {"a_txt=0"}, {},
         {"58,216.24", "291,081.22"});
     row("a = 0 and h = 2", "category 4, dipole", {"a_txt=0", "h_txt=2"}, {kNotFinite}, {});
     row("h = 0", "category 1, dipole", {"h_txt=0"}, {}, {"100.53", "502.65"});
-    row("h < 0", "category 1, dipole", {"h_txt=-10"}, {}, {"3,619.11", "18,095.57"});
+    row("h < 0", "category 1, dipole", {"h_txt=-10"}, {"Invalid h value"}, {});
     row("h' = 0", "worked example", {"h2_txt=0"}, {}, {"45,804.42", "229,022.1"});
-    row("h' < 0", "worked example", {"h2_txt=-15"}, {}, {"45,804.42", "229,022.1"});
+    row("h' < 0", "worked example", {"h2_txt=-15"}, {"Invalid h' value"}, {});
+    row("minus zero length", "category 1, dipole", {"h_txt=-0"}, {}, {"100.53", "502.65"});
     row("zero beamwidth and tilt", "category 4, broad coverage", {"Obw_txt=0", "Alpha_txt=0"}, {},
         {"688,768.43", "3,443,842.14"});
     row("zero beamwidth and tilt, h = 2", "category 4, broad coverage",
