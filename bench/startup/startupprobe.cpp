@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    const auto deadline =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(timeoutSeconds));
     double frameMs = -1.0;
     XEvent event;
     while (frameMs < 0.0 && nextEvent(display, event, deadline)) {
