@@ -27,30 +27,19 @@ bool isAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
-std::size_t leadingSpaceLength(std::string_view text) {
-    if (text.empty() || (isAscii(text.front()) && !isAsciiSpace(text.front()))) {
-        return 0;
-    }
-    if (isAsciiSpace(text.front())) {
-        return 1;
-    }
-    for (std::string_view space : kUnicodeSpaces) {
-        if (text.starts_with(space)) {
-            return space.size();
-        }
-    }
-    return 0;
-}
+enum class End { front, back };
 
-std::size_t trailingSpaceLength(std::string_view text) {
-    if (text.empty() || (isAscii(text.back()) && !isAsciiSpace(text.back()))) {
+// The length of the white-space character at that end of the text; 0 where there is none.
+std::size_t spaceLength(std::string_view text, End end) {
+    if (text.empty()) {
         return 0;
     }
-    if (isAsciiSpace(text.back())) {
-        return 1;
+    const char c = end == End::front ? text.front() : text.back();
+    if (isAscii(c)) {
+        return isAsciiSpace(c) ? 1 : 0;
     }
     for (std::string_view space : kUnicodeSpaces) {
-        if (text.ends_with(space)) {
+        if (end == End::front ? text.starts_with(space) : text.ends_with(space)) {
             return space.size();
         }
     }
@@ -93,10 +82,10 @@ long long decimalOrder(std::string_view number) {
 } // namespace
 
 std::string_view trimWhiteSpace(std::string_view text) {
-    while (std::size_t n = leadingSpaceLength(text)) {
+    while (std::size_t n = spaceLength(text, End::front)) {
         text.remove_prefix(n);
     }
-    while (std::size_t n = trailingSpaceLength(text)) {
+    while (std::size_t n = spaceLength(text, End::back)) {
         text.remove_suffix(n);
     }
     return text;
