@@ -1,4 +1,5 @@
-#include "clicklabel.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/clicklabel.h"
 
 #include <QMouseEvent>
 

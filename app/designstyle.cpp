@@ -1,4 +1,5 @@
-#include "designstyle.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/designstyle.h"
 
 #include <QPainter>
 #include <QStyleOption>

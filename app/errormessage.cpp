@@ -1,4 +1,5 @@
-#include "errormessage.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/errormessage.h"
 
 #include <QMessageBox>
 

@@ -1,9 +1,10 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
-#include "clicklabel.h"
-#include "designstyle.h"
-#include "picturebox.h"
-#include "wrappingradiobutton.h"
+#include "app/clicklabel.h"
+#include "app/designstyle.h"
+#include "app/picturebox.h"
+#include "app/wrappingradiobutton.h"
 
 #include <QKeyEvent>
 #include <QLabel>

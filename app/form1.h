@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "choice.h"
-#include "numericentry.h"
-#include "sketchfiles.h"
+#include "app/numericentry.h"
+#include "app/sketchfiles.h"
+#include "calc/choice.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,10 +1,11 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
-#include "clicklabel.h"
-#include "designstyle.h"
-#include "picturebox.h"
-#include "windowresources.h"
-#include "wrappingradiobutton.h"
+#include "app/clicklabel.h"
+#include "app/designstyle.h"
+#include "app/picturebox.h"
+#include "app/windowresources.h"
+#include "app/wrappingradiobutton.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,9 +1,10 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
-#include "designstyle.h"
-#include "errormessage.h"
-#include "picturebox.h"
-#include "wrappingradiobutton.h"
+#include "app/designstyle.h"
+#include "app/errormessage.h"
+#include "app/picturebox.h"
+#include "app/wrappingradiobutton.h"
 
 #include <QGroupBox>
 #include <QLabel>

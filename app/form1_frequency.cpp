@@ -1,7 +1,8 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
-#include "picturebox.h"
-#include "windowresources.h"
+#include "app/picturebox.h"
+#include "app/windowresources.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,9 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
-#include "errormessage.h"
-#include "localesymbols.h"
-#include "showresults.h"
+#include "app/errormessage.h"
+#include "app/localesymbols.h"
+#include "calc/showresults.h"
 
 #include <QLabel>
 #include <QLineEdit>

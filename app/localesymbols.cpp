@@ -1,4 +1,5 @@
-#include "localesymbols.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/localesymbols.h"
 
 #include <QString>
 

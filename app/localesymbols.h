@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "resultformat.h"
+#include "calc/resultformat.h"
 
 #include <QLocale>
 

@@ -1,4 +1,5 @@
-#include "form1.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/form1.h"
 
 #include <QApplication>
 

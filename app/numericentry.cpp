@@ -1,4 +1,5 @@
-#include "numericentry.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/numericentry.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,7 @@
-#include "picturebox.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/picturebox.h"
 
-#include "sketchfiles.h"
+#include "app/sketchfiles.h"
 
 #include <QIcon>
 #include <QPainter>

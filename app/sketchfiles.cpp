@@ -1,4 +1,5 @@
-#include "sketchfiles.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/sketchfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

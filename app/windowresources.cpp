@@ -1,4 +1,5 @@
-#include "windowresources.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/windowresources.h"
 
 #include <QFile>
 

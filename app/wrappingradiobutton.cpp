@@ -1,4 +1,5 @@
-#include "wrappingradiobutton.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "app/wrappingradiobutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,5 +1,6 @@
-#include "showresults.h"
-#include "thresholds.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/showresults.h"
+#include "calc/thresholds.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
-#include "numberreading.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/numberreading.h"
 
 #include <algorithm>
 #include <array>

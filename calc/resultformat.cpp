@@ -1,4 +1,5 @@
-#include "resultformat.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/resultformat.h"
 
 #include <algorithm>
 #include <array>

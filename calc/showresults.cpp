@@ -1,7 +1,8 @@
-#include "showresults.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/showresults.h"
 
-#include "numberreading.h"
-#include "thresholds.h"
+#include "calc/numberreading.h"
+#include "calc/thresholds.h"
 
 #include <cmath>
 #include <string_view>

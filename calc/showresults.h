@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "choice.h"
-#include "resultformat.h"
+#include "calc/choice.h"
+#include "calc/resultformat.h"
 
 #include <array>
 #include <cstddef>

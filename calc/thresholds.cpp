@@ -1,4 +1,5 @@
-#include "thresholds.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/thresholds.h"
 
 #include <cmath>
 

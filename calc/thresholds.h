@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "choice.h"
+#include "calc/choice.h"
 
 #include <optional>
 

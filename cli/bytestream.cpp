@@ -1,4 +1,5 @@
-#include "bytestream.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/bytestream.h"
 
 #include <cerrno>
 #include <cstring>

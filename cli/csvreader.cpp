@@ -1,4 +1,5 @@
-#include "csvreader.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/csvreader.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,5 @@
-#include "csvwriter.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/csvwriter.h"
 
 #include <array>
 #include <cstring>

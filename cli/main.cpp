@@ -1,5 +1,6 @@
-#include "bytestream.h"
-#include "screening.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/bytestream.h"
+#include "cli/screening.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,10 @@
-#include "rowscreener.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/rowscreener.h"
 
-#include "numberreading.h"
-#include "resultformat.h"
+#include "calc/numberreading.h"
+#include "calc/resultformat.h"
+#include "calc/verdict.h"
 
-#include <charconv>
 #include <cstdint>
 
 namespace k52::screen {
@@ -86,13 +87,9 @@ const RegionalSymbols& plainSymbols() {
 }
 
 // The verdict is taken on the threshold as printed, so that a reader who compares the two
-// columns by hand always agrees with it. Below 1e13 W the printed text has every digit of the
-// value rounded to cents, which is then the same double as the printed text reads back as.
-std::string_view verdict(double eirp, double threshold, const std::string& printed) {
-    if (!(threshold < 1e13)) {
-        std::from_chars(printed.data(), printed.data() + printed.size(), threshold);
-    }
-    return eirp < threshold ? kCompliant : kAssess;
+// columns by hand always agrees with it.
+std::string_view verdict(double eirp, double threshold) {
+    return judgeEirp(eirp, threshold).compliant ? kCompliant : kAssess;
 }
 
 } // namespace
@@ -218,8 +215,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         return;
     }
     if (eirp) {
-        result.verdictGeneralPublic = verdict(*eirp, generalPublic, result.generalPublic);
-        result.verdictOccupational = verdict(*eirp, occupational, result.occupational);
+        result.verdictGeneralPublic = verdict(*eirp, generalPublic);
+        result.verdictOccupational = verdict(*eirp, occupational);
     }
 }
 

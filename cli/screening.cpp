@@ -1,8 +1,9 @@
-#include "screening.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/screening.h"
 
-#include "csvreader.h"
-#include "csvwriter.h"
-#include "rowscreener.h"
+#include "cli/csvreader.h"
+#include "cli/csvwriter.h"
+#include "cli/rowscreener.h"
 
 #include <string>
 

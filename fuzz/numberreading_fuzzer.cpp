@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a field text: never crashes, never reads outside the text, and accepts exactly the
 // texts that a separate, deliberately plain reader accepts, with the same value.
-#include "numberreading.h"
+#include "calc/numberreading.h"
 
 #include <cerrno>
 #include <cmath>

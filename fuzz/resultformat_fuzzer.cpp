@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 // Formatting a threshold: for any double and any regional setting, the text read back (group
 // separators removed) is the value rounded to 15 significant digits and then to two decimals,
 // halves away from zero, and its digit groups have the regional sizes.
-#include "regionalsets.h"
-#include "resultformat.h"
+#include "calc/resultformat.h"
+#include "fuzz/regionalsets.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs one fuzz target for SECONDS seconds on a scratch copy of its seed corpus, so that the
 # committed corpus is never written to. Findings are kept in WORK/artifacts.
 foreach(var FUZZER SEEDS WORK SECONDS)

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 // One press of "Show results" on arbitrary selections, field texts and enabled states: either
 // messages and no result, or results and no message; results are finite and their texts hold
 // nothing but ASCII digits and the regional symbols.
 //
 // Input, one item a line: the three selection numbers; eight enabled flags ('0' disables);
 // the eight field texts in reading order; a selector byte for the regional setting.
-#include "regionalsets.h"
-#include "showresults.h"
+#include "calc/showresults.h"
+#include "fuzz/regionalsets.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build and the tests need, only when some are missing.
 # As root it uses apt-get; otherwise it uses sudo if it can, and else says what to install.
 set -euo pipefail

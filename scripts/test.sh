@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds everything and runs every test: the ordinary build, the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
 # fuzz target (K52_FUZZ_SECONDS each, 30 by default).

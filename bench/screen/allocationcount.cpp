@@ -1,4 +1,5 @@
-#include "allocationcount.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "bench/screen/allocationcount.h"
 
 #include <atomic>
 #include <cstdlib>

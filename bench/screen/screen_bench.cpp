@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
 // Screens a generated file of mixed sites and compares the time with just reading and writing
 // the same CSV: the ratio is what the screening costs over the I/O. The Screen runs over one
 // and four million rows show whether memory grows with the file.
-#include "allocationcount.h"
-#include "bytestream.h"
-#include "csvreader.h"
-#include "csvwriter.h"
-#include "rowscreener.h"
-#include "screening.h"
+#include "bench/screen/allocationcount.h"
+#include "cli/bytestream.h"
+#include "cli/csvreader.h"
+#include "cli/csvwriter.h"
+#include "cli/rowscreener.h"
+#include "cli/screening.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The baseline for the start-up benchmark: a bare window of the calculator's size with four
 // empty tab pages and nothing else.
 

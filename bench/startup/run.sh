@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Start-up benchmark: the calculator against a bare Qt window of the same size with four tab
 # pages, alternating, under a private Xvfb. Reports medians and the ratios of ours to bare.
 #   bench/startup/run.sh [BUILD_DIR] [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Starts a program under an X server and reports the time from its start to its first frame
 // (the first damage to a top-level window it maps) and its peak memory up to that moment.
 //

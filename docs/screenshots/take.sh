@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Retakes the window screenshots of this folder under Xvfb: the Frequency page, the
 # Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the

@@ -1,4 +1,5 @@
-#include "drawing.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "resources/painter/drawing.h"
 
 #include <QFontMetricsF>
 #include <QLineF>

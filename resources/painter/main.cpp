@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Paints the window's logos, the application icon and the installation
 // sketches from code, so that the repository carries no binary pictures.
 //
@@ -6,7 +7,7 @@
 // The lettering font is loaded from the given files, not looked up by name,
 // so the pictures come out the same wherever the build runs.
 
-#include "pictures.h"
+#include "resources/painter/pictures.h"
 
 #include <QFile>
 #include <QFileInfo>

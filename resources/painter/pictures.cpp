@@ -1,6 +1,7 @@
-#include "pictures.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "resources/painter/pictures.h"
 
-#include "drawing.h"
+#include "resources/painter/drawing.h"
 
 #include <QPainterPath>
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Links k52resources the way the program does and checks that every embedded
 // resource is reachable under its name: a static library's resources are only
 // registered if its initialiser objects reach the final link.

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bad input through the window: texts pasted past the key filter into every field, zero and
 // negative distances, zero angles. A refused press shows its messages and leaves the previous
 // results; afterwards the window goes on working.
 
-#include "windowtesting.h"
+#include "tests/app/windowtesting.h"
 
 #include <QLineEdit>
 #include <QTest>

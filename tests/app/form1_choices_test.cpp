@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Accessibility and Directivity pages: category and directivity choices, their effects on
 // each other, the sketches and the long, wrapping radio-button texts.
 
-#include "form1.h"
-#include "picturebox.h"
-#include "windowtesting.h"
-#include "wrappingradiobutton.h"
+#include "app/form1.h"
+#include "app/picturebox.h"
+#include "app/wrappingradiobutton.h"
+#include "tests/app/windowtesting.h"
 
 #include <QAccessible>
 #include <QDir>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Show results" through the window: every selectable formula cell entered by clicks and typing,
 // the messages of incomplete presses, and how the results are shown and can be used.
 
-#include "windowtesting.h"
+#include "tests/app/windowtesting.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window as a whole, the numeric key filter and the Frequency page.
 
-#include "form1.h"
-#include "picturebox.h"
-#include "windowresources.h"
-#include "windowtesting.h"
+#include "app/form1.h"
+#include "app/picturebox.h"
+#include "app/windowresources.h"
+#include "tests/app/windowtesting.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 // The regional symbols handed to the core, read off Qt's locales, and what a result looks like
 // with them.
 
-#include "localesymbols.h"
+#include "app/localesymbols.h"
 
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Starts the real program on the X display of the environment (run it under xvfb-run) and
 // checks what a user would: the window maps at 792 x 573, carries fixed size hints, keeps its
 // size when another client resizes it, ignores the arguments it is given, and a close request

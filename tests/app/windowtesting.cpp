@@ -1,4 +1,5 @@
-#include "windowtesting.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "tests/app/windowtesting.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 #include <QList>
@@ -10,8 +11,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "errormessage.h"
-#include "form1.h"
+#include "app/errormessage.h"
+#include "app/form1.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,5 @@
-#include "showresults.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/showresults.h"
 
 #include <gtest/gtest.h>
 

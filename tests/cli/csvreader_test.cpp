@@ -1,6 +1,7 @@
-#include "csvreader.h"
-#include "csvwriter.h"
-#include "testio.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/csvreader.h"
+#include "cli/csvwriter.h"
+#include "tests/cli/testio.h"
 
 #include <gtest/gtest.h>
 

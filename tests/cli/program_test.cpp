@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the installed-to-be executable as a user would and checks its exit status and streams.
 #include <gtest/gtest.h>
 

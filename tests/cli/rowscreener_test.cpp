@@ -1,4 +1,5 @@
-#include "rowscreener.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/rowscreener.h"
 
 #include <gtest/gtest.h>
 

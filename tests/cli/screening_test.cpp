@@ -1,5 +1,6 @@
-#include "screening.h"
-#include "testio.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/screening.h"
+#include "tests/cli/testio.h"
 
 #include <gtest/gtest.h>
 

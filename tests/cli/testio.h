@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "bytestream.h"
+#include "cli/bytestream.h"
 
 #include <algorithm>
 #include <cstring>
