@@ -30,7 +30,7 @@ Form1::Form1(const QStringList& sketchFolders, QWidget* parent) : QWidget(parent
 void Form1::InitializeComponent(const QStringList& sketchFolders) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ITU-T K.52 calculator v 1.0"));
-    setFont(designFont(8.25));
+    setFont(designFont(kWindowPoints));
     setFixedSize(kClientSize);
 
     tabControl1 = new QTabWidget(this);
@@ -174,4 +174,55 @@ void Form1::uncheck(QRadioButton* button) {
     button->setAutoExclusive(false);
     button->setChecked(false);
     button->setAutoExclusive(true);
+}
+
+void Form1::uncheckAll(std::initializer_list<QRadioButton*> buttons) {
+    for (QRadioButton* button : buttons) {
+        uncheck(button);
+    }
+}
+
+void Form1::showAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        control->show();
+    }
+}
+
+void Form1::hideAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        control->hide();
+    }
+}
+
+void Form1::enableAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        control->setEnabled(true);
+    }
+}
+
+void Form1::disableAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls) {
+        control->setEnabled(false);
+    }
+}
+
+void Form1::clearAll(std::initializer_list<QLineEdit*> fields) {
+    for (QLineEdit* field : fields) {
+        field->clear();
+    }
+}
+
+// Field by field: the first is enabled (or disabled) and cleared before the next.
+void Form1::enableAndClear(std::initializer_list<QLineEdit*> fields) {
+    for (QLineEdit* field : fields) {
+        field->setEnabled(true);
+        field->clear();
+    }
+}
+
+void Form1::disableAndClear(std::initializer_list<QLineEdit*> fields) {
+    for (QLineEdit* field : fields) {
+        field->setEnabled(false);
+        field->clear();
+    }
 }

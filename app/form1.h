@@ -1,9 +1,36 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// Form1, the calculator's one window: a fixed-size tab control with four pages, filled in from
+// left to right. Each page's controls are built, and its handlers live, in a file of its own:
+//
+//   Frequency      app/form1_frequency.cpp      range 1-3 (radioButton1-3), precise frequency
+//   Accessibility  app/form1_accessibility.cpp  category 1-4 (acc1-acc4), its sketch, h h' a d
+//   Directivity    app/form1_directivity.cpp    antenna 1-3 (dir_1-dir_3), its sketch, beamwidth,
+//                                               side lobe, tilt
+//   Result         app/form1_result.cpp         "Show results" (button1), the two result boxes
+//
+// app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
+// handler steps and the key filter.
+//
+// The choice handlers (<button>_CheckedChanged) write the selection record `decision` and
+// enable, clear, show or hide the number fields; nothing is converted until a press:
+//   button1_Click                      Result page
+//   -> k52::showResults                calc/showresults.h, reading the fields through a view
+//   -> k52::evaluatePress              reads and checks the eight texts, messages in order
+//   -> k52::computeThresholdCandidates calc/thresholds.h, the formula cell's two candidates
+//   -> k52::roundToCents, k52::formatThreshold   calc/resultformat.h, the user's region
+//   -> textBox1 (general public), textBox2 (occupational)
+//
+// Key filter: numberField() installs eventFilter() on every number field; it hands each typed
+// character to the field's <field>_KeyPress handler, which applies k52::filterNumberKey
+// (app/numericentry.h). Messages: every error box goes through k52::showError
+// (app/errormessage.h), the one seam where tests answer instead of a user.
+
 #include "app/numericentry.h"
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
+#include "calc/showresults.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -25,8 +52,6 @@ class WrappingRadioButton;
 // The selection record: written by the choice handlers, read when the results are shown.
 extern k52::choice decision;
 
-// The main window: a fixed-size tab control with the pages Frequency, Accessibility,
-// Directivity and Result. Each page's controls and handlers live in form1_<page>.cpp.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -47,6 +72,13 @@ private:
         KeyPressHandler handler;
     };
 
+    // The design's font sizes, in points.
+    static constexpr qreal kWindowPoints = 8.25;      // the window's own font; headings in bold
+    static constexpr qreal kIntroPoints = 12;         // the Frequency page's title and paragraphs
+    static constexpr qreal kSymbolPoints = 9;         // the symbols h, h', a, d
+    static constexpr qreal kResultPagePoints = 11.25; // the Result page's texts and results
+    static constexpr qreal kEirpCaptionPoints = 18;   // "EIRP:"
+
     void InitializeComponent(const QStringList& sketchFolders);
     void buildFrequencyPage();
     void buildAccessibilityPage(const QStringList& sketchFolders);
@@ -64,7 +96,18 @@ private:
     // The first control of the list ends on top, as the pages list their controls.
     static void stackInAddedOrder(std::initializer_list<QWidget*> controls);
     static void chainTabOrder(std::initializer_list<QWidget*> controls);
+
+    // Steps of the choice handlers, each on the listed controls in the order given. Unchecking
+    // a checked button runs its handler inside the step.
     static void uncheck(QRadioButton* button);
+    static void uncheckAll(std::initializer_list<QRadioButton*> buttons);
+    static void showAll(std::initializer_list<QWidget*> controls);
+    static void hideAll(std::initializer_list<QWidget*> controls);
+    static void enableAll(std::initializer_list<QWidget*> controls);
+    static void disableAll(std::initializer_list<QWidget*> controls);
+    static void clearAll(std::initializer_list<QLineEdit*> fields);
+    static void enableAndClear(std::initializer_list<QLineEdit*> fields);
+    static void disableAndClear(std::initializer_list<QLineEdit*> fields);
 
     // Frequency page.
     void radioButton1_CheckedChanged();
@@ -77,6 +120,8 @@ private:
     void acc2_CheckedChanged();
     void acc3_CheckedChanged();
     void acc4_CheckedChanged();
+    // Unchecks the three antennas, then records that none is chosen.
+    void withdrawDirectivity();
     void label3_Click();
     void label4_Click_1();
     void h_txt_KeyPress(k52::KeyPressEventArgs& e);
@@ -95,75 +140,83 @@ private:
 
     // Result page.
     void button1_Click();
+    // The number field the core reads as `which`.
+    QLineEdit* numberBox(k52::Field which) const;
 
-    bool loaded_ = false;
-    DesignStyle* designStyle_ = nullptr;
-    std::vector<NumberField> numberFields_;
+    // The whole window.
+    bool loaded_ = false;                   // Form1_Load has run (on the first show)
+    DesignStyle* designStyle_ = nullptr;    // the tab control's and group boxes' geometry
+    std::vector<NumberField> numberFields_; // the eight number fields and their key handlers
+    QTabWidget* tabControl1 = nullptr;      // the four pages, Frequency first
+    QWidget* Frequency = nullptr;           // page "Frequency"
+    QWidget* Accessibility = nullptr;       // page "Accessibility"
+    QWidget* Directivity = nullptr;         // page "Directivity"
+    QWidget* Result = nullptr;              // page "Result"
 
-    QTabWidget* tabControl1 = nullptr;
-    QWidget* Frequency = nullptr;
-    QWidget* Accessibility = nullptr;
-    QWidget* Directivity = nullptr;
-    QWidget* Result = nullptr;
+    // Frequency page, in the order the controls are added (the first lies on top).
+    QLabel* label24 = nullptr;            // note on the conservative approach, 12 pt italic
+    PictureBox* pictureBox4 = nullptr;    // wide logo, bottom right
+    PictureBox* pictureBox3 = nullptr;    // square logo, bottom left
+    QLabel* label21 = nullptr;            // owner's notice "© 2026 k52-calculator authors"
+    QLabel* label20 = nullptr;            // title "ITU-T Recommendation K.52", 12 pt bold
+    QLabel* label8 = nullptr;             // "[MHz]", unit after freq; shown under range 2 only
+    QLabel* label7 = nullptr;             // "Program calculates EIRP values ...", 12 pt italic
+    QLineEdit* freq = nullptr;            // precise frequency f, MHz; shown under range 2 only
+    QLabel* freq_txt = nullptr;           // "Precize frequency:", caption of freq
+    QRadioButton* radioButton3 = nullptr; // "2 000 - 300 000 MHz": range 3
+    QRadioButton* radioButton2 = nullptr; // "400 - 2 000 MHz": range 2, asks for freq
+    QRadioButton* radioButton1 = nullptr; // "100 - 400 MHz": range 1
+    QLabel* label1 = nullptr;             // heading "Choose frequency range:"
 
-    QLabel* label24 = nullptr;
-    PictureBox* pictureBox4 = nullptr;
-    PictureBox* pictureBox3 = nullptr;
-    QLabel* label21 = nullptr;
-    QLabel* label20 = nullptr;
-    QLabel* label8 = nullptr;
-    QLabel* label7 = nullptr;
-    QLineEdit* freq = nullptr;
-    QLabel* freq_txt = nullptr;
-    QRadioButton* radioButton3 = nullptr;
-    QRadioButton* radioButton2 = nullptr;
-    QRadioButton* radioButton1 = nullptr;
-    QLabel* label1 = nullptr;
+    // Accessibility page, in the order the controls are added (the first lies on top).
+    QLabel* label9 = nullptr;            // heading "Choose accesibility category:"
+    ClickLabel* label4 = nullptr;        // "2", category 4 only: shows the rectangular-area sketch
+    ClickLabel* label3 = nullptr;        // "1", category 4 only: shows the circular-area sketch
+    QGroupBox* groupBox2 = nullptr;      // "Input parameters": h, h', a, d
+    PictureBox* pictureBox2 = nullptr;   // sketch of the chosen category (acc1.bmp ... acc4b.bmp)
+    WrappingRadioButton* acc4 = nullptr; // category 4: on a structure, exclusion area of size a
+    WrappingRadioButton* acc3 = nullptr; // category 3: at ground level, building h' high at d
+    WrappingRadioButton* acc2 = nullptr; // category 2: at ground level, building h high at d
+    WrappingRadioButton* acc1 = nullptr; // category 1: on a tower or a public roof, height h
+    // Inside groupBox2.
+    QLabel* label13 = nullptr;   // "[m]", unit after d_txt
+    QLabel* label12 = nullptr;   // "[m]", unit after a_txt
+    QLabel* label11 = nullptr;   // "[m]", unit after h2_txt
+    QLabel* label10 = nullptr;   // "[m]", unit after h_txt
+    QLineEdit* d_txt = nullptr;  // d, distance to the adjacent building, m; categories 2 and 3
+    QLabel* d_label = nullptr;   // "d", caption of d_txt
+    QLabel* a_label = nullptr;   // "a", caption of a_txt
+    QLineEdit* a_txt = nullptr;  // a, size of the exclusion area, m; category 4
+    QLabel* h2_label = nullptr;  // "h'", caption of h2_txt
+    QLineEdit* h2_txt = nullptr; // h', height of the adjacent building, m; category 3
+    QLabel* h_label = nullptr;   // "h", caption of h_txt
+    QLineEdit* h_txt = nullptr;  // h, height of the centre of radiation, m; never disabled
 
-    QLabel* label9 = nullptr;
-    ClickLabel* label4 = nullptr;
-    ClickLabel* label3 = nullptr;
-    QGroupBox* groupBox2 = nullptr;
-    PictureBox* pictureBox2 = nullptr;
-    WrappingRadioButton* acc4 = nullptr;
-    WrappingRadioButton* acc3 = nullptr;
-    WrappingRadioButton* acc2 = nullptr;
-    WrappingRadioButton* acc1 = nullptr;
-    QLabel* label13 = nullptr;
-    QLabel* label12 = nullptr;
-    QLabel* label11 = nullptr;
-    QLabel* label10 = nullptr;
-    QLineEdit* d_txt = nullptr;
-    QLabel* d_label = nullptr;
-    QLabel* a_label = nullptr;
-    QLineEdit* a_txt = nullptr;
-    QLabel* h2_label = nullptr;
-    QLineEdit* h2_txt = nullptr;
-    QLabel* h_label = nullptr;
-    QLineEdit* h_txt = nullptr;
+    // Directivity page, in the order the controls are added (the first lies on top).
+    QGroupBox* groupBox1 = nullptr;       // "Input parameters": beamwidth, side lobe, tilt
+    PictureBox* pictureBox1 = nullptr;    // antenna pattern sketch: dir1.bmp, dir2.bmp for 2 and 3
+    WrappingRadioButton* dir_3 = nullptr; // antenna 3: high-gain "pencil" beam
+    WrappingRadioButton* dir_2 = nullptr; // antenna 2: broad coverage (omnidirectional or sector)
+    QRadioButton* dir_1 = nullptr;        // antenna 1: "Half-wave dipole"
+    QLabel* label2 = nullptr;             // heading "Choose directivity category:"
+    // Inside groupBox1.
+    QLabel* label16 = nullptr;         // "[dB]", unit after Asl_txt
+    QLabel* label15 = nullptr;         // "[deg]", unit after Alpha_txt
+    QLabel* label14 = nullptr;         // "[deg]", unit after Obw_txt
+    QLineEdit* Alpha_txt = nullptr;    // beam tilt, degrees
+    QLabel* beam_tilt_label = nullptr; // "Beam tilt:", caption of Alpha_txt
+    QLineEdit* Asl_txt = nullptr;      // maximum side-lobe amplitude, dB; negative, takes "-"
+    QLabel* Asl_label = nullptr;       // "Maximum side-lobe amplitude ...", caption of Asl_txt
+    QLineEdit* Obw_txt = nullptr;      // vertical half-power beamwidth, degrees
+    QLabel* bw_label = nullptr;        // "Vertical half-power beamwidth:", caption of Obw_txt
 
-    QGroupBox* groupBox1 = nullptr;
-    PictureBox* pictureBox1 = nullptr;
-    WrappingRadioButton* dir_3 = nullptr;
-    WrappingRadioButton* dir_2 = nullptr;
-    QRadioButton* dir_1 = nullptr;
-    QLabel* label2 = nullptr;
-    QLabel* label16 = nullptr;
-    QLabel* label15 = nullptr;
-    QLabel* label14 = nullptr;
-    QLineEdit* Alpha_txt = nullptr;
-    QLabel* beam_tilt_label = nullptr;
-    QLineEdit* Asl_txt = nullptr;
-    QLabel* Asl_label = nullptr;
-    QLineEdit* Obw_txt = nullptr;
-    QLabel* bw_label = nullptr;
-
-    QLabel* label19 = nullptr;
-    QLabel* label18 = nullptr;
-    QLabel* label17 = nullptr;
-    QLineEdit* textBox2 = nullptr;
-    QLineEdit* textBox1 = nullptr;
-    QLabel* label6 = nullptr;
-    QLabel* label5 = nullptr;
-    QPushButton* button1 = nullptr;
+    // Result page, in the order the controls are added (the first lies on top).
+    QLabel* label19 = nullptr;      // "[W]", unit after textBox2
+    QLabel* label18 = nullptr;      // "[W]", unit after textBox1
+    QLabel* label17 = nullptr;      // caption "EIRP:", 18 pt bold
+    QLineEdit* textBox2 = nullptr;  // occupational EIRP threshold, W; read-only, empty at start
+    QLineEdit* textBox1 = nullptr;  // general-public EIRP threshold, W; read-only, empty at start
+    QLabel* label6 = nullptr;       // "Occupational", caption of textBox2
+    QLabel* label5 = nullptr;       // "General public", caption of textBox1
+    QPushButton* button1 = nullptr; // "Show results": runs the press
 };

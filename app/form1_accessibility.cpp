@@ -15,16 +15,18 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
     QWidget* page = Accessibility;
 
     label9 = label(QStringLiteral("Choose accesibility category:"), page);
-    label9->setFont(designFont(8.25, true));
+    label9->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label9, QStringLiteral("label9"), QPoint(15, 25));
 
     label4 = new ClickLabel(QStringLiteral("2"), page);
     placeAutoSize(label4, QStringLiteral("label4"), QPoint(553, 382));
+    label4->setAccessibleDescription(QStringLiteral("Shows the sketch of the rectangular exclusion area"));
     label4->hide();
 
     label3 = new ClickLabel(QStringLiteral("1"), page);
-    label3->setFont(designFont(8.25, true));
+    label3->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label3, QStringLiteral("label3"), QPoint(533, 382));
+    label3->setAccessibleDescription(QStringLiteral("Shows the sketch of the circular exclusion area"));
     label3->hide();
 
     groupBox2 = new QGroupBox(QStringLiteral("Input parameters"), page);
@@ -34,6 +36,8 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
     pictureBox2 = new PictureBox(PictureBox::SizeMode::Zoom, page);
     place(pictureBox2, QStringLiteral("pictureBox2"), QRect(339, 25, 420, 350));
     pictureBox2->setSketchFolders(sketchFolders);
+    pictureBox2->setAccessibleDescription(
+        QStringLiteral("Sketch of the chosen accessibility category"));
 
     acc4 = new WrappingRadioButton(k52::windowString(QStringLiteral("acc4.Text")), page);
     place(acc4, QStringLiteral("acc4"), QRect(8, 299, 325, 96));
@@ -45,15 +49,19 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
     place(acc1, QStringLiteral("acc1"), QRect(8, 51, 325, 89));
 
     QGroupBox* box = groupBox2;
-    const QFont symbolFont = designFont(9);
+    const QFont symbolFont = designFont(kSymbolPoints);
     label13 = label(QStringLiteral("[m]"), box);
     placeAutoSize(label13, QStringLiteral("label13"), QPoint(156, 94));
+    label13->setAccessibleDescription(QStringLiteral("Unit of d"));
     label12 = label(QStringLiteral("[m]"), box);
     placeAutoSize(label12, QStringLiteral("label12"), QPoint(156, 69));
+    label12->setAccessibleDescription(QStringLiteral("Unit of a"));
     label11 = label(QStringLiteral("[m]"), box);
     placeAutoSize(label11, QStringLiteral("label11"), QPoint(156, 45));
+    label11->setAccessibleDescription(QStringLiteral("Unit of h'"));
     label10 = label(QStringLiteral("[m]"), box);
     placeAutoSize(label10, QStringLiteral("label10"), QPoint(156, 19));
+    label10->setAccessibleDescription(QStringLiteral("Unit of h"));
     d_txt =
         numberField(QStringLiteral("d_txt"), QRect(50, 92, 100, 20), &Form1::d_txt_KeyPress, box);
     d_txt->setEnabled(false);
@@ -100,40 +108,25 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
 // come out as they do, and it leaves acc2 disabled when the first category is chosen while the
 // high-gain antenna is selected.
 void Form1::acc1_CheckedChanged() {
-    label3->hide();
-    label4->hide();
+    hideAll({label3, label4});
     acc2->setEnabled(true);
     pictureBox2->load(QStringLiteral("acc1.bmp"));
-    h2_txt->setEnabled(false);
-    h2_txt->clear();
-    a_txt->setEnabled(false);
-    a_txt->clear();
-    d_txt->setEnabled(false);
-    d_txt->clear();
+    disableAndClear({h2_txt, a_txt, d_txt});
     decision.accessibilityCategory = 1;
     dir_3->setEnabled(true);
     uncheck(dir_1);
     decision.directivityCategory = 0;
-    uncheck(dir_2);
-    uncheck(dir_3);
+    uncheckAll({dir_2, dir_3});
     decision.directivityCategory = 0;
 }
 
 void Form1::acc2_CheckedChanged() {
     acc2->setEnabled(true);
-    label3->hide();
-    label4->hide();
+    hideAll({label3, label4});
     pictureBox2->load(QStringLiteral("acc2.bmp"));
-    uncheck(dir_1);
-    uncheck(dir_2);
-    uncheck(dir_3);
-    decision.directivityCategory = 0;
-    h2_txt->setEnabled(false);
-    h2_txt->clear();
-    a_txt->setEnabled(false);
-    a_txt->clear();
-    d_txt->setEnabled(true);
-    d_txt->clear();
+    withdrawDirectivity();
+    disableAndClear({h2_txt, a_txt});
+    enableAndClear({d_txt});
     h_txt->clear();
     decision.accessibilityCategory = 2;
     // No formula exists for a high-gain antenna in this category.
@@ -141,43 +134,32 @@ void Form1::acc2_CheckedChanged() {
 }
 
 void Form1::acc3_CheckedChanged() {
-    label3->hide();
-    label4->hide();
-    acc2->setEnabled(true);
-    dir_3->setEnabled(true);
-    uncheck(dir_1);
-    uncheck(dir_2);
-    uncheck(dir_3);
-    decision.directivityCategory = 0;
+    hideAll({label3, label4});
+    enableAll({acc2, dir_3});
+    withdrawDirectivity();
     pictureBox2->load(QStringLiteral("acc3.bmp"));
-    h2_txt->setEnabled(true);
-    h2_txt->clear();
-    a_txt->setEnabled(false);
-    a_txt->clear();
-    d_txt->setEnabled(true);
-    d_txt->clear();
+    enableAndClear({h2_txt});
+    disableAndClear({a_txt});
+    enableAndClear({d_txt});
     h_txt->clear();
     decision.accessibilityCategory = 3;
 }
 
 void Form1::acc4_CheckedChanged() {
-    label3->show();
-    label4->show();
-    dir_3->setEnabled(true);
-    acc2->setEnabled(true);
-    uncheck(dir_1);
-    uncheck(dir_2);
-    uncheck(dir_3);
-    decision.directivityCategory = 0;
+    showAll({label3, label4});
+    enableAll({dir_3, acc2});
+    withdrawDirectivity();
     pictureBox2->load(QStringLiteral("acc4a.bmp"));
-    h2_txt->setEnabled(false);
-    h2_txt->clear();
-    a_txt->setEnabled(true);
-    a_txt->clear();
-    d_txt->setEnabled(false);
-    d_txt->clear();
+    disableAndClear({h2_txt});
+    enableAndClear({a_txt});
+    disableAndClear({d_txt});
     h_txt->clear();
     decision.accessibilityCategory = 4;
+}
+
+void Form1::withdrawDirectivity() {
+    uncheckAll({dir_1, dir_2, dir_3});
+    decision.directivityCategory = 0;
 }
 
 // "1" and "2" pick the circular or the rectangular exclusion area of category 4 and mark the
@@ -186,8 +168,8 @@ void Form1::label3_Click() {
     if (acc4->isChecked()) {
         pictureBox2->load(QStringLiteral("acc4a.bmp"));
     }
-    label3->setFont(designFont(8.25, true));
-    label4->setFont(designFont(8.25));
+    label3->setFont(designFont(kWindowPoints, true));
+    label4->setFont(designFont(kWindowPoints));
     label3->adjustSize();
     label4->adjustSize();
 }
@@ -196,8 +178,8 @@ void Form1::label4_Click_1() {
     if (acc4->isChecked()) {
         pictureBox2->load(QStringLiteral("acc4b.bmp"));
     }
-    label4->setFont(designFont(8.25, true));
-    label3->setFont(designFont(8.25));
+    label4->setFont(designFont(kWindowPoints, true));
+    label3->setFont(designFont(kWindowPoints));
     label3->adjustSize();
     label4->adjustSize();
 }

@@ -21,6 +21,7 @@ void Form1::buildDirectivityPage(const QStringList& sketchFolders) {
     pictureBox1 = new PictureBox(PictureBox::SizeMode::Zoom, page);
     place(pictureBox1, QStringLiteral("pictureBox1"), QRect(311, 18, 444, 361));
     pictureBox1->setSketchFolders(sketchFolders);
+    pictureBox1->setAccessibleDescription(QStringLiteral("Sketch of the chosen antenna's pattern"));
 
     dir_3 = new WrappingRadioButton(
         QStringLiteral("High-gain antenna producing a \"pencil\" (circularly symmetrical beam), "
@@ -36,16 +37,19 @@ void Form1::buildDirectivityPage(const QStringList& sketchFolders) {
     placeAutoSize(dir_1, QStringLiteral("dir_1"), QPoint(26, 133));
 
     label2 = label(QStringLiteral("Choose directivity category:"), page);
-    label2->setFont(designFont(8.25, true));
+    label2->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label2, QStringLiteral("label2"), QPoint(33, 97));
 
     QGroupBox* box = groupBox1;
     label16 = label(QStringLiteral("[dB]"), box);
     placeAutoSize(label16, QStringLiteral("label16"), QPoint(306, 54));
+    label16->setAccessibleDescription(QStringLiteral("Unit of the maximum side-lobe amplitude"));
     label15 = label(QStringLiteral("[deg]"), box);
     placeAutoSize(label15, QStringLiteral("label15"), QPoint(306, 92));
+    label15->setAccessibleDescription(QStringLiteral("Unit of the beam tilt"));
     label14 = label(QStringLiteral("[deg]"), box);
     placeAutoSize(label14, QStringLiteral("label14"), QPoint(306, 22));
+    label14->setAccessibleDescription(QStringLiteral("Unit of the vertical half-power beamwidth"));
     Alpha_txt = numberField(QStringLiteral("Alpha_txt"), QRect(200, 89, 100, 20),
                             &Form1::Alpha_txt_KeyPress, box);
     Alpha_txt->setEnabled(false);
@@ -91,12 +95,8 @@ void Form1::dir_1_CheckedChanged() {
     acc2->setEnabled(true);
     pictureBox1->load(QStringLiteral("dir1.bmp"));
     decision.directivityCategory = 1;
-    Asl_txt->setEnabled(false);
-    Alpha_txt->setEnabled(false);
-    Obw_txt->setEnabled(false);
-    Asl_txt->clear();
-    Alpha_txt->clear();
-    Obw_txt->clear();
+    disableAll({Asl_txt, Alpha_txt, Obw_txt});
+    clearAll({Asl_txt, Alpha_txt, Obw_txt});
 }
 
 void Form1::dir_2_CheckedChanged() {
@@ -106,21 +106,15 @@ void Form1::dir_2_CheckedChanged() {
     acc2->setEnabled(true);
     switch (decision.accessibilityCategory) {
     case 1:
-        for (QLineEdit* field : {Asl_txt, Alpha_txt, Obw_txt}) {
-            field->setEnabled(true);
-            field->clear();
-        }
+        enableAndClear({Asl_txt, Alpha_txt, Obw_txt});
         break;
     case 2:
     case 3:
         Asl_txt->setEnabled(true);
-        Alpha_txt->setEnabled(false);
-        Obw_txt->setEnabled(false);
+        disableAll({Alpha_txt, Obw_txt});
         break;
     case 4:
-        Asl_txt->setEnabled(true);
-        Alpha_txt->setEnabled(true);
-        Obw_txt->setEnabled(true);
+        enableAll({Asl_txt, Alpha_txt, Obw_txt});
         break;
     default:
         break;
@@ -133,20 +127,15 @@ void Form1::dir_3_CheckedChanged() {
     decision.directivityCategory = 3;
     // No formula exists for category 2 with a high-gain antenna.
     acc2->setEnabled(false);
-    Asl_txt->clear();
-    Alpha_txt->clear();
-    Obw_txt->clear();
+    clearAll({Asl_txt, Alpha_txt, Obw_txt});
     switch (decision.accessibilityCategory) {
     case 1:
     case 4:
-        Asl_txt->setEnabled(true);
-        Alpha_txt->setEnabled(true);
-        Obw_txt->setEnabled(true);
+        enableAll({Asl_txt, Alpha_txt, Obw_txt});
         break;
     case 3:
         Asl_txt->setEnabled(true);
-        Alpha_txt->setEnabled(false);
-        Obw_txt->setEnabled(false);
+        disableAll({Alpha_txt, Obw_txt});
         break;
     default:
         break;

@@ -13,27 +13,30 @@ void Form1::buildFrequencyPage() {
 
     label24 = label(k52::windowString(QStringLiteral("label24.Text")), page);
     place(label24, QStringLiteral("label24"), QRect(100, 165, 586, 110));
-    label24->setFont(designFont(12, false, true));
+    label24->setFont(designFont(kIntroPoints, false, true));
     label24->setAlignment(Qt::AlignCenter);
     label24->setWordWrap(true);
 
     pictureBox4 = new PictureBox(PictureBox::SizeMode::StretchImage, page);
     place(pictureBox4, QStringLiteral("pictureBox4"), QRect(594, 454, 153, 58));
     pictureBox4->setImage(k52::windowImage(QStringLiteral("pictureBox4.Image")));
+    pictureBox4->setAccessibleDescription(QStringLiteral("Logo"));
 
     pictureBox3 = new PictureBox(PictureBox::SizeMode::StretchImage, page);
     place(pictureBox3, QStringLiteral("pictureBox3"), QRect(28, 454, 59, 58));
     pictureBox3->setImage(k52::windowImage(QStringLiteral("pictureBox3.Image")));
+    pictureBox3->setAccessibleDescription(QStringLiteral("Logo"));
 
     label21 = label(QStringLiteral("\u00A9 2026 k52-calculator authors"), page);
     placeAutoSize(label21, QStringLiteral("label21"), QPoint(93, 499));
 
     label20 = label(QStringLiteral("ITU-T Recommendation K.52"), page);
-    label20->setFont(designFont(12, true));
+    label20->setFont(designFont(kIntroPoints, true));
     placeAutoSize(label20, QStringLiteral("label20"), QPoint(264, 84));
 
     label8 = label(QStringLiteral("[MHz]"), page);
     placeAutoSize(label8, QStringLiteral("label8"), QPoint(398, 357));
+    label8->setAccessibleDescription(QStringLiteral("Unit of the precise frequency"));
     label8->hide();
 
     label7 = label(QStringLiteral("Program calculates EIRP values based on the ICNIRP limits for "
@@ -41,7 +44,7 @@ void Form1::buildFrequencyPage() {
                                   "directivity categories."),
                    page);
     place(label7, QStringLiteral("label7"), QRect(100, 84, 586, 110));
-    label7->setFont(designFont(12, false, true));
+    label7->setFont(designFont(kIntroPoints, false, true));
     label7->setAlignment(Qt::AlignCenter);
     label7->setWordWrap(true);
 
@@ -62,7 +65,7 @@ void Form1::buildFrequencyPage() {
     placeAutoSize(radioButton1, QStringLiteral("radioButton1"), QPoint(55, 331));
 
     label1 = label(QStringLiteral("Choose frequency range:"), page);
-    label1->setFont(designFont(8.25, true));
+    label1->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label1, QStringLiteral("label1"), QPoint(56, 298));
 
     stackInAddedOrder({label24, pictureBox4, pictureBox3, label21, label20, label8, label7, freq,

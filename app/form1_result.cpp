@@ -12,7 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <array>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -48,17 +49,19 @@ void showWholeResult(QLineEdit* box, const QString& text, const QFont& designFon
     }
 }
 
-// What the show-results flow needs of the window: the eight number fields in reading order,
-// the message box and the two result boxes.
+// What the show-results flow needs of the window: the eight number fields, the message box and
+// the two result boxes.
 class WindowResultsView : public k52::ResultsView {
 public:
-    WindowResultsView(QWidget* window, const std::array<QLineEdit*, k52::kFieldCount>& fields,
-                      QLineEdit* generalPublic, QLineEdit* occupational, const QFont& resultFont)
-        : window_(window), fields_(fields), generalPublic_(generalPublic),
+    using NumberBox = std::function<const QLineEdit*(k52::Field)>;
+
+    WindowResultsView(QWidget* window, NumberBox numberBox, QLineEdit* generalPublic,
+                      QLineEdit* occupational, const QFont& resultFont)
+        : window_(window), numberBox_(std::move(numberBox)), generalPublic_(generalPublic),
           occupational_(occupational), resultFont_(resultFont) {}
 
     k52::FieldState field(k52::Field which) const override {
-        const QLineEdit* box = fields_[static_cast<std::size_t>(which)];
+        const QLineEdit* box = numberBox_(which);
         return {box->text().toStdString(), box->isEnabled()};
     }
     void showMessage(const std::string& text) override {
@@ -72,7 +75,7 @@ public:
 
 private:
     QWidget* window_;
-    std::array<QLineEdit*, k52::kFieldCount> fields_;
+    NumberBox numberBox_;
     QLineEdit* generalPublic_;
     QLineEdit* occupational_;
     QFont resultFont_;
@@ -82,17 +85,19 @@ private:
 
 void Form1::buildResultPage() {
     QWidget* page = Result;
-    const QFont text = designFont(11.25);
-    const QFont resultFont = designFont(11.25, true);
+    const QFont text = designFont(kResultPagePoints);
+    const QFont resultFont = designFont(kResultPagePoints, true);
 
     label19 = label(QStringLiteral("[W]"), page);
     label19->setFont(text);
     placeAutoSize(label19, QStringLiteral("label19"), QPoint(517, 188));
+    label19->setAccessibleDescription(QStringLiteral("Unit of the occupational threshold"));
     label18 = label(QStringLiteral("[W]"), page);
     label18->setFont(text);
     placeAutoSize(label18, QStringLiteral("label18"), QPoint(339, 188));
+    label18->setAccessibleDescription(QStringLiteral("Unit of the general-public threshold"));
     label17 = label(QStringLiteral("EIRP:"), page);
-    label17->setFont(designFont(18, true));
+    label17->setFont(designFont(kEirpCaptionPoints, true));
     place(label17, QStringLiteral("label17"), QRect(345, 88, 82, 31));
     label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -126,7 +131,30 @@ void Form1::buildResultPage() {
 
 // The default locale is the user's regional settings unless a test has set another.
 void Form1::button1_Click() {
-    WindowResultsView view(this, {freq, a_txt, Asl_txt, d_txt, h_txt, h2_txt, Alpha_txt, Obw_txt},
-                           textBox1, textBox2, designFont(11.25, true));
+    const auto boxOf = [this](k52::Field which) { return numberBox(which); };
+    WindowResultsView view(this, boxOf, textBox1, textBox2, designFont(kResultPagePoints, true));
     k52::showResults(decision, view, localeSymbols(QLocale()));
+}
+
+// Without a default, the compiler names any field of the core that has no box here.
+QLineEdit* Form1::numberBox(k52::Field which) const {
+    switch (which) {
+    case k52::Field::freq:
+        return freq;
+    case k52::Field::a_txt:
+        return a_txt;
+    case k52::Field::Asl_txt:
+        return Asl_txt;
+    case k52::Field::d_txt:
+        return d_txt;
+    case k52::Field::h_txt:
+        return h_txt;
+    case k52::Field::h2_txt:
+        return h2_txt;
+    case k52::Field::Alpha_txt:
+        return Alpha_txt;
+    case k52::Field::Obw_txt:
+        return Obw_txt;
+    }
+    return nullptr;
 }

@@ -12,8 +12,18 @@
 
 namespace k52 {
 
-// The eight numeric input fields, in the order the flow reads them.
-enum class Field : std::size_t { freq, a_txt, Asl_txt, d_txt, h_txt, h2_txt, Alpha_txt, Obw_txt };
+// The eight numeric input fields, in the order the flow reads them, named after the window's
+// boxes.
+enum class Field : std::size_t {
+    freq,      // f, precise frequency, MHz (read under range 2 only)
+    a_txt,     // a, size of the exclusion area around the antenna, m
+    Asl_txt,   // A_sl, maximum side-lobe amplitude relative to the maximum, dB (negative)
+    d_txt,     // d, distance from the antenna to the adjacent building, m
+    h_txt,     // h, height of the antenna's centre of radiation, m
+    h2_txt,    // h', height of the adjacent building or structure, m
+    Alpha_txt, // alpha, beam tilt, degrees
+    Obw_txt,   // theta, vertical half-power beamwidth, degrees
+};
 inline constexpr std::size_t kFieldCount = 8;
 
 struct FieldState {
