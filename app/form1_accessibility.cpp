@@ -20,13 +20,15 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
 
     label4 = new ClickLabel(QStringLiteral("2"), page);
     placeAutoSize(label4, QStringLiteral("label4"), QPoint(553, 382));
-    label4->setAccessibleDescription(QStringLiteral("Shows the sketch of the rectangular exclusion area"));
+    label4->setAccessibleDescription(
+        QStringLiteral("Shows the sketch of the rectangular exclusion area"));
     label4->hide();
 
     label3 = new ClickLabel(QStringLiteral("1"), page);
     label3->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label3, QStringLiteral("label3"), QPoint(533, 382));
-    label3->setAccessibleDescription(QStringLiteral("Shows the sketch of the circular exclusion area"));
+    label3->setAccessibleDescription(
+        QStringLiteral("Shows the sketch of the circular exclusion area"));
     label3->hide();
 
     groupBox2 = new QGroupBox(QStringLiteral("Input parameters"), page);

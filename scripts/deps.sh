@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev libgl-dev
     libx11-dev libxdamage-dev
     xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
-    clang-14 libfuzzer-14-dev libclang-rt-14-dev
+    clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Installs what is missing, builds everything and runs every test: the ordinary build, the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target (K52_FUZZ_SECONDS each, 30 by default).
+# Installs what is missing, checks that the C++ sources are formatted, builds everything and
+# runs every test: the ordinary build, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target (K52_FUZZ_SECONDS each, 30 by
+# default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
+
+# Every C++ file must be as clang-format leaves it (scripts/format.sh formats them).
+./scripts/format.sh --check
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
