@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,62 +67,43 @@ Fields workedExample() {
 }
 constexpr k52::choice kWorkedChoice{2, 3, 2};
 
-struct PressCase {
+// Presses that end with both results and no message.
+struct ResultRow {
     const char* name;
     k52::choice decision;
     Fields fields;
-    std::vector<std::string> messages;
-    const char* generalPublic; // nullptr: no result
+    const char* generalPublic;
     const char* occupational;
+    friend void PrintTo(const ResultRow& c, std::ostream* out) { *out << c.name; }
 };
 
-std::vector<PressCase> pressCases() {
+std::vector<ResultRow> resultRows() {
     return {
-        {"worked example", kWorkedChoice, workedExample(), {}, "45,804.42", "229,022.1"},
-        {"worked example with decimal commas",
-         kWorkedChoice,
-         workedExample().set(Field::freq, "900,0").set(Field::h_txt, "20,0"),
-         {},
-         "45,804.42",
+        {"WorkedExample", kWorkedChoice, workedExample(), "45,804.42", "229,022.1"},
+        {"WorkedExampleWithDecimalCommas", kWorkedChoice,
+         workedExample().set(Field::freq, "900,0").set(Field::h_txt, "20,0"), "45,804.42",
          "229,022.1"},
-        {"category 2 with the dipole",
+        {"Category2WithTheDipole",
          {1, 2, 1},
          Fields().set(Field::h_txt, "12").set(Field::d_txt, "5").disable(Field::freq),
-         {},
          "157.08",
          "785.4"},
-        {"category 1 with the dipole",
+        {"Category1WithTheDipole",
          {1, 1, 1},
          Fields().set(Field::h_txt, "10").disable(Field::freq),
-         {},
          "1,608.5",
          "8,042.48"},
-        {"start-up press",
-         {0, 0, 0},
-         Fields(),
-         {"Insert frequency value", "Insert h value", "Choose frequency range",
-          "Choose accessibility category", "Choose directivity category"},
-         nullptr,
-         nullptr},
-        {"everything filled but no directivity",
-         {2, 3, 0},
-         workedExample(),
-         {"Choose directivity category"},
-         nullptr,
-         nullptr},
-        {"range 1 ignores a frequency typed under range 2",
+        {"Range1IgnoresAFrequencyTypedUnderRange2",
          {1, 1, 1},
          Fields().set(Field::freq, "not read", false).set(Field::h_txt, "10"),
-         {},
          "1,608.5",
          "8,042.48"},
-        {"h is read even when disabled",
+        {"HIsReadEvenWhenDisabled",
          {1, 1, 1},
          Fields().set(Field::h_txt, "10", false).disable(Field::freq),
-         {},
          "1,608.5",
          "8,042.48"},
-        {"disabled fields are neither read nor checked",
+        {"DisabledFieldsAreNeitherReadNorChecked",
          {1, 1, 1},
          Fields()
              .set(Field::h_txt, "10")
@@ -132,10 +114,51 @@ std::vector<PressCase> pressCases() {
              .set(Field::h2_txt, "1..5", false)
              .set(Field::Alpha_txt, "", false)
              .set(Field::Obw_txt, "--", false),
-         {},
          "1,608.5",
          "8,042.48"},
-        {"every enabled field missing, in reading order",
+        {"WhiteSpaceBeforeTheMinusSign", kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "  -10 "), "45,804.42", "229,022.1"},
+        {"MinusZeroDecibelsIsARatioOfOne", kWorkedChoice, workedExample().set(Field::Asl_txt, "-0"),
+         "4,580.44", "22,902.21"},
+        {"ZeroDistanceToABuildingOfHeightHGivesZero",
+         {1, 2, 1},
+         Fields().set(Field::h_txt, "12").set(Field::d_txt, "0").disable(Field::freq),
+         "0",
+         "0"},
+        {"AnInfiniteCandidateLeavesTheFiniteOne",
+         {1, 1, 2},
+         Fields()
+             .set(Field::h_txt, "12")
+             .disable(Field::freq)
+             .set(Field::Asl_txt, "-10")
+             .set(Field::Alpha_txt, "0")
+             .set(Field::Obw_txt, "0"),
+         "6,283.19",
+         "31,415.93"},
+    };
+}
+
+// Presses that end with messages: no result is written, the earlier ones stay.
+struct MessageRow {
+    const char* name;
+    k52::choice decision;
+    Fields fields;
+    std::vector<std::string> messages;
+    friend void PrintTo(const MessageRow& c, std::ostream* out) { *out << c.name; }
+};
+
+std::vector<MessageRow> messageRows() {
+    return {
+        {"StartUpPress",
+         {0, 0, 0},
+         Fields(),
+         {"Insert frequency value", "Insert h value", "Choose frequency range",
+          "Choose accessibility category", "Choose directivity category"}},
+        {"EverythingFilledButNoDirectivity",
+         {2, 3, 0},
+         workedExample(),
+         {"Choose directivity category"}},
+        {"EveryEnabledFieldMissingInReadingOrder",
          {2, 4, 2},
          Fields()
              .set(Field::a_txt, "")
@@ -146,10 +169,8 @@ std::vector<PressCase> pressCases() {
              .set(Field::Obw_txt, ""),
          {"Insert frequency value", "Insert a value", "Insert maximum side-lobe amplitude value",
           "Insert d value", "Insert h value", "Insert h' value", "Insert beam tilt value",
-          "Insert vertical half-power beamwidth value"},
-         nullptr,
-         nullptr},
-        {"every field unreadable, in reading order, checks go on",
+          "Insert vertical half-power beamwidth value"}},
+        {"EveryFieldUnreadableInReadingOrderChecksGoOn",
          {2, 0, 0},
          Fields()
              .set(Field::freq, "1..5")
@@ -163,67 +184,28 @@ std::vector<PressCase> pressCases() {
          {"Invalid frequency value", "Invalid a value", "Invalid maximum side-lobe amplitude value",
           "Invalid d value", "Invalid h value", "Invalid h' value", "Invalid beam tilt value",
           "Invalid vertical half-power beamwidth value", "Choose accessibility category",
-          "Choose directivity category"},
-         nullptr,
-         nullptr},
-        {"side-lobe amplitude must be negative",
+          "Choose directivity category"}},
+        {"SideLobeAmplitudeMustBeNegative",
          kWorkedChoice,
          workedExample().set(Field::Asl_txt, "10"),
-         {"Maximum side-lobe amplitude should has negative value"},
-         nullptr,
-         nullptr},
-        {"zero side-lobe amplitude is refused",
+         {"Maximum side-lobe amplitude should has negative value"}},
+        {"ZeroSideLobeAmplitudeIsRefused",
          kWorkedChoice,
          workedExample().set(Field::Asl_txt, "0"),
-         {"Maximum side-lobe amplitude should has negative value"},
-         nullptr,
-         nullptr},
-        {"the sign check comes before the conversion",
+         {"Maximum side-lobe amplitude should has negative value"}},
+        {"TheSignCheckComesBeforeTheConversion",
          kWorkedChoice,
          workedExample().set(Field::Asl_txt, "5-"),
-         {"Maximum side-lobe amplitude should has negative value"},
-         nullptr,
-         nullptr},
-        {"white space before the minus sign",
-         kWorkedChoice,
-         workedExample().set(Field::Asl_txt, "  -10 "),
-         {},
-         "45,804.42",
-         "229,022.1"},
-        {"minus zero decibels is a ratio of one",
-         kWorkedChoice,
-         workedExample().set(Field::Asl_txt, "-0"),
-         {},
-         "4,580.44",
-         "22,902.21"},
-        {"zero distance to a building of height h gives zero",
-         {1, 2, 1},
-         Fields().set(Field::h_txt, "12").set(Field::d_txt, "0").disable(Field::freq),
-         {},
-         "0",
-         "0"},
-        {"zero distance to the building gives infinity",
+         {"Maximum side-lobe amplitude should has negative value"}},
+        {"ZeroDistanceToTheBuildingGivesInfinity",
          {1, 3, 1},
          Fields()
              .set(Field::h_txt, "12")
              .set(Field::h2_txt, "12")
              .set(Field::d_txt, "0")
              .disable(Field::freq),
-         {"The input values give no finite EIRP threshold"},
-         nullptr,
-         nullptr},
-        {"an infinite candidate leaves the finite one",
-         {1, 1, 2},
-         Fields()
-             .set(Field::h_txt, "12")
-             .disable(Field::freq)
-             .set(Field::Asl_txt, "-10")
-             .set(Field::Alpha_txt, "0")
-             .set(Field::Obw_txt, "0"),
-         {},
-         "6,283.19",
-         "31,415.93"},
-        {"not-a-number candidate 2 is refused",
+         {"The input values give no finite EIRP threshold"}},
+        {"NotANumberCandidate2IsRefused",
          {1, 1, 2},
          Fields()
              .set(Field::h_txt, "2")
@@ -231,36 +213,44 @@ std::vector<PressCase> pressCases() {
              .set(Field::Asl_txt, "-10")
              .set(Field::Alpha_txt, "0")
              .set(Field::Obw_txt, "0"),
-         {"The input values give no finite EIRP threshold"},
-         nullptr,
-         nullptr},
-        {"no formula for category 2 with the high-gain antenna",
+         {"The input values give no finite EIRP threshold"}},
+        {"NoFormulaForCategory2WithTheHighGainAntenna",
          {1, 2, 3},
          Fields().set(Field::h_txt, "12").set(Field::d_txt, "5").disable(Field::freq),
-         {"The selected categories have no EIRP formula"},
-         nullptr,
-         nullptr},
+         {"The selected categories have no EIRP formula"}},
     };
 }
 
-} // namespace
+class PressWithResults : public ::testing::TestWithParam<ResultRow> {};
 
-TEST(ShowResults, ReportsInOrderAndShowsResultsOnlyWithoutMessages) {
-    for (const PressCase& c : pressCases()) {
-        SCOPED_TRACE(c.name);
-        RecordingView view(c.fields.states);
-        k52::showResults(c.decision, view, k52::RegionalSymbols{});
-        EXPECT_EQ(view.messages, c.messages);
-        if (c.generalPublic) {
-            EXPECT_EQ(view.resultWrites, 1);
-            EXPECT_EQ(view.results.first, c.generalPublic);
-            EXPECT_EQ(view.results.second, c.occupational);
-        } else {
-            EXPECT_EQ(view.resultWrites, 0);
-            EXPECT_EQ(view.results.first, "earlier");
-        }
-    }
+TEST_P(PressWithResults, ShowsBothResultsAndNoMessage) {
+    const ResultRow& c = GetParam();
+    RecordingView view(c.fields.states);
+    k52::showResults(c.decision, view, k52::RegionalSymbols{});
+    EXPECT_EQ(view.messages, std::vector<std::string>{});
+    EXPECT_EQ(view.resultWrites, 1);
+    EXPECT_EQ(view.results.first, c.generalPublic);
+    EXPECT_EQ(view.results.second, c.occupational);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShowResults, PressWithResults, ::testing::ValuesIn(resultRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PressWithMessages : public ::testing::TestWithParam<MessageRow> {};
+
+TEST_P(PressWithMessages, ReportsInOrderAndShowsNoResult) {
+    const MessageRow& c = GetParam();
+    RecordingView view(c.fields.states);
+    k52::showResults(c.decision, view, k52::RegionalSymbols{});
+    EXPECT_EQ(view.messages, c.messages);
+    EXPECT_EQ(view.resultWrites, 0);
+    EXPECT_EQ(view.results.first, "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowResults, PressWithMessages, ::testing::ValuesIn(messageRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST(ShowResults, FormatsInTheCallersRegion) {
     const k52::RegionalSymbols german{",", ".", {3}};

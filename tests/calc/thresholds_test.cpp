@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,10 +27,31 @@ k52::ThresholdInputs referenceInputs() {
     return in;
 }
 
+// "Range2Category3Directivity2": a name GoogleTest can print and ctest -R can pick.
+std::string selectionName(const k52::choice& s) {
+    const auto number = [](int n) {
+        return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+    };
+    return "Range" + number(s.frequencyRange) + "Category" + number(s.accessibilityCategory) +
+           "Directivity" + number(s.directivityCategory);
+}
+
+} // namespace
+
+// GoogleTest prints a selection by its name instead of its bytes.
+namespace k52 {
+static void PrintTo(const choice& s, std::ostream* out) {
+    *out << selectionName(s);
+}
+} // namespace k52
+
+namespace {
+
 struct Cell {
     k52::choice selection;
     double candidate1;
     double candidate2;
+    friend void PrintTo(const Cell& c, std::ostream* out) { *out << selectionName(c.selection); }
 };
 
 // Computed separately, in another language, from the published table (with the two range-2
@@ -88,26 +111,38 @@ double relativeDifference(double x, double y) {
     return std::fabs(x - y) / std::fabs(y);
 }
 
-} // namespace
-
-TEST(Thresholds, EveryCellMatchesItsFormulaToTheLastBit) {
-    const auto in = referenceInputs();
-    for (const Cell& cell : kCells) {
-        const auto& s = cell.selection;
-        SCOPED_TRACE(testing::Message()
-                     << "range " << s.frequencyRange << ", category " << s.accessibilityCategory
-                     << ", directivity " << s.directivityCategory);
-        const auto got = k52::computeThresholdCandidates(s, in);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(got->candidate1, cell.candidate1);
-        EXPECT_EQ(got->candidate2, cell.candidate2);
+std::vector<k52::choice> range1Cells() {
+    std::vector<k52::choice> cells;
+    for (const k52::choice& s : allCells()) {
+        if (s.frequencyRange == 1) {
+            cells.push_back(s);
+        }
     }
+    return cells;
+}
+
+class FormulaCell : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(FormulaCell, MatchesItsFormulaToTheLastBit) {
+    const Cell& cell = GetParam();
+    const auto got = k52::computeThresholdCandidates(cell.selection, referenceInputs());
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->candidate1, cell.candidate1);
+    EXPECT_EQ(got->candidate2, cell.candidate2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, FormulaCell, ::testing::ValuesIn(kCells),
+                         [](const auto& info) { return selectionName(info.param.selection); });
+
+TEST(Thresholds, TheTableHoldsEverySelectableCell) {
     EXPECT_EQ(std::size(kCells), allCells().size());
 }
 
 // The general-public limit of range 2 is f/200 W/m^2: f = 400 MHz is the 2 W/m^2 of range 1,
 // f = 2 000 MHz the 10 W/m^2 of range 3. Every cell must scale accordingly.
-TEST(Thresholds, RangesScaleWithTheirPowerDensityLimits) {
+class RangeScaling : public ::testing::TestWithParam<k52::choice> {};
+
+TEST_P(RangeScaling, FollowsThePowerDensityLimits) {
     const std::vector<k52::ThresholdInputs> inputSets = [] {
         std::vector<k52::ThresholdInputs> sets;
         auto in = referenceInputs();
@@ -125,57 +160,68 @@ TEST(Thresholds, RangesScaleWithTheirPowerDensityLimits) {
         sets.push_back(in);
         return sets;
     }();
+    const k52::choice s = GetParam();
     for (const auto& base : inputSets) {
-        for (k52::choice s : allCells()) {
-            if (s.frequencyRange != 1) {
-                continue;
-            }
-            SCOPED_TRACE(testing::Message()
-                         << "category " << s.accessibilityCategory << ", directivity "
-                         << s.directivityCategory << ", h " << base.h);
-            const auto range1 = k52::computeThresholdCandidates(s, base);
-            auto in = base;
-            in.f = 400.0;
-            const auto at400 = k52::computeThresholdCandidates(
-                {2, s.accessibilityCategory, s.directivityCategory}, in);
-            in.f = 2000.0;
-            const auto at2000 = k52::computeThresholdCandidates(
-                {2, s.accessibilityCategory, s.directivityCategory}, in);
-            const auto range3 = k52::computeThresholdCandidates(
-                {3, s.accessibilityCategory, s.directivityCategory}, base);
-            ASSERT_TRUE(range1 && at400 && at2000 && range3);
-            EXPECT_LT(relativeDifference(at400->candidate1, range1->candidate1), 1e-15);
-            EXPECT_LT(relativeDifference(at400->candidate2, range1->candidate2), 1e-15);
-            EXPECT_LT(relativeDifference(range3->candidate1, 5.0 * range1->candidate1), 1e-15);
-            EXPECT_LT(relativeDifference(range3->candidate2, 5.0 * range1->candidate2), 1e-15);
-            EXPECT_LT(relativeDifference(at2000->candidate1, range3->candidate1), 1e-15);
-            EXPECT_LT(relativeDifference(at2000->candidate2, range3->candidate2), 1e-15);
-        }
+        SCOPED_TRACE(testing::Message() << "h " << base.h);
+        const auto range1 = k52::computeThresholdCandidates(s, base);
+        auto in = base;
+        in.f = 400.0;
+        const auto at400 = k52::computeThresholdCandidates(
+            {2, s.accessibilityCategory, s.directivityCategory}, in);
+        in.f = 2000.0;
+        const auto at2000 = k52::computeThresholdCandidates(
+            {2, s.accessibilityCategory, s.directivityCategory}, in);
+        const auto range3 = k52::computeThresholdCandidates(
+            {3, s.accessibilityCategory, s.directivityCategory}, base);
+        ASSERT_TRUE(range1 && at400 && at2000 && range3);
+        EXPECT_LT(relativeDifference(at400->candidate1, range1->candidate1), 1e-15);
+        EXPECT_LT(relativeDifference(at400->candidate2, range1->candidate2), 1e-15);
+        EXPECT_LT(relativeDifference(range3->candidate1, 5.0 * range1->candidate1), 1e-15);
+        EXPECT_LT(relativeDifference(range3->candidate2, 5.0 * range1->candidate2), 1e-15);
+        EXPECT_LT(relativeDifference(at2000->candidate1, range3->candidate1), 1e-15);
+        EXPECT_LT(relativeDifference(at2000->candidate2, range3->candidate2), 1e-15);
     }
 }
 
-TEST(Thresholds, ExclusionAreaSwitchesFormAtTheAntennaHeight) {
+INSTANTIATE_TEST_SUITE_P(Thresholds, RangeScaling, ::testing::ValuesIn(range1Cells()),
+                         [](const auto& info) { return selectionName(info.param); });
+
+// Category 4 with the dipole at h = 12 (r = 10): candidate 1 takes the antenna term while the
+// exclusion area lies inside r.
+struct ExclusionArea {
+    const char* name;
+    double a;
+    double candidate1;
+    double candidate2;
+    friend void PrintTo(const ExclusionArea& c, std::ostream* out) { *out << c.name; }
+};
+
+const ExclusionArea kExclusionAreas[] = {
+    {"InsideTakesTheAntennaTerm", 5.0, 8.0 * kPi * 100.0, 2.0 * kPi * 625.0}, // Q = 25
+    {"OutsideTakesQForBoth", 20.0, 2.0 * kPi * 625.0, 2.0 * kPi * 625.0},     // Q = 25
+    {"AtTheEdgeIsNotInside", 10.0, 2.0 * kPi * 400.0, 2.0 * kPi * 400.0},     // Q = 20
+};
+
+class ExclusionAreaSize : public ::testing::TestWithParam<ExclusionArea> {};
+
+TEST_P(ExclusionAreaSize, SwitchesFormAtTheAntennaHeight) {
+    const ExclusionArea& c = GetParam();
     k52::ThresholdInputs in;
-    in.h = 12.0; // r = 10
-    struct Case {
-        double a;
-        double candidate1;
-        double candidate2;
-    };
-    const Case cases[] = {
-        {5.0, 8.0 * kPi * 100.0, 2.0 * kPi * 625.0},  // a < r: the antenna term; Q = 25
-        {20.0, 2.0 * kPi * 625.0, 2.0 * kPi * 625.0}, // a >= r: Q = 25 both
-        {10.0, 2.0 * kPi * 400.0, 2.0 * kPi * 400.0}, // a == r is not inside; Q = 20
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.a);
-        in.a = c.a;
-        const auto got = k52::computeThresholdCandidates({1, 4, 1}, in);
-        ASSERT_TRUE(got);
-        EXPECT_NEAR(got->candidate1, c.candidate1, 1e-9);
-        EXPECT_NEAR(got->candidate2, c.candidate2, 1e-9);
-    }
-    // Not-a-number never counts as inside: the second form carries it through.
+    in.h = 12.0;
+    in.a = c.a;
+    const auto got = k52::computeThresholdCandidates({1, 4, 1}, in);
+    ASSERT_TRUE(got);
+    EXPECT_NEAR(got->candidate1, c.candidate1, 1e-9);
+    EXPECT_NEAR(got->candidate2, c.candidate2, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, ExclusionAreaSize, ::testing::ValuesIn(kExclusionAreas),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Not-a-number never counts as inside: the second form carries it through.
+TEST(Thresholds, ExclusionAreaOfNotANumberTakesTheSecondForm) {
+    k52::ThresholdInputs in;
+    in.h = 12.0;
     in.a = std::numeric_limits<double>::quiet_NaN();
     const auto got = k52::computeThresholdCandidates({1, 4, 1}, in);
     ASSERT_TRUE(got);
@@ -206,12 +252,16 @@ TEST(Thresholds, DegenerateGeometriesFollowFloatingPointArithmetic) {
     EXPECT_TRUE(std::isnan(got->candidate2));
 }
 
-TEST(Thresholds, RejectsSelectionsWithoutFormula) {
-    const k52::ThresholdInputs in;
-    const k52::choice refused[] = {{2, 2, 3}, {1, 2, 3}, {0, 1, 1}, {4, 1, 1},  {1, 0, 1},
-                                   {1, 5, 1}, {1, 1, 0}, {1, 1, 4}, {-1, 1, 1}, {1, 1, -1}};
-    for (const auto& s : refused) {
-        EXPECT_FALSE(k52::computeThresholdCandidates(s, in))
-            << s.frequencyRange << s.accessibilityCategory << s.directivityCategory;
-    }
+const k52::choice kWithoutFormula[] = {{2, 2, 3}, {1, 2, 3}, {0, 1, 1}, {4, 1, 1},  {1, 0, 1},
+                                       {1, 5, 1}, {1, 1, 0}, {1, 1, 4}, {-1, 1, 1}, {1, 1, -1}};
+
+class SelectionWithoutFormula : public ::testing::TestWithParam<k52::choice> {};
+
+TEST_P(SelectionWithoutFormula, IsRejected) {
+    EXPECT_FALSE(k52::computeThresholdCandidates(GetParam(), k52::ThresholdInputs{}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, SelectionWithoutFormula, ::testing::ValuesIn(kWithoutFormula),
+                         [](const auto& info) { return selectionName(info.param); });
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,7 @@ struct VerdictCase {
     double threshold; // as the flow returns it: rounded to cents
     bool compliant;
     std::optional<double> ratio;
+    friend void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Ratios are written as quotients so that the expected double is the one a division gives.
