@@ -182,27 +182,15 @@ void Form1::uncheckAll(std::initializer_list<QRadioButton*> buttons) {
     }
 }
 
-void Form1::showAll(std::initializer_list<QWidget*> controls) {
+void Form1::setAllVisible(std::initializer_list<QWidget*> controls, bool visible) {
     for (QWidget* control : controls) {
-        control->show();
+        control->setVisible(visible);
     }
 }
 
-void Form1::hideAll(std::initializer_list<QWidget*> controls) {
+void Form1::setAllEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls) {
-        control->hide();
-    }
-}
-
-void Form1::enableAll(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls) {
-        control->setEnabled(true);
-    }
-}
-
-void Form1::disableAll(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls) {
-        control->setEnabled(false);
+        control->setEnabled(enabled);
     }
 }
 
@@ -213,16 +201,9 @@ void Form1::clearAll(std::initializer_list<QLineEdit*> fields) {
 }
 
 // Field by field: the first is enabled (or disabled) and cleared before the next.
-void Form1::enableAndClear(std::initializer_list<QLineEdit*> fields) {
+void Form1::setEnabledAndClear(std::initializer_list<QLineEdit*> fields, bool enabled) {
     for (QLineEdit* field : fields) {
-        field->setEnabled(true);
-        field->clear();
-    }
-}
-
-void Form1::disableAndClear(std::initializer_list<QLineEdit*> fields) {
-    for (QLineEdit* field : fields) {
-        field->setEnabled(false);
+        field->setEnabled(enabled);
         field->clear();
     }
 }

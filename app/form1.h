@@ -101,13 +101,10 @@ private:
     // a checked button runs its handler inside the step.
     static void uncheck(QRadioButton* button);
     static void uncheckAll(std::initializer_list<QRadioButton*> buttons);
-    static void showAll(std::initializer_list<QWidget*> controls);
-    static void hideAll(std::initializer_list<QWidget*> controls);
-    static void enableAll(std::initializer_list<QWidget*> controls);
-    static void disableAll(std::initializer_list<QWidget*> controls);
+    static void setAllVisible(std::initializer_list<QWidget*> controls, bool visible);
+    static void setAllEnabled(std::initializer_list<QWidget*> controls, bool enabled);
     static void clearAll(std::initializer_list<QLineEdit*> fields);
-    static void enableAndClear(std::initializer_list<QLineEdit*> fields);
-    static void disableAndClear(std::initializer_list<QLineEdit*> fields);
+    static void setEnabledAndClear(std::initializer_list<QLineEdit*> fields, bool enabled);
 
     // Frequency page.
     void radioButton1_CheckedChanged();

@@ -110,10 +110,10 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
 // come out as they do, and it leaves acc2 disabled when the first category is chosen while the
 // high-gain antenna is selected.
 void Form1::acc1_CheckedChanged() {
-    hideAll({label3, label4});
+    setAllVisible({label3, label4}, false);
     acc2->setEnabled(true);
     pictureBox2->load(QStringLiteral("acc1.bmp"));
-    disableAndClear({h2_txt, a_txt, d_txt});
+    setEnabledAndClear({h2_txt, a_txt, d_txt}, false);
     decision.accessibilityCategory = 1;
     dir_3->setEnabled(true);
     uncheck(dir_1);
@@ -124,11 +124,11 @@ void Form1::acc1_CheckedChanged() {
 
 void Form1::acc2_CheckedChanged() {
     acc2->setEnabled(true);
-    hideAll({label3, label4});
+    setAllVisible({label3, label4}, false);
     pictureBox2->load(QStringLiteral("acc2.bmp"));
     withdrawDirectivity();
-    disableAndClear({h2_txt, a_txt});
-    enableAndClear({d_txt});
+    setEnabledAndClear({h2_txt, a_txt}, false);
+    setEnabledAndClear({d_txt}, true);
     h_txt->clear();
     decision.accessibilityCategory = 2;
     // No formula exists for a high-gain antenna in this category.
@@ -136,25 +136,25 @@ void Form1::acc2_CheckedChanged() {
 }
 
 void Form1::acc3_CheckedChanged() {
-    hideAll({label3, label4});
-    enableAll({acc2, dir_3});
+    setAllVisible({label3, label4}, false);
+    setAllEnabled({acc2, dir_3}, true);
     withdrawDirectivity();
     pictureBox2->load(QStringLiteral("acc3.bmp"));
-    enableAndClear({h2_txt});
-    disableAndClear({a_txt});
-    enableAndClear({d_txt});
+    setEnabledAndClear({h2_txt}, true);
+    setEnabledAndClear({a_txt}, false);
+    setEnabledAndClear({d_txt}, true);
     h_txt->clear();
     decision.accessibilityCategory = 3;
 }
 
 void Form1::acc4_CheckedChanged() {
-    showAll({label3, label4});
-    enableAll({dir_3, acc2});
+    setAllVisible({label3, label4}, true);
+    setAllEnabled({dir_3, acc2}, true);
     withdrawDirectivity();
     pictureBox2->load(QStringLiteral("acc4a.bmp"));
-    disableAndClear({h2_txt});
-    enableAndClear({a_txt});
-    disableAndClear({d_txt});
+    setEnabledAndClear({h2_txt}, false);
+    setEnabledAndClear({a_txt}, true);
+    setEnabledAndClear({d_txt}, false);
     h_txt->clear();
     decision.accessibilityCategory = 4;
 }

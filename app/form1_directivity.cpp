@@ -95,7 +95,7 @@ void Form1::dir_1_CheckedChanged() {
     acc2->setEnabled(true);
     pictureBox1->load(QStringLiteral("dir1.bmp"));
     decision.directivityCategory = 1;
-    disableAll({Asl_txt, Alpha_txt, Obw_txt});
+    setAllEnabled({Asl_txt, Alpha_txt, Obw_txt}, false);
     clearAll({Asl_txt, Alpha_txt, Obw_txt});
 }
 
@@ -106,15 +106,15 @@ void Form1::dir_2_CheckedChanged() {
     acc2->setEnabled(true);
     switch (decision.accessibilityCategory) {
     case 1:
-        enableAndClear({Asl_txt, Alpha_txt, Obw_txt});
+        setEnabledAndClear({Asl_txt, Alpha_txt, Obw_txt}, true);
         break;
     case 2:
     case 3:
         Asl_txt->setEnabled(true);
-        disableAll({Alpha_txt, Obw_txt});
+        setAllEnabled({Alpha_txt, Obw_txt}, false);
         break;
     case 4:
-        enableAll({Asl_txt, Alpha_txt, Obw_txt});
+        setAllEnabled({Asl_txt, Alpha_txt, Obw_txt}, true);
         break;
     default:
         break;
@@ -131,11 +131,11 @@ void Form1::dir_3_CheckedChanged() {
     switch (decision.accessibilityCategory) {
     case 1:
     case 4:
-        enableAll({Asl_txt, Alpha_txt, Obw_txt});
+        setAllEnabled({Asl_txt, Alpha_txt, Obw_txt}, true);
         break;
     case 3:
         Asl_txt->setEnabled(true);
-        disableAll({Alpha_txt, Obw_txt});
+        setAllEnabled({Alpha_txt, Obw_txt}, false);
         break;
     default:
         break;
