@@ -25,7 +25,9 @@
 // Key filter: numberField() installs eventFilter() on every number field; it hands each typed
 // character to the field's <field>_KeyPress handler, which applies k52::filterNumberKey
 // (app/numericentry.h). Messages: every error box goes through k52::showError
-// (app/errormessage.h), the one seam where tests answer instead of a user.
+// (app/errormessage.h), the one seam where tests answer instead of a user. Pictures: the logos
+// and the long texts are embedded (app/windowresources.h); the sketches are files looked up by
+// name in the sketch folders (app/sketchfiles.h) and shown by PictureBox.
 
 #include "app/numericentry.h"
 #include "app/sketchfiles.h"
