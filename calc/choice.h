@@ -12,4 +12,19 @@ struct choice {
     std::int32_t directivityCategory = 0;   // 1: half-wave dipole, 2: broad coverage, 3: high gain
 };
 
+// The range a frequency in MHz belongs to: 100 to below 400 is range 1, 400 to 2 000 range 2,
+// above 2 000 to 300 000 range 3; 0 outside them all.
+constexpr std::int32_t frequencyRangeOf(double mhz) {
+    if (mhz >= 100.0 && mhz < 400.0) {
+        return 1;
+    }
+    if (mhz >= 400.0 && mhz <= 2000.0) {
+        return 2;
+    }
+    if (mhz > 2000.0 && mhz <= 300000.0) {
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace k52

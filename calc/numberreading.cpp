@@ -29,9 +29,10 @@ bool isAscii(char c) {
 }
 
 enum class End { front, back };
+enum class Spaces { ascii, unicode };
 
 // The length of the white-space character at that end of the text; 0 where there is none.
-std::size_t spaceLength(std::string_view text, End end) {
+std::size_t spaceLength(std::string_view text, End end, Spaces spaces) {
     if (text.empty()) {
         return 0;
     }
@@ -39,12 +40,25 @@ std::size_t spaceLength(std::string_view text, End end) {
     if (isAscii(c)) {
         return isAsciiSpace(c) ? 1 : 0;
     }
+    if (spaces == Spaces::ascii) {
+        return 0;
+    }
     for (std::string_view space : kUnicodeSpaces) {
         if (end == End::front ? text.starts_with(space) : text.ends_with(space)) {
             return space.size();
         }
     }
     return 0;
+}
+
+std::string_view trim(std::string_view text, Spaces spaces) {
+    while (std::size_t n = spaceLength(text, End::front, spaces)) {
+        text.remove_prefix(n);
+    }
+    while (std::size_t n = spaceLength(text, End::back, spaces)) {
+        text.remove_suffix(n);
+    }
+    return text;
 }
 
 // The power of ten of the first significant digit of a checked number text such as
@@ -83,24 +97,17 @@ long long decimalOrder(std::string_view number) {
 } // namespace
 
 std::string_view trimWhiteSpace(std::string_view text) {
-    while (std::size_t n = spaceLength(text, End::front)) {
-        text.remove_prefix(n);
-    }
-    while (std::size_t n = spaceLength(text, End::back)) {
-        text.remove_suffix(n);
-    }
-    return text;
+    return trim(text, Spaces::unicode);
+}
+
+std::string_view trimNumberSpace(std::string_view text) {
+    return trim(text, Spaces::ascii);
 }
 
 std::optional<double> readFieldValue(std::string_view text) {
+    text = trimNumberSpace(text);
     std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isAsciiSpace(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && isAsciiSpace(text[end - 1])) {
-        --end;
-    }
+    const std::size_t end = text.size();
 
     bool negative = false;
     if (begin < end && (text[begin] == '+' || text[begin] == '-')) {

@@ -14,6 +14,10 @@ namespace k52 {
 // large for a double are refused; magnitudes too small for one read as zero.
 std::optional<double> readFieldValue(std::string_view text);
 
+// Removes the white space that readFieldValue allows around a number (ASCII white space), so
+// that a check of the text's first character sees what the reader sees.
+std::string_view trimNumberSpace(std::string_view text);
+
 // Removes the white space at both ends of a UTF-8 text, as the user sees it: ASCII white space
 // and the Unicode space separators.
 std::string_view trimWhiteSpace(std::string_view text);

@@ -66,7 +66,13 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
 
     const FieldState& freq = press[Field::freq];
     if (decision.frequencyRange == 2 && !Press::empty(freq)) {
-        in.f = press.read(Field::freq, "Invalid frequency value", Sign::notNegative).value_or(0.0);
+        // The middle range's formulas scale with f and hold only inside the range: 3 500 MHz
+        // under it would overstate the threshold of the range it belongs to.
+        const auto f = press.read(Field::freq, "Invalid frequency value", Sign::notNegative);
+        if (f && frequencyRangeOf(*f) != 2) {
+            press.report("Frequency should be between 400 and 2 000 MHz", Field::freq);
+        }
+        in.f = f.value_or(0.0);
     } else if (Press::empty(freq) && freq.enabled) {
         press.report("Insert frequency value", Field::freq);
     }
@@ -78,7 +84,7 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
     if (asl.enabled) {
         if (Press::empty(asl)) {
             press.report("Insert maximum side-lobe amplitude value", Field::Asl_txt);
-        } else if (!trimWhiteSpace(asl.text).starts_with('-')) {
+        } else if (!trimNumberSpace(asl.text).starts_with('-')) {
             press.report("Maximum side-lobe amplitude should has negative value", Field::Asl_txt);
         } else if (const auto dB = press.read(
                        Field::Asl_txt, "Invalid maximum side-lobe amplitude value", Sign::any)) {
@@ -105,9 +111,10 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
                                                "Invalid beam tilt value", Sign::any)) {
         in.tilt = (kPi * *degrees) / 180.0;
     }
+    // A negative beamwidth, which can only be pasted, would raise the threshold.
     if (const auto degrees =
             press.readEnabled(Field::Obw_txt, "Insert vertical half-power beamwidth value",
-                              "Invalid vertical half-power beamwidth value", Sign::any)) {
+                              "Invalid vertical half-power beamwidth value", Sign::notNegative)) {
         in.beamwidth = (kPi * *degrees) / 180.0;
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/rowscreener.h"
 
+#include "calc/choice.h"
 #include "calc/numberreading.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
@@ -41,20 +42,6 @@ void addProblem(std::string& error, std::string_view column, std::string_view me
         error += ": ";
     }
     error += message;
-}
-
-// 100 to below 400 MHz is range 1, 400 to 2 000 MHz range 2, above 2 000 to 300 000 MHz range 3.
-std::int32_t frequencyRangeOf(double mhz) {
-    if (mhz >= 100.0 && mhz < 400.0) {
-        return 1;
-    }
-    if (mhz >= 400.0 && mhz <= 2000.0) {
-        return 2;
-    }
-    if (mhz > 2000.0 && mhz <= 300000.0) {
-        return 3;
-    }
-    return 0;
 }
 
 // A category is one digit from 1 to `highest`, with white space around it allowed; 0 if not.

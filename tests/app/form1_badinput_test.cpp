@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Bad input through the window: texts pasted past the key filter into every field, zero and
-// negative distances, zero angles. A refused press shows its messages and leaves the previous
-// results; afterwards the window goes on working.
+// negative distances, zero angles, frequencies outside the middle range. A refused press shows
+// its messages and leaves the previous results; afterwards the window goes on working.
 
 #include "tests/app/windowtesting.h"
 
@@ -40,6 +40,7 @@ const Base* findBase(const QString& name) {
 }
 
 const QString kNotFinite = QStringLiteral("The input values give no finite EIRP threshold");
+const QString kOutsideRange = QStringLiteral("Frequency should be between 400 and 2 000 MHz");
 const QString kPositiveSideLobe =
     QStringLiteral("Maximum side-lobe amplitude should has negative value");
 
@@ -129,7 +130,11 @@ void Form1BadInputTest::pastedInput_data() {
     // Negative lengths describe no geometry and are refused. Zero lengths and angles follow the
     // formulas: a zero d or a makes its term infinite, so the other candidate is the result;
     // zero over zero gives no number at all, which is refused.
-    row("zero frequency", "worked example", {"freq=0"}, {}, {"0", "0"});
+    // The middle range's formulas hold only for its own frequencies.
+    row("zero frequency", "worked example", {"freq=0"}, {kOutsideRange}, {});
+    row("50 000 MHz", "worked example", {"freq=50000"}, {kOutsideRange}, {});
+    row("negative beamwidth", "category 4, broad coverage", {"Obw_txt=-10"},
+        {"Invalid vertical half-power beamwidth value"}, {});
     row("side lobe -0", "worked example", {"Asl_txt=-0"}, {}, {"4,580.44", "22,902.21"});
     row("d = 0, category 2", "category 2, dipole", {"d_txt=0"}, {}, {"0", "0"});
     row("d < 0, category 2", "category 2, dipole", {"d_txt=-5"}, {"Invalid d value"}, {});

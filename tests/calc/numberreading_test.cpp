@@ -132,3 +132,22 @@ TEST(NumberReading, TrimsAsciiAndUnicodeWhiteSpace) {
     EXPECT_EQ(k52::trimWhiteSpace("\xE3\x80\x80"), "");
     EXPECT_EQ(k52::trimWhiteSpace("a b"), "a b");
 }
+
+// The side-lobe field's sign check looks at the first character after trimNumberSpace: it must
+// see the text as the reader does, whatever white space comes before the minus sign.
+TEST(NumberReading, SignCheckAndReaderAgreeOnWhiteSpace) {
+    const char* const spaces[] = {
+        " ",           "\t", "\r\n", "\xC2\xA0" /* NBSP */, "\xE2\x80\x83" /* em */,
+        "\xE3\x80\x80" /* ideographic */};
+    for (const char* space : spaces) {
+        const std::string text = std::string(space) + "-5" + space;
+        SCOPED_TRACE(text);
+        const bool signSeen = k52::trimNumberSpace(text).starts_with('-');
+        EXPECT_EQ(signSeen, k52::readFieldValue(text).has_value());
+        if (signSeen) {
+            EXPECT_EQ(k52::readFieldValue(text), -5.0);
+        }
+    }
+    EXPECT_EQ(k52::trimNumberSpace(" \t-5\r\n"), "-5");
+    EXPECT_EQ(k52::trimNumberSpace("\xC2\xA0-5"), "\xC2\xA0-5");
+}

@@ -67,6 +67,18 @@ Fields workedExample() {
 }
 constexpr k52::choice kWorkedChoice{2, 3, 2};
 
+// Range 1, category 1, broad coverage antenna: h = 20, -10 dB, the given tilt and beamwidth.
+Fields mainBeam(const char* tilt, const char* beamwidth) {
+    return Fields()
+        .set(Field::h_txt, "20")
+        .disable(Field::freq)
+        .set(Field::Asl_txt, "-10")
+        .set(Field::Alpha_txt, tilt)
+        .set(Field::Obw_txt, beamwidth);
+}
+constexpr k52::choice kMainBeamChoice{1, 1, 2};
+const std::string kOutsideRange2 = "Frequency should be between 400 and 2 000 MHz";
+
 // Presses that end with both results and no message.
 struct ResultRow {
     const char* name;
@@ -135,6 +147,20 @@ std::vector<ResultRow> resultRows() {
              .set(Field::Obw_txt, "0"),
          "6,283.19",
          "31,415.93"},
+        // The middle range ends included; a frequency outside it is not read under range 1.
+        {"Frequency400IsInsideRange2", kWorkedChoice, workedExample().set(Field::freq, "400"),
+         "20,357.52", "101,787.6"},
+        {"Frequency2000IsInsideRange2", kWorkedChoice, workedExample().set(Field::freq, " 2e3 "),
+         "101,787.6", "508,938.01"},
+        {"FrequencyOutsideRange2IsNotReadUnderRange1",
+         {1, 3, 2},
+         workedExample().set(Field::freq, "50000", false),
+         "20,357.52",
+         "101,787.6"},
+        // Zero beamwidth and a negative tilt (an uptilt) stay allowed.
+        {"Beamwidth10", kMainBeamChoice, mainBeam("30", "10"), "4,675.28", "23,376.39"},
+        {"BeamwidthMinusZero", kMainBeamChoice, mainBeam("30", "-0"), "8,143.01", "40,715.04"},
+        {"NegativeTilt", kMainBeamChoice, mainBeam("-5", "10"), "20,357.52", "101,787.6"},
     };
 }
 
@@ -218,6 +244,45 @@ std::vector<MessageRow> messageRows() {
          {1, 2, 3},
          Fields().set(Field::h_txt, "12").set(Field::d_txt, "5").disable(Field::freq),
          {"The selected categories have no EIRP formula"}},
+        // Inputs the method does not cover, which would overstate the threshold.
+        {"FrequencyJustBelow400",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "399,999"),
+         {kOutsideRange2}},
+        {"FrequencyJustAbove2000",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "2000.001"),
+         {kOutsideRange2}},
+        {"Frequency3500",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "3500"),
+         {kOutsideRange2}},
+        {"Frequency50000",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "50000"),
+         {kOutsideRange2}},
+        {"FrequencyZero", kWorkedChoice, workedExample().set(Field::freq, "0"), {kOutsideRange2}},
+        {"FrequencyMinusZero",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "-0"),
+         {kOutsideRange2}},
+        {"NegativeFrequencyStaysInvalid",
+         kWorkedChoice,
+         workedExample().set(Field::freq, "-900"),
+         {"Invalid frequency value"}},
+        {"FrequencyOutsideRange2AndTheOtherChecksStillRun",
+         {2, 3, 0},
+         workedExample().set(Field::freq, "3500").set(Field::h_txt, ""),
+         {kOutsideRange2, "Insert h value", "Choose directivity category"}},
+        {"NegativeBeamwidth",
+         kMainBeamChoice,
+         mainBeam("30", "-10"),
+         {"Invalid vertical half-power beamwidth value"}},
+        // The sign check skips the white space the reader skips, and no other.
+        {"NoBreakSpaceBeforeTheMinusSign",
+         kWorkedChoice,
+         workedExample().set(Field::Asl_txt, "\xC2\xA0-10"),
+         {"Maximum side-lobe amplitude should has negative value"}},
     };
 }
 
