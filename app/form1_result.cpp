@@ -124,6 +124,8 @@ void Form1::buildResultPage() {
     button1 = new QPushButton(QStringLiteral("Show results"), page);
     place(button1, QStringLiteral("button1"), QRect(315, 242, 121, 30));
     button1->setFont(text);
+    // Enter on the focused button presses it, as Space does.
+    button1->setAutoDefault(true);
     connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});

@@ -3,7 +3,22 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace k52 {
+namespace {
+
+// Keys that edit rather than type: Delete, the arrows, Home, End, Insert and the like. X11
+// still attaches a control character to some of them (U+007F to Delete).
+bool isEditingKey(int key) {
+    return key > Qt::Key_Escape && key < Qt::Key_unknown && key != Qt::Key_Backspace;
+}
+
+bool hasPrintable(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+} // namespace
 
 void filterNumberKey(KeyPressEventArgs& e, bool minusAllowed) {
     const char16_t c = e.keyChar;
@@ -27,6 +42,9 @@ QString typedCharacters(const QKeyEvent& event) {
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         return QStringLiteral("\r");
+    }
+    if (isEditingKey(key) && !hasPrintable(event.text())) {
+        return {};
     }
     return event.text();
 }

@@ -21,7 +21,9 @@ void filterNumberKey(KeyPressEventArgs& e, bool minusAllowed);
 
 // The characters a key event types, in the sense of the platform's key-press event: Ctrl with
 // a letter types its control character (Ctrl+C is 3, Ctrl+V 22), Enter types a carriage
-// return, and keys that type nothing (arrows, Delete, Tab's focus move) give an empty string.
+// return, Backspace and Escape their control characters, and the editing keys (Delete, the
+// arrows, Home, End; Tab's focus move) give an empty string, whatever control character the
+// platform attaches to them, so that they keep their effect.
 QString typedCharacters(const QKeyEvent& event);
 
 } // namespace k52

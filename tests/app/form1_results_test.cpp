@@ -26,6 +26,8 @@ private slots:
     void everyCell_data();
     void everyCell();
     void startUpPress();
+    void keyboardPress_data();
+    void keyboardPress();
     void failedPressKeepsResults_data();
     void failedPressKeepsResults();
     void hiddenFrequencyIsNotRead_data();
@@ -141,6 +143,30 @@ void Form1ResultsTest::startUpPress() {
                                   "Choose directivity category"};
     QCOMPARE(w->log.messages, expected);
     QCOMPARE(resultTexts(*w), QStringList({QString(), QString()}));
+}
+
+void Form1ResultsTest::keyboardPress_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// The focused button is pressed from the keyboard, once per key.
+void Form1ResultsTest::keyboardPress() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    enter(*w, kWorkedExample);
+    auto* button = w->control(QStringLiteral("button1"));
+    showPageOf(button);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(resultTexts(*w), kWorkedExampleResults);
+    w->control<QLineEdit>(QStringLiteral("h_txt"))->clear();
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w->log.messages, QStringList{QStringLiteral("Insert h value")});
 }
 
 void Form1ResultsTest::failedPressKeepsResults_data() {

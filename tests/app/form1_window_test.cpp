@@ -44,6 +44,8 @@ private slots:
     void controlCharactersAreDiscarded_data();
     void controlCharactersAreDiscarded();
     void pasteIsNotFiltered();
+    void editingKeysKeepTheirEffect_data();
+    void editingKeysKeepTheirEffect();
 
     void frequencyChoices_data();
     void frequencyChoices();
@@ -509,6 +511,91 @@ void Form1WindowTest::controlCharactersAreDiscarded() {
     QCOMPARE(edit->selectedText(), QStringLiteral("2"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("34"));
     QVERIFY(!returnPressed);
+}
+
+void Form1WindowTest::editingKeysKeepTheirEffect_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<int>("cursor");    // in "12345", before the key
+    QTest::addColumn<int>("selection"); // characters selected from the cursor on
+    QTest::addColumn<QString>("text");  // after the key
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("clipboard"); // "34" beforehand
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text; // as X11 delivers it
+        int cursor;
+        int selection;
+        QString after;
+        int cursorAfter;
+        QString clipboard;
+    };
+    const QString del(QChar(0x7f));
+    const Case cases[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, del, 0, 0, "2345", 0, "34"},
+        {"Delete on a selection", Qt::Key_Delete, Qt::NoModifier, del, 1, 2, "145", 1, "34"},
+        {"Shift+Delete cuts", Qt::Key_Delete, Qt::ShiftModifier, del, 1, 2, "145", 1, "23"},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier, del, 2, 0, "12", 2, "34"},
+        {"keypad Delete", Qt::Key_Delete, Qt::KeypadModifier, QString(), 0, 0, "2345", 0, "34"},
+        {"Home", Qt::Key_Home, Qt::NoModifier, QString(), 3, 0, "12345", 0, "34"},
+        {"End", Qt::Key_End, Qt::NoModifier, QString(), 1, 0, "12345", 5, "34"},
+        {"Left", Qt::Key_Left, Qt::NoModifier, QString(), 3, 0, "12345", 2, "34"},
+        {"Right", Qt::Key_Right, Qt::NoModifier, QString(), 3, 0, "12345", 4, "34"},
+        {"Shift+Insert pastes", Qt::Key_Insert, Qt::ShiftModifier, QString(), 5, 0, "1234534", 7,
+         "34"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", 5, 0, "1234", 4, "34"},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", 5, 0, "", 0, "34"},
+        {"letter a", Qt::Key_A, Qt::NoModifier, "a", 5, 0, "12345", 5, "34"},
+        {"plus", Qt::Key_Plus, Qt::NoModifier, "+", 5, 0, "12345", 5, "34"},
+        {"space", Qt::Key_Space, Qt::NoModifier, " ", 5, 0, "12345", 5, "34"},
+        {"minus", Qt::Key_Minus, Qt::NoModifier, "-", 5, 0, "12345", 5, "34"},
+    };
+    for (const char* field : kNumberFields) {
+        const bool sideLobe = qstrcmp(field, "Asl_txt") == 0;
+        for (const Case& c : cases) {
+            // The side-lobe field takes the minus sign.
+            const bool typesMinus = sideLobe && c.key == Qt::Key_Minus;
+            QTest::addRow("%s: %s", field, c.name)
+                << QString::fromLatin1(field) << int(c.key) << int(c.modifiers) << c.text
+                << c.cursor << c.selection << (typesMinus ? QStringLiteral("12345-") : c.after)
+                << (typesMinus ? 6 : c.cursorAfter) << c.clipboard;
+        }
+    }
+}
+
+// Only typed characters meet the filter: the editing keys keep their effect whatever control
+// character the platform attaches to them.
+void Form1WindowTest::editingKeysKeepTheirEffect() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(int, cursor);
+    QFETCH(int, selection);
+    QFETCH(QString, text);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, clipboard);
+    QLineEdit* edit = prepareField(window.get(), field);
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("12345"));
+    QCOMPARE(edit->text(), QStringLiteral("12345"));
+    if (selection > 0) {
+        edit->setSelection(cursor, selection);
+    } else {
+        edit->setCursorPosition(cursor);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("34"));
+
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), keyText,
+                        Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), cursorAfter);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 void Form1WindowTest::pasteIsNotFiltered() {
