@@ -6,7 +6,8 @@
 namespace {
 
 // Qt does not publish a locale's group sizes, so read them off a long formatted integer: the
-// runs of digits between separators, from the right.
+// runs of digits between separators, from the right, counted in characters (a locale's own
+// digits can lie outside the Basic Multilingual Plane, two UTF-16 units each).
 std::vector<int> groupSizes(const QLocale& locale) {
     if (locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)) {
         return {0};
@@ -19,7 +20,7 @@ std::vector<int> groupSizes(const QLocale& locale) {
     std::vector<int> sizes;
     const QStringList groups = formatted.split(separator);
     for (qsizetype i = groups.size() - 1; i > 0; --i) {
-        sizes.push_back(static_cast<int>(groups[i].size()));
+        sizes.push_back(static_cast<int>(groups[i].toUcs4().size()));
     }
     // A pattern repeats its last size; keep only the sizes up to the first repetition.
     while (sizes.size() > 1 && sizes[sizes.size() - 1] == sizes[sizes.size() - 2]) {

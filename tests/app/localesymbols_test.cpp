@@ -35,6 +35,14 @@ void LocaleSymbolsTest::symbols_data() {
                            << "\u2019" << QList<int>{3} << "1\u2019234\u2019567.5";
     QTest::newRow("hi_IN") << QLocale("hi_IN") << "."
                            << "," << QList<int>{3, 2} << "12,34,567.5";
+    // Digits of the locale's own script, in and beyond the Basic Multilingual Plane (Chakma
+    // digits take two UTF-16 units each); results keep ASCII digits.
+    QTest::newRow("my_MM") << QLocale("my_MM") << "."
+                           << "," << QList<int>{3} << "1,234,567.5";
+    QTest::newRow("bn_BD") << QLocale("bn_BD") << "."
+                           << "," << QList<int>{3, 2} << "12,34,567.5";
+    QTest::newRow("ccp_BD") << QLocale("ccp_BD") << "."
+                            << "," << QList<int>{3, 2} << "12,34,567.5";
     // Qt leaves out the separator for a short leading group here; the sizes are still threes.
     QTest::newRow("es_ES") << QLocale("es_ES") << ","
                            << "." << QList<int>{3} << "1.234.567,5";
