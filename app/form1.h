@@ -218,4 +218,5 @@ private:
     QLabel* label6 = nullptr;       // "Occupational", caption of textBox2
     QLabel* label5 = nullptr;       // "General public", caption of textBox1
     QPushButton* button1 = nullptr; // "Show results": runs the press
+    QFont resultFont_;              // the result boxes' font, 11.25 pt bold; smaller for long ones
 };

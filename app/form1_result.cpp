@@ -17,36 +17,58 @@
 
 namespace {
 
-// Below this the digits would no longer be legible.
+// Below this size the digits lose their shapes; a longer result is set in narrower letters.
 constexpr int kSmallestResultPixelSize = 8;
 
-// Whether the box shows its whole text without scrolling: the width the line edit lays its
-// text out in, less its fixed inner margin of 2 pixels a side.
-bool fitsWithoutScrolling(const QLineEdit* box) {
+// The width a result box lays its text out in without scrolling: its contents less its fixed
+// inner margin of 2 pixels a side.
+int layoutWidth(const QLineEdit* box) {
     QStyleOptionFrame option;
     option.initFrom(box);
     option.rect = box->rect();
     option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    const int width =
-        box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
-        box->textMargins().left() - box->textMargins().right() - 4;
-    const QFontMetrics metrics = box->fontMetrics();
-    const int needed = metrics.horizontalAdvance(box->text()) + 1 +
-                       qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
+    return box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
+           box->textMargins().left() - box->textMargins().right() - 4;
+}
+
+// What a text needs in a line edit: its advance, the cursor's pixel and the font's overhangs.
+int neededWidth(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(text) + 1 + qMax(0, -metrics.minLeftBearing()) +
+           qMax(0, -metrics.minRightBearing());
+}
+
+// Lowers one property of the font from full towards least until the text fits the width,
+// starting from the proportional guess; returns whether it fits.
+template <typename Set>
+bool lowerUntilFits(QFont& font, const QString& text, int width, int full, int least, Set set) {
+    int needed = neededWidth(font, text);
+    if (needed <= width) {
+        return true;
+    }
+    int value = qBound(least, int(qint64(full) * width / needed), full - 1);
+    set(font, value);
+    while ((needed = neededWidth(font, text)) > width && value > least) {
+        set(font, --value);
+    }
     return needed <= width;
 }
 
-// A result must never lose a digit to scrolling: where the design font is too wide for the
-// box, the text is set in the largest smaller size that fits. The tooltip repeats the text.
-void showWholeResult(QLineEdit* box, const QString& text, const QFont& designFont) {
-    QFont font = designFont;
-    box->setFont(font);
-    box->setText(text);
-    box->setToolTip(text);
-    while (!fitsWithoutScrolling(box) && font.pixelSize() > kSmallestResultPixelSize) {
-        font.setPixelSize(font.pixelSize() - 1);
-        box->setFont(font);
-    }
+// The font both results are set in: the design font where the longer text fits its box, else
+// the largest smaller size down to kSmallestResultPixelSize, then narrower letters, then
+// letters closer together, so that every digit of any finite result stays in sight. The boxes
+// are equally wide and share the font, so the two figures never differ in size side by side.
+QFont fittingResultFont(const QFont& design, const QLineEdit* box, const QString& longer) {
+    const int width = layoutWidth(box);
+    QFont font = design;
+    lowerUntilFits(font, longer, width, design.pixelSize(), kSmallestResultPixelSize,
+                   [](QFont& f, int size) { f.setPixelSize(size); }) ||
+        lowerUntilFits(font, longer, width, 100, 1,
+                       [](QFont& f, int percent) { f.setStretch(percent); }) ||
+        lowerUntilFits(font, longer, width, 100, 0, [](QFont& f, int percent) {
+            f.setLetterSpacing(QFont::PercentageSpacing, percent);
+        });
+    return font;
 }
 
 // What the show-results flow needs of the window: the eight number fields, the message box and
@@ -69,8 +91,19 @@ public:
     }
     void setResultTexts(const std::string& generalPublic,
                         const std::string& occupational) override {
-        showWholeResult(generalPublic_, QString::fromStdString(generalPublic), resultFont_);
-        showWholeResult(occupational_, QString::fromStdString(occupational), resultFont_);
+        const QString texts[] = {QString::fromStdString(generalPublic),
+                                 QString::fromStdString(occupational)};
+        const QString& longer =
+            neededWidth(resultFont_, texts[0]) > neededWidth(resultFont_, texts[1]) ? texts[0]
+                                                                                    : texts[1];
+        const QFont font = fittingResultFont(resultFont_, generalPublic_, longer);
+        const auto show = [&font](QLineEdit* box, const QString& text) {
+            box->setFont(font);
+            box->setText(text);
+            box->setToolTip(text); // legible however small the box sets it
+        };
+        show(generalPublic_, texts[0]);
+        show(occupational_, texts[1]);
     }
 
 private:
@@ -78,7 +111,7 @@ private:
     NumberBox numberBox_;
     QLineEdit* generalPublic_;
     QLineEdit* occupational_;
-    QFont resultFont_;
+    const QFont& resultFont_;
 };
 
 } // namespace
@@ -86,7 +119,7 @@ private:
 void Form1::buildResultPage() {
     QWidget* page = Result;
     const QFont text = designFont(kResultPagePoints);
-    const QFont resultFont = designFont(kResultPagePoints, true);
+    resultFont_ = designFont(kResultPagePoints, true);
 
     label19 = label(QStringLiteral("[W]"), page);
     label19->setFont(text);
@@ -107,7 +140,7 @@ void Form1::buildResultPage() {
     textBox1 = new QLineEdit(page);
     place(textBox1, QStringLiteral("textBox1"), QRect(233, 185, 100, 24));
     for (QLineEdit* box : {textBox1, textBox2}) {
-        box->setFont(resultFont);
+        box->setFont(resultFont_);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -134,7 +167,7 @@ void Form1::buildResultPage() {
 // The default locale is the user's regional settings unless a test has set another.
 void Form1::button1_Click() {
     const auto boxOf = [this](k52::Field which) { return numberBox(which); };
-    WindowResultsView view(this, boxOf, textBox1, textBox2, designFont(kResultPagePoints, true));
+    WindowResultsView view(this, boxOf, textBox1, textBox2, resultFont_);
     k52::showResults(decision, view, localeSymbols(QLocale()));
 }
 

@@ -331,23 +331,23 @@ void Form1ResultsTest::resultsCanBeCopiedNotEdited() {
 
 namespace {
 
-// Whether a line edit shows its whole text: the room it lays the text out in is its contents
-// rectangle less the text margins and 2 pixels a side, and the text needs its advance, the
-// cursor's pixel and the font's widest overhang on both sides. Otherwise it scrolls the text
-// to the cursor at the end, and the leading digits fall out of sight.
-bool showsWholeText(const QLineEdit* box) {
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.rect = box->rect();
-    option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    const QRect contents = box->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-                               .marginsRemoved(box->textMargins());
-    const QFontMetrics metrics = box->fontMetrics();
-    const int needed = metrics.horizontalAdvance(box->text()) + 1 +
-                       qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
-    return needed <= contents.width() - 2 * 2;
+// Where the box paints its text cursor at the given position, after a paint has scrolled the
+// text to it: the middle of the rectangle it reports around the cursor.
+int paintedCursorX(QLineEdit* box, int position) {
+    box->setCursorPosition(position);
+    box->grab();
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+// Whether a line edit shows its whole text at once: with the cursor at the start and at the
+// end, both cursors lie inside the frame and as far apart as the text is wide, so the text did
+// not scroll between them.
+bool showsWholeText(QLineEdit* box) {
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const int start = paintedCursorX(box, 0);
+    const int end = paintedCursorX(box, int(box->text().size()));
+    const int advance = QFontMetrics(box->font()).horizontalAdvance(box->text());
+    return start >= frame && end < box->width() - frame && qAbs(end - start - advance) <= 1;
 }
 
 } // namespace
@@ -361,6 +361,15 @@ void Form1ResultsTest::resultsShowAllTheirDigits_data() {
         << QStringList{"31,455,208.72", "157,276,043.58"};
     QTest::newRow("fifteen digits") << Entry{3, 1, 1, "h_txt=1000000"}
                                     << QStringList{"125,663,203,489,270", "628,316,017,446,349"};
+    // Too long for the smallest legible size: set in narrower letters.
+    QTest::newRow("thirty characters")
+        << Entry{1, 1, 2, "h_txt=12 Asl_txt=-200 Alpha_txt=0 Obw_txt=0"}
+        << QStringList{"62,831,853,071,795,900,000,000", "314,159,265,358,979,000,000,000"};
+    // Close to the largest double: 411 characters.
+    const QString zeros = QStringLiteral(",000");
+    QTest::newRow("largest") << Entry{3, 1, 1, "h_txt=5" + QString(152, u'0')}
+                             << QStringList{"31,415,926,535,897,900" + zeros.repeated(97),
+                                            "157,079,632,679,490,000" + zeros.repeated(97)};
 }
 
 void Form1ResultsTest::resultsShowAllTheirDigits() {
@@ -369,11 +378,14 @@ void Form1ResultsTest::resultsShowAllTheirDigits() {
     enter(*w, entry);
     pressShowResults(*w);
     QCOMPARE(resultTexts(*w), results);
-    for (const char* name : {"textBox1", "textBox2"}) {
-        // A long result in the design font would scroll and hide its leading digits
-        // (157,276,043.58 would read as 57,276,043.58).
-        QVERIFY2(showsWholeText(w->control<QLineEdit>(name)), name);
-    }
+    auto* generalPublic = w->control<QLineEdit>(QStringLiteral("textBox1"));
+    auto* occupational = w->control<QLineEdit>(QStringLiteral("textBox2"));
+    // A long result in the design font would scroll and hide its leading digits
+    // (157,276,043.58 would read as 57,276,043.58).
+    QVERIFY(showsWholeText(generalPublic));
+    QVERIFY(showsWholeText(occupational));
+    QCOMPARE(generalPublic->font(), occupational->font());
+    QCOMPARE(generalPublic->toolTip(), results[0]);
 }
 
 QTEST_MAIN(Form1ResultsTest)
