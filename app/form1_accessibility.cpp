@@ -18,15 +18,17 @@ void Form1::buildAccessibilityPage(const QStringList& sketchFolders) {
     label9->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label9, QStringLiteral("label9"), QPoint(15, 25));
 
+    // Sized as on the design's platform, where an auto-size label pads its text, so that the
+    // single digits are easy to hit.
     label4 = new ClickLabel(QStringLiteral("2"), page);
-    placeAutoSize(label4, QStringLiteral("label4"), QPoint(553, 382));
+    place(label4, QStringLiteral("label4"), QRect(553, 382, 13, 13));
     label4->setAccessibleDescription(
         QStringLiteral("Shows the sketch of the rectangular exclusion area"));
     label4->hide();
 
     label3 = new ClickLabel(QStringLiteral("1"), page);
     label3->setFont(designFont(kWindowPoints, true));
-    placeAutoSize(label3, QStringLiteral("label3"), QPoint(533, 382));
+    place(label3, QStringLiteral("label3"), QRect(533, 382, 14, 13));
     label3->setAccessibleDescription(
         QStringLiteral("Shows the sketch of the circular exclusion area"));
     label3->hide();
@@ -172,8 +174,6 @@ void Form1::label3_Click() {
     }
     label3->setFont(designFont(kWindowPoints, true));
     label4->setFont(designFont(kWindowPoints));
-    label3->adjustSize();
-    label4->adjustSize();
 }
 
 void Form1::label4_Click_1() {
@@ -182,8 +182,6 @@ void Form1::label4_Click_1() {
     }
     label4->setFont(designFont(kWindowPoints, true));
     label3->setFont(designFont(kWindowPoints));
-    label3->adjustSize();
-    label4->adjustSize();
 }
 
 void Form1::h_txt_KeyPress(k52::KeyPressEventArgs& e) {

@@ -272,6 +272,9 @@ void Form1ChoicesTest::clickSequences() {
     QCOMPARE(!two->isHidden(), category4);
     QCOMPARE(one->font().bold(), bold == QLatin1String("1"));
     QCOMPARE(two->font().bold(), bold == QLatin1String("2"));
+    // The click targets keep their size whichever is bold.
+    QCOMPARE(one->size(), QSize(14, 13));
+    QCOMPARE(two->size(), QSize(13, 13));
 }
 
 void Form1ChoicesTest::sketchLookup_data() {

@@ -166,8 +166,9 @@ void Form1WindowTest::controlPlacement_data() {
     row("label1", {56, 298, 149, 13}, true, "Choose frequency range:");
     // Accessibility page.
     row("label9", {15, 25, 173, 13}, true, "Choose accesibility category:");
-    row("label4", {553, 382, 13, 13}, true, "2");
-    row("label3", {533, 382, 14, 13}, true, "1");
+    // Click targets: as large as the design's, not just the digit.
+    row("label4", {553, 382, 13, 13}, false, "2");
+    row("label3", {533, 382, 14, 13}, false, "1");
     row("groupBox2", {46, 401, 680, 124}, false, QString());
     row("pictureBox2", {339, 25, 420, 350}, false, QString());
     row("acc4", {8, 299, 325, 96}, false, QString());
