@@ -3,6 +3,7 @@
 
 #include "resources/painter/drawing.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QString>
 
@@ -57,8 +58,12 @@ void paintMastAndBuilding(QPainter& p, QSizeF size, qreal roofY, const QString& 
     setPen(p, accent, 1.5);
     drawArrow(p, QPointF(112, antenna.y()), QPointF(building.left() - 8, antenna.y()));
     p.restore();
-    drawLabel(p, QPointF((112 + building.left()) / 2, antenna.y() - 5),
-              QStringLiteral("direction of propagation"), Qt::AlignHCenter | Qt::AlignBottom);
+    // In two lines over the middle of the arrow: in one, the words would reach the waves.
+    const QPointF overArrow((112 + building.left()) / 2, antenna.y() - 5);
+    const qreal lineHeight = QFontMetricsF(p.font()).height();
+    drawLabel(p, overArrow - QPointF(0, lineHeight), QStringLiteral("direction of"),
+              Qt::AlignHCenter | Qt::AlignBottom);
+    drawLabel(p, overArrow, QStringLiteral("propagation"), Qt::AlignHCenter | Qt::AlignBottom);
 
     drawBuilding(p, building);
     drawGuide(p, building.topRight(), QPointF(building.right() + 24, roofY));
@@ -328,7 +333,8 @@ void paintDir1(QPainter& p, QSizeF size) {
 
 void paintDir2(QPainter& p, QSizeF size) {
     setTextSize(p, labelSize);
-    drawCaption(p, QPointF(10, 8), QStringLiteral("Sector antenna, vertical plane"));
+    // Shown for the broad coverage and for the high-gain antenna.
+    drawCaption(p, QPointF(10, 8), QStringLiteral("Directional antenna, vertical pattern"));
     const QPointF antenna(60, 150);
     const qreal radius = 300;
     const qreal tilt = 14;

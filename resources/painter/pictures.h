@@ -19,7 +19,8 @@ void paintAcc3(QPainter& p, QSizeF size);
 void paintAcc4a(QPainter& p, QSizeF size);
 void paintAcc4b(QPainter& p, QSizeF size);
 
-// Directivity: half-wave dipole and sector (broad coverage) antenna patterns.
+// Directivity: the half-wave dipole's pattern, and a directional antenna's (broad coverage and
+// high gain alike).
 void paintDir1(QPainter& p, QSizeF size);
 void paintDir2(QPainter& p, QSizeF size);
 
