@@ -6,14 +6,19 @@
 #include "app/picturebox.h"
 #include "app/wrappingradiobutton.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 k52::choice decision;
 
@@ -87,23 +92,53 @@ void Form1::Form1_Load() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        for (const NumberField& entry : numberFields_) {
-            if (entry.field != watched) {
-                continue;
-            }
-            const QString typed = k52::typedCharacters(*static_cast<QKeyEvent*>(event));
-            for (const QChar c : typed) {
-                k52::KeyPressEventArgs e{c.unicode()};
-                (this->*entry.handler)(e);
-                if (e.handled) {
-                    return true;
-                }
-            }
-            break;
+    const auto entry = std::find_if(numberFields_.begin(), numberFields_.end(),
+                                    [watched](const NumberField& f) { return f.field == watched; });
+    if (entry != numberFields_.end()) {
+        if (event->type() == QEvent::KeyPress) {
+            return refuses(*entry, *static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            showContextMenu(*entry, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Whether the field's key-press handler discards a character the key types.
+bool Form1::refuses(const NumberField& entry, const QKeyEvent& key) {
+    for (const QChar c : k52::typedCharacters(key)) {
+        k52::KeyPressEventArgs e{c.unicode()};
+        (this->*entry.handler)(e);
+        if (e.handled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The field's standard menu, without the shortcut hints of keys the field refuses (Ctrl+Z,
+// Ctrl+V, Ctrl+A type control characters): the actions stay, the false promises go.
+void Form1::showContextMenu(const NumberField& entry, const QPoint& globalPos) {
+    QMenu* menu = entry.field->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab < 0) {
+            continue;
+        }
+        const QKeySequence shortcut =
+            QKeySequence::fromString(text.mid(tab + 1), QKeySequence::NativeText);
+        const QKeyCombination combination = shortcut.isEmpty() ? QKeyCombination() : shortcut[0];
+        const QKeyEvent key(QEvent::KeyPress, int(combination.key()),
+                            combination.keyboardModifiers());
+        if (shortcut.isEmpty() || refuses(entry, key)) {
+            action->setText(text.left(tab));
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 // Positions and sizes are pixels at the design font (cell 6 x 13) and are not scaled. Fonts

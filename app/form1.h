@@ -44,6 +44,7 @@ class ClickLabel;
 class DesignStyle;
 class PictureBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -95,6 +96,9 @@ private:
     static void placeAutoSize(QWidget* control, const QString& name, const QPoint& position);
     QLineEdit* numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,
                            QWidget* parent);
+    // The number fields' key filter and context menu.
+    bool refuses(const NumberField& entry, const QKeyEvent& key);
+    void showContextMenu(const NumberField& entry, const QPoint& globalPos);
     // The first control of the list ends on top, as the pages list their controls.
     static void stackInAddedOrder(std::initializer_list<QWidget*> controls);
     static void chainTabOrder(std::initializer_list<QWidget*> controls);

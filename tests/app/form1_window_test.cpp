@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void controlCharactersAreDiscarded_data();
     void controlCharactersAreDiscarded();
     void pasteIsNotFiltered();
+    void contextMenuPromisesNoRefusedKeys();
     void editingKeysKeepTheirEffect_data();
     void editingKeysKeepTheirEffect();
 
@@ -606,6 +608,37 @@ void Form1WindowTest::pasteIsNotFiltered() {
         // What the context menu's Paste does.
         edit->paste();
         QCOMPARE(edit->text(), QStringLiteral("abc -1"));
+    }
+}
+
+// The fields refuse Ctrl+Z, Ctrl+V, Ctrl+A and the like, so their menu shows no such hint; its
+// actions still work.
+void Form1WindowTest::contextMenuPromisesNoRefusedKeys() {
+    const QStringList expected = {"&Undo",  "&Redo",  "Cu&t",      "&Copy",
+                                  "&Paste", "Delete", "Select All"};
+    for (const char* name : kNumberFields) {
+        QLineEdit* edit = prepareField(window.get(), QString::fromLatin1(name));
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(menu, name);
+        QStringList texts;
+        QAction* selectAll = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts.append(action->text());
+            }
+            if (action->text() == QLatin1String("Select All")) {
+                selectAll = action;
+            }
+        }
+        QCOMPARE(texts, expected);
+        QVERIFY(selectAll);
+        selectAll->trigger();
+        QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        menu->close();
     }
 }
 
