@@ -4,6 +4,7 @@
 #include "app/clicklabel.h"
 #include "app/designstyle.h"
 #include "app/picturebox.h"
+#include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
 
 #include <QContextMenuEvent>
@@ -35,6 +36,7 @@ Form1::Form1(const QStringList& sketchFolders, QWidget* parent) : QWidget(parent
 void Form1::InitializeComponent(const QStringList& sketchFolders) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ITU-T K.52 calculator v 1.0"));
+    setWindowIcon(k52::applicationIcon());
     setFont(designFont(kWindowPoints));
     setFixedSize(kClientSize);
 

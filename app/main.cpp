@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/form1.h"
+#include "app/windowresources.h"
 
 #include <QApplication>
 
@@ -8,6 +9,9 @@ int main(int argc, char* argv[]) {
     // would otherwise read (-style, -reverse, -qwindowtitle, ...) change nothing either.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    // Lets a desktop match the window to its desktop entry, and so to its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.k52calc.K52Calculator"));
+    QApplication::setWindowIcon(k52::applicationIcon());
     Form1 window;
     window.show();
     QApplication::exec();

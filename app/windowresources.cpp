@@ -17,4 +17,8 @@ QPixmap windowImage(const QString& name) {
     return QPixmap(QStringLiteral(":/k52/images/") + name);
 }
 
+QIcon applicationIcon() {
+    return QIcon(QStringLiteral(":/k52/images/appicon.png"));
+}
+
 } // namespace k52

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -10,5 +11,8 @@ namespace k52 {
 // A name that is not embedded gives an empty string or a null pixmap.
 QString windowString(const QString& name);
 QPixmap windowImage(const QString& name);
+
+// The program's icon, as window managers and task bars show it; decoded when first needed.
+QIcon applicationIcon();
 
 } // namespace k52

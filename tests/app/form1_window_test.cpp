@@ -39,6 +39,7 @@ private slots:
     void embeddedResources_data();
     void embeddedResources();
     void logosStretchedToTheirBoxes();
+    void windowShowsTheProgramIcon();
 
     void typedCharacters_data();
     void typedCharacters();
@@ -368,6 +369,13 @@ void Form1WindowTest::embeddedResources() {
     } else {
         QCOMPARE(qobject_cast<QAbstractButton*>(shower)->text(), text);
     }
+}
+
+void Form1WindowTest::windowShowsTheProgramIcon() {
+    const QIcon icon = window->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().size(), QSize(32, 32));
+    QCOMPARE(icon.pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16));
 }
 
 void Form1WindowTest::logosStretchedToTheirBoxes() {

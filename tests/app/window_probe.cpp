@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Starts the real program on the X display of the environment (run it under xvfb-run) and
 // checks what a user would: the window maps at 792 x 573, carries fixed size hints, keeps its
-// size when another client resizes it, ignores the arguments it is given, and a close request
-// ends the program with exit code 0. Every wait is bounded, so a fault fails instead of hanging.
+// size when another client resizes it, shows an icon, ignores the arguments it is given, and a
+// close request ends the program with exit code 0. Every wait is bounded, so a fault fails instead
+// of hanging.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,6 +87,27 @@ std::optional<Window> findViewableWindow(Display* display, Window parent) {
     return found;
 }
 
+// Whether the window offers an icon to window managers and task bars: _NET_WM_ICON holds
+// width, height and that many pixels, at least once.
+bool hasIcon(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, 1 << 20, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    const bool complete = format == 32 && count >= 2 && values[0] > 0 && values[1] > 0 &&
+                          count >= 2 + values[0] * values[1];
+    XFree(data);
+    return complete;
+}
+
 bool hasDesignSize(Display* display, Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == kWidth &&
@@ -138,6 +160,10 @@ int main(int argc, char* argv[]) {
         hints.min_width != kWidth || hints.max_width != kWidth || hints.min_height != kHeight ||
         hints.max_height != kHeight) {
         return fail("the window does not ask for a fixed size of 792 x 573");
+    }
+
+    if (!hasIcon(display, *window)) {
+        return fail("the window has no icon (_NET_WM_ICON)");
     }
 
     XResizeWindow(display, *window, 400, 300);
