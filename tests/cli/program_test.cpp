@@ -2,6 +2,7 @@
 // Runs the installed-to-be executable as a user would and checks its exit status and streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,13 +42,21 @@ struct Outcome {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // One folder per test, directly in the temporary directory: a parameterised test's name
+    // ("ExitsWithTwoAndOneLine/MissingFile") would otherwise make a nested one whose parent
+    // stays behind.
     void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir_ = fs::temp_directory_path() /
-               ("k52-screen-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+               ("k52-screen-test-" + std::to_string(::getpid()) + "-" + name);
+        fs::create_directory(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        EXPECT_EQ(dir_.parent_path(), fs::temp_directory_path());
+        EXPECT_FALSE(fs::exists(dir_));
+    }
 
     fs::path write(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
