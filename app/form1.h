@@ -20,14 +20,15 @@
 //   -> k52::evaluatePress              reads and checks the eight texts, messages in order
 //   -> k52::computeThresholdCandidates calc/thresholds.h, the formula cell's two candidates
 //   -> k52::roundToCents, k52::formatThreshold   calc/resultformat.h, the user's region
-//   -> textBox1 (general public), textBox2 (occupational)
+//   -> textBox1 (general public), textBox2 (occupational), in one font that fits the longer
 //
 // Key filter: numberField() installs eventFilter() on every number field; it hands each typed
-// character to the field's <field>_KeyPress handler, which applies k52::filterNumberKey
-// (app/numericentry.h). Messages: every error box goes through k52::showError
-// (app/errormessage.h), the one seam where tests answer instead of a user. Pictures: the logos
-// and the long texts are embedded (app/windowresources.h); the sketches are files looked up by
-// name in the sketch folders (app/sketchfiles.h) and shown by PictureBox.
+// character (editing keys such as Delete type none) to the field's <field>_KeyPress handler,
+// which applies k52::filterNumberKey (app/numericentry.h), and shows the field's context menu
+// without the shortcut hints of keys the handler refuses. Messages: every error box goes through
+// k52::showError (app/errormessage.h), the one seam where tests answer instead of a user. Pictures:
+// the logos and the long texts are embedded (app/windowresources.h); the sketches are files looked
+// up by name in the sketch folders (app/sketchfiles.h) and shown by PictureBox.
 
 #include "app/numericentry.h"
 #include "app/sketchfiles.h"
