@@ -124,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
+    // The side-lobe field's sign check sees the minus sign exactly where the reader does.
+    if (got && std::signbit(*got) != k52::trimNumberSpace(text).starts_with('-')) {
+        std::abort();
+    }
+
     const std::string_view trimmed = k52::trimWhiteSpace(text);
     if (trimmed.data() < text.data() ||
         trimmed.data() + trimmed.size() > text.data() + text.size()) {
