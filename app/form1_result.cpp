@@ -31,43 +31,52 @@ int layoutWidth(const QLineEdit* box) {
            box->textMargins().left() - box->textMargins().right() - 4;
 }
 
-// What a text needs in a line edit: its advance, the cursor's pixel and the font's overhangs.
-int neededWidth(const QFont& font, const QString& text) {
+// What the wider of the texts needs in a line edit: its advance, the cursor's pixel and the
+// font's overhangs.
+int neededWidth(const QFont& font, const QStringList& texts) {
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(text) + 1 + qMax(0, -metrics.minLeftBearing()) +
-           qMax(0, -metrics.minRightBearing());
+    int advance = 0;
+    for (const QString& text : texts) {
+        advance = qMax(advance, metrics.horizontalAdvance(text));
+    }
+    return advance + 1 + qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
 }
 
-// Lowers one property of the font from full towards least until the text fits the width,
-// starting from the proportional guess; returns whether it fits.
+// Lowers one property of the font from full towards least until the texts fit the width,
+// starting from the proportional guess; returns whether they fit.
 template <typename Set>
-bool lowerUntilFits(QFont& font, const QString& text, int width, int full, int least, Set set) {
-    int needed = neededWidth(font, text);
+bool lowerUntilFits(QFont& font, const QStringList& texts, int width, int full, int least,
+                    Set set) {
+    int needed = neededWidth(font, texts);
     if (needed <= width) {
         return true;
     }
     int value = qBound(least, int(qint64(full) * width / needed), full - 1);
     set(font, value);
-    while ((needed = neededWidth(font, text)) > width && value > least) {
+    while ((needed = neededWidth(font, texts)) > width && value > least) {
         set(font, --value);
     }
     return needed <= width;
 }
 
-// The font both results are set in: the design font where the longer text fits its box, else
+// The font both results are set in: the design font where both texts fit their boxes, else
 // the largest smaller size down to kSmallestResultPixelSize, then narrower letters, then
 // letters closer together, so that every digit of any finite result stays in sight. The boxes
 // are equally wide and share the font, so the two figures never differ in size side by side.
-QFont fittingResultFont(const QFont& design, const QLineEdit* box, const QString& longer) {
+QFont fittingResultFont(const QFont& design, const QLineEdit* box, const QStringList& texts) {
     const int width = layoutWidth(box);
     QFont font = design;
-    lowerUntilFits(font, longer, width, design.pixelSize(), kSmallestResultPixelSize,
-                   [](QFont& f, int size) { f.setPixelSize(size); }) ||
-        lowerUntilFits(font, longer, width, 100, 1,
-                       [](QFont& f, int percent) { f.setStretch(percent); }) ||
-        lowerUntilFits(font, longer, width, 100, 0, [](QFont& f, int percent) {
+    const bool fitsSmaller =
+        lowerUntilFits(font, texts, width, design.pixelSize(), kSmallestResultPixelSize,
+                       [](QFont& f, int size) { f.setPixelSize(size); });
+    const bool fitsNarrower =
+        fitsSmaller || lowerUntilFits(font, texts, width, 100, 1,
+                                      [](QFont& f, int percent) { f.setStretch(percent); });
+    if (!fitsNarrower) {
+        lowerUntilFits(font, texts, width, 100, 1, [](QFont& f, int percent) {
             f.setLetterSpacing(QFont::PercentageSpacing, percent);
         });
+    }
     return font;
 }
 
@@ -91,12 +100,9 @@ public:
     }
     void setResultTexts(const std::string& generalPublic,
                         const std::string& occupational) override {
-        const QString texts[] = {QString::fromStdString(generalPublic),
-                                 QString::fromStdString(occupational)};
-        const QString& longer =
-            neededWidth(resultFont_, texts[0]) > neededWidth(resultFont_, texts[1]) ? texts[0]
-                                                                                    : texts[1];
-        const QFont font = fittingResultFont(resultFont_, generalPublic_, longer);
+        const QStringList texts = {QString::fromStdString(generalPublic),
+                                   QString::fromStdString(occupational)};
+        const QFont font = fittingResultFont(resultFont_, generalPublic_, texts);
         const auto show = [&font](QLineEdit* box, const QString& text) {
             box->setFont(font);
             box->setText(text);
