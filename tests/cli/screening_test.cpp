@@ -82,6 +82,8 @@ const BadRow kBadRows[] = {
     {"MissingTilt", "s,150,1,2,20,,,,-10,,6.5,", "tilt_deg: Insert beam tilt value"},
     {"MissingBeamwidth", "s,150,1,2,20,,,,-10,5,,",
      "beamwidth_deg: Insert vertical half-power beamwidth value"},
+    {"NegativeBeamwidth", "s,150,1,2,20,,,,-10,5,-6.5,",
+     "beamwidth_deg: Invalid vertical half-power beamwidth value"},
     {"SeveralValuesMissing", "s,150,3,1,,,,,,,,",
      "d: Insert d value; h: Insert h value; h2: Insert h' value"},
     // The value columns are checked once the frequency and both categories are valid.
