@@ -135,17 +135,9 @@ std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& s
     return out;
 }
 
-} // namespace
-
-double roundToCents(double value) {
-    if (!(std::fabs(value) < 1e16)) {
-        return value;
-    }
-    // The default floating-point environment rounds to nearest with ties to even.
-    return std::nearbyint(value * 100.0) / 100.0;
-}
-
-std::string formatThreshold(double value, const RegionalSymbols& symbols) {
+// Both formats: the digits rounded to 15 significant digits, then to `decimals` places (halves
+// away from zero); trailing zeros of the fraction are dropped unless `fixed`.
+std::string formatDecimal(double value, const RegionalSymbols& symbols, int decimals, bool fixed) {
     if (std::isnan(value)) {
         return symbols.notANumber;
     }
@@ -153,7 +145,7 @@ std::string formatThreshold(double value, const RegionalSymbols& symbols) {
         return value < 0 ? symbols.minusSign + symbols.infinity : symbols.infinity;
     }
     DecimalDigits number = significantDigits(std::fabs(value));
-    roundToDecimals(number, 2);
+    roundToDecimals(number, decimals);
 
     // number.digits has no leading zero, and only "0" itself is zero.
     const std::string& digits = number.digits;
@@ -179,11 +171,32 @@ std::string formatThreshold(double value, const RegionalSymbols& symbols) {
         out = symbols.minusSign;
     }
     out += groupIntegerDigits(integerPart, symbols);
+    if (fixed) {
+        fraction.resize(static_cast<std::size_t>(decimals), '0');
+    }
     if (!fraction.empty()) {
         out += symbols.decimalSeparator;
         out += fraction;
     }
     return out;
+}
+
+} // namespace
+
+double roundToCents(double value) {
+    if (!(std::fabs(value) < 1e16)) {
+        return value;
+    }
+    // The default floating-point environment rounds to nearest with ties to even.
+    return std::nearbyint(value * 100.0) / 100.0;
+}
+
+std::string formatThreshold(double value, const RegionalSymbols& symbols) {
+    return formatDecimal(value, symbols, 2, false);
+}
+
+std::string formatOneDecimal(double value, const RegionalSymbols& symbols) {
+    return formatDecimal(value, symbols, 1, true);
 }
 
 } // namespace k52

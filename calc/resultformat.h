@@ -28,4 +28,7 @@ double roundToCents(double value);
 // grouped integer digits. A value that shows as zero carries no minus sign.
 std::string formatThreshold(double value, const RegionalSymbols& symbols);
 
+// Formats with the pattern "#,0.0": as formatThreshold, but always with exactly one decimal.
+std::string formatOneDecimal(double value, const RegionalSymbols& symbols);
+
 } // namespace k52

@@ -36,6 +36,7 @@ public:
         if (!value) {
             report(invalidMessage, f);
         }
+        outcome.values[static_cast<std::size_t>(f)] = value;
         return value;
     }
 
@@ -127,6 +128,7 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
     if (decision.directivityCategory == 0) {
         press.report("Choose directivity category");
     }
+    press.outcome.inputs = in;
     if (!press.outcome.messages.empty()) {
         return std::move(press.outcome);
     }
@@ -136,9 +138,9 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
         press.report("The selected categories have no EIRP formula");
         return std::move(press.outcome);
     }
-    const double c1 = candidates->candidate1;
-    const double c2 = candidates->candidate2;
-    const double generalPublic = (c1 > c2 || std::isunordered(c1, c2)) ? c2 : c1;
+    press.outcome.candidates = candidates;
+    const double generalPublic =
+        candidate2SetsThreshold(*candidates) ? candidates->candidate2 : candidates->candidate1;
     const double occupational = generalPublic * 5.0;
     // An infinite or not-a-number threshold would read as "no limit": never show one.
     if (!std::isfinite(generalPublic) || !std::isfinite(occupational)) {
@@ -150,12 +152,19 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
     return std::move(press.outcome);
 }
 
-void showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols) {
+bool candidate2SetsThreshold(const ThresholdCandidates& candidates) {
+    const double c1 = candidates.candidate1;
+    const double c2 = candidates.candidate2;
+    return c1 > c2 || std::isunordered(c1, c2);
+}
+
+PressOutcome showResults(const choice& decision, ResultsView& view,
+                         const RegionalSymbols& symbols) {
     FieldStates fields;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields[i] = view.field(static_cast<Field>(i));
     }
-    const PressOutcome outcome = evaluatePress(decision, fields);
+    PressOutcome outcome = evaluatePress(decision, fields);
     for (const Message& message : outcome.messages) {
         view.showMessage(message.text);
     }
@@ -163,6 +172,7 @@ void showResults(const choice& decision, ResultsView& view, const RegionalSymbol
         view.setResultTexts(formatThreshold(outcome.results->generalPublic, symbols),
                             formatThreshold(outcome.results->occupational, symbols));
     }
+    return outcome;
 }
 
 } // namespace k52

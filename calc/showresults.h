@@ -3,6 +3,7 @@
 
 #include "calc/choice.h"
 #include "calc/resultformat.h"
+#include "calc/thresholds.h"
 
 #include <array>
 #include <cstddef>
@@ -47,7 +48,17 @@ struct ThresholdResults {
 struct PressOutcome {
     std::vector<Message> messages;
     std::optional<ThresholdResults> results;
+    // What the results came from, for a record of the press: each field's value as read (in the
+    // unit on the screen; none where the field was not read or did not convert), the values in
+    // the formulas' units, and the two candidates whenever a formula cell was evaluated.
+    std::array<std::optional<double>, kFieldCount> values;
+    ThresholdInputs inputs;
+    std::optional<ThresholdCandidates> candidates;
 };
+
+// Whether candidate2 rather than candidate1 is the general-public threshold: when candidate1 is
+// greater, or when the two do not compare (one is not a number).
+bool candidate2SetsThreshold(const ThresholdCandidates& candidates);
 
 PressOutcome evaluatePress(const choice& decision, const FieldStates& fields);
 
@@ -63,7 +74,7 @@ public:
 };
 
 // One press of "Show results": reads the fields, shows every problem in order, and writes both
-// formatted results only when there was none.
-void showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols);
+// formatted results only when there was none. Returns what the press found.
+PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols);
 
 } // namespace k52

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/verdict.h"
 
+#include "calc/numberreading.h"
 #include "calc/resultformat.h"
 
 #include <charconv>
@@ -30,6 +31,41 @@ ExposureVerdict judgeEirp(double eirp, double threshold) {
         verdict.ratio = eirp / shown;
     }
     return verdict;
+}
+
+std::optional<double> readEirp(std::string_view text) {
+    const std::optional<double> eirp = readFieldValue(text);
+    if (eirp && *eirp < 0.0) {
+        return std::nullopt;
+    }
+    return eirp;
+}
+
+std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
+                        const RegionalSymbols& symbols) {
+    std::string text(group);
+    text += verdict.compliant ? ": compliant" : ": further assessment needed";
+    if (verdict.ratio) {
+        text += " (" + formatOneDecimal(*verdict.ratio * 100.0, symbols) + " % of the threshold)";
+    }
+    return text;
+}
+
+std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
+                                          const std::optional<ThresholdResults>& results,
+                                          const RegionalSymbols& symbols) {
+    if (!results || eirpText.empty()) {
+        return {};
+    }
+    const std::optional<double> eirp = readEirp(eirpText);
+    if (!eirp) {
+        return {VerdictLine{"Invalid EIRP value", false}, VerdictLine{}};
+    }
+    const ExposureVerdict generalPublic = judgeEirp(*eirp, results->generalPublic);
+    const ExposureVerdict occupational = judgeEirp(*eirp, results->occupational);
+    return {
+        VerdictLine{verdictText("General public", generalPublic, symbols), generalPublic.compliant},
+        VerdictLine{verdictText("Occupational", occupational, symbols), occupational.compliant}};
 }
 
 } // namespace k52

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/resultformat.h"
+#include "calc/showresults.h"
+
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace k52 {
 
@@ -18,5 +24,28 @@ struct ExposureVerdict {
 // The verdict on an installation of `eirp` watts (finite, not negative) against a threshold as
 // the flow returns it. A threshold that shows as 0 is never complied with.
 ExposureVerdict judgeEirp(double eirp, double threshold);
+
+// The EIRP of an installation as typed: read as the number fields are, and never negative.
+// Empty when the text does not convert or is negative.
+std::optional<double> readEirp(std::string_view text);
+
+// A verdict in words, for one exposure group ("General public", "Occupational"):
+// "General public: compliant (21.8 % of the threshold)", or "... further assessment needed",
+// with the ratio as a percentage with one decimal in the regional format, and without one when
+// the verdict has no ratio.
+std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
+                        const RegionalSymbols& symbols);
+
+struct VerdictLine {
+    std::string text; // empty when there is nothing to say
+    bool compliant = false;
+};
+
+// The site check's two lines, general public then occupational, for the EIRP text as typed and
+// the results of the last successful press: both empty without results or without an EIRP, and
+// "Invalid EIRP value" on the first line for a text that readEirp refuses.
+std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
+                                          const std::optional<ThresholdResults>& results,
+                                          const RegionalSymbols& symbols);
 
 } // namespace k52

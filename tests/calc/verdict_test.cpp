@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -49,6 +50,92 @@ TEST(ShownThreshold, ReadsBackThePrintedDigits) {
     EXPECT_EQ(k52::shownThreshold(9999999999999.99), 9999999999999.99);
     EXPECT_EQ(k52::shownThreshold(12345678901234.56), 12345678901234.6);
     EXPECT_EQ(k52::shownThreshold(1e300), 1e300);
+}
+
+// The site check states the verdict of judgeEirp in words, so the window and k52-screen agree
+// by construction; the table pins the words, the percentage and every state of the EIRP text.
+struct SiteCheckCase {
+    const char* name;
+    const char* eirpText;
+    bool results; // whether a press has produced results (the worked example's)
+    const char* generalPublic;
+    bool generalPublicCompliant;
+    const char* occupational;
+    bool occupationalCompliant;
+};
+
+const SiteCheckCase kSiteChecks[] = {
+    {"noResultsYet", "10000", false, "", false, "", false},
+    {"emptyEirp", "", true, "", false, "", false},
+    {"below", "10000", true, "General public: compliant (21.8 % of the threshold)", true,
+     "Occupational: compliant (4.4 % of the threshold)", true},
+    {"equalToGeneralPublic", "45804.42", true,
+     "General public: further assessment needed (100.0 % of the threshold)", false,
+     "Occupational: compliant (20.0 % of the threshold)", true},
+    {"decimalComma", "45804,41", true, "General public: compliant (100.0 % of the threshold)", true,
+     "Occupational: compliant (20.0 % of the threshold)", true},
+    {"above", "63000", true, "General public: further assessment needed (137.5 % of the threshold)",
+     false, "Occupational: compliant (27.5 % of the threshold)", true},
+    {"aboveBoth", "1e6", true,
+     "General public: further assessment needed (2,183.2 % of the threshold)", false,
+     "Occupational: further assessment needed (436.6 % of the threshold)", false},
+    {"zeroEirp", "0", true, "General public: compliant (0.0 % of the threshold)", true,
+     "Occupational: compliant (0.0 % of the threshold)", true},
+    {"unreadable", "1.2.3", true, "Invalid EIRP value", false, "", false},
+    {"onlyWhiteSpace", " ", true, "Invalid EIRP value", false, "", false},
+    {"negative", "-5", true, "Invalid EIRP value", false, "", false},
+    {"infinityWord", "inf", true, "Invalid EIRP value", false, "", false},
+};
+
+class SiteCheck : public ::testing::TestWithParam<SiteCheckCase> {};
+
+TEST_P(SiteCheck, StatesTheVerdictOfEachGroup) {
+    const SiteCheckCase& c = GetParam();
+    const std::optional<k52::ThresholdResults> results =
+        c.results ? std::optional(k52::ThresholdResults{45804.42, 229022.1}) : std::nullopt;
+    const auto lines = k52::siteCheckLines(c.eirpText, results, k52::RegionalSymbols{});
+    EXPECT_EQ(lines[0].text, c.generalPublic);
+    EXPECT_EQ(lines[0].compliant, c.generalPublicCompliant);
+    EXPECT_EQ(lines[1].text, c.occupational);
+    EXPECT_EQ(lines[1].compliant, c.occupationalCompliant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteCheck, ::testing::ValuesIn(kSiteChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiteCheckLines, ZeroThresholdGivesTheVerdictWithoutPercentage) {
+    const auto lines =
+        k52::siteCheckLines("0", k52::ThresholdResults{0.0, 0.0}, k52::RegionalSymbols{});
+    EXPECT_EQ(lines[0].text, "General public: further assessment needed");
+    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed");
+    EXPECT_FALSE(lines[0].compliant);
+}
+
+TEST(SiteCheckLines, PercentageInTheRegionalFormat) {
+    k52::RegionalSymbols german;
+    german.decimalSeparator = ",";
+    german.groupSeparator = ".";
+    const auto lines =
+        k52::siteCheckLines("1000000", k52::ThresholdResults{45804.42, 229022.1}, german);
+    EXPECT_EQ(lines[0].text,
+              "General public: further assessment needed (2.183,2 % of the threshold)");
+    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed (436,6 % of the threshold)");
+}
+
+// Against the threshold as shown: 12,345,678,901,234.56 shows as 12,345,678,901,234.6.
+TEST(SiteCheckLines, CompareWithTheShownThreshold) {
+    const double threshold = 12345678901234.56;
+    const struct {
+        const char* eirp;
+        bool compliant;
+    } cases[] = {
+        {"12345678901234.58", true}, {"12345678901234.6", false}, {"12345678901234.5", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eirp);
+        const auto lines = k52::siteCheckLines(c.eirp, k52::ThresholdResults{threshold, threshold},
+                                               k52::RegionalSymbols{});
+        EXPECT_EQ(lines[0].compliant, c.compliant);
+    }
 }
 
 } // namespace

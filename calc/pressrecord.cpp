@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/pressrecord.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace k52 {
+
+Quantity quantityOf(Field field) {
+    switch (field) {
+    case Field::freq:
+        return {"f", "precise frequency", "MHz", ""};
+    case Field::a_txt:
+        return {"a", "size of the exclusion area", "m", ""};
+    case Field::Asl_txt:
+        return {"A", "maximum side-lobe amplitude with respect to the maximum", "dB", "ratio"};
+    case Field::d_txt:
+        return {"d", "distance to the adjacent building", "m", ""};
+    case Field::h_txt:
+        return {"h", "height of the antenna's centre of radiation", "m", ""};
+    case Field::h2_txt:
+        return {"h\u2032", "height of the adjacent building", "m", ""};
+    case Field::Alpha_txt:
+        return {"\u03B1", "beam tilt", "deg", "rad"};
+    case Field::Obw_txt:
+        return {"\u03B8", "vertical half-power beamwidth", "deg", "rad"};
+    }
+    return {};
+}
+
+// Read off the formula table: r and Q need h; the main-beam term sin(α + 1.129 θ) appears in
+// categories 1 and 4 with a directional antenna; every directional cell divides by A.
+std::vector<Field> fieldsUsed(const choice& selection) {
+    const int range = selection.frequencyRange;
+    const int acc = selection.accessibilityCategory;
+    const int dir = selection.directivityCategory;
+    if (range < 1 || range > 3 || acc < 1 || acc > 4 || dir < 1 || dir > 3 ||
+        (acc == 2 && dir == 3)) {
+        return {};
+    }
+    const bool mainBeam = dir != 1 && (acc == 1 || acc == 4);
+    std::vector<Field> used;
+    if (range == 2) {
+        used.push_back(Field::freq);
+    }
+    if (acc == 4) {
+        used.push_back(Field::a_txt);
+    }
+    if (dir != 1) {
+        used.push_back(Field::Asl_txt);
+    }
+    if (acc == 2 || acc == 3) {
+        used.push_back(Field::d_txt);
+    }
+    used.push_back(Field::h_txt);
+    if (acc == 3) {
+        used.push_back(Field::h2_txt);
+    }
+    if (mainBeam) {
+        used.push_back(Field::Alpha_txt);
+        used.push_back(Field::Obw_txt);
+    }
+    return used;
+}
+
+bool usesCorrectedCell(const choice& selection) {
+    return selection.frequencyRange == 2 && selection.directivityCategory == 3 &&
+           (selection.accessibilityCategory == 1 || selection.accessibilityCategory == 3);
+}
+
+namespace {
+
+double inFormulaUnits(Field field, const ThresholdInputs& in) {
+    switch (field) {
+    case Field::freq:
+        return in.f;
+    case Field::a_txt:
+        return in.a;
+    case Field::Asl_txt:
+        return in.sideLobe;
+    case Field::d_txt:
+        return in.d;
+    case Field::h_txt:
+        return in.h;
+    case Field::h2_txt:
+        return in.h2;
+    case Field::Alpha_txt:
+        return in.tilt;
+    case Field::Obw_txt:
+        return in.beamwidth;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome) {
+    if (!outcome.results || !outcome.candidates) {
+        return std::nullopt;
+    }
+    PressRecord record;
+    record.selection = selection;
+    for (const Field field : fieldsUsed(selection)) {
+        const std::optional<double> entered = outcome.values[static_cast<std::size_t>(field)];
+        record.values.push_back(
+            {field, entered.value_or(0.0), inFormulaUnits(field, outcome.inputs)});
+    }
+    record.candidates = *outcome.candidates;
+    record.results = *outcome.results;
+    if (candidate2SetsThreshold(record.candidates)) {
+        record.setBy = ThresholdSetter::candidate2;
+    } else if (record.candidates.candidate1 == record.candidates.candidate2) {
+        record.setBy = ThresholdSetter::both;
+    }
+    record.correctedCell = usesCorrectedCell(selection);
+    return record;
+}
+
+std::string formatExactValue(double value, const RegionalSymbols& symbols) {
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    std::string out;
+    for (const char* c = buffer.data(); c != end; ++c) {
+        if (*c == '.') {
+            out += symbols.decimalSeparator;
+        } else if (*c == '-') {
+            out += symbols.minusSign;
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
+
+} // namespace k52

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "calc/choice.h"
+#include "calc/resultformat.h"
+#include "calc/showresults.h"
+#include "calc/thresholds.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k52 {
+
+// How a quantity is named and measured: on the screen, and in the formulas where they differ.
+struct Quantity {
+    std::string_view symbol;      // UTF-8: "h′", "α", ...
+    std::string_view description; // "height of the antenna's centre of radiation"
+    std::string_view unit;        // as typed: "m", "MHz", "dB", "deg"
+    std::string_view formulaUnit; // as the formula uses it: "ratio", "rad"; empty when the same
+};
+
+Quantity quantityOf(Field field);
+
+// The fields whose values the selected formula cell uses, in reading order; empty for a
+// selection that names no cell.
+std::vector<Field> fieldsUsed(const choice& selection);
+
+// Whether the selection names one of the two range-2 high-gain cells (categories 1 and 3) whose
+// candidate2 was corrected to follow the f / 400 scaling of every other cell.
+bool usesCorrectedCell(const choice& selection);
+
+struct UsedValue {
+    Field field;
+    double entered = 0.0;   // as read, in the unit on the screen
+    double inFormula = 0.0; // converted: A as a power ratio, angles in radians
+};
+
+enum class ThresholdSetter { candidate1, candidate2, both };
+
+// What produced the results of one successful press.
+struct PressRecord {
+    choice selection;
+    std::vector<UsedValue> values; // those the formula cell uses, in reading order
+    ThresholdCandidates candidates;
+    ThresholdResults results;
+    ThresholdSetter setBy = ThresholdSetter::candidate1;
+    bool correctedCell = false;
+};
+
+// The record of a press, or nothing when the press produced no results.
+std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome);
+
+// A value as the report writes it: the shortest digits that read back as the same double, with
+// the regional decimal separator and minus sign and no grouping.
+std::string formatExactValue(double value, const RegionalSymbols& symbols);
+
+} // namespace k52

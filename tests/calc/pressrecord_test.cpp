@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/pressrecord.h"
+
+#include "calc/showresults.h"
+#include "calc/thresholds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using k52::Field;
+
+constexpr double kPi = 3.141592653589793;
+
+k52::ThresholdInputs referenceInputs() {
+    k52::ThresholdInputs in;
+    in.h = 20.0;
+    in.h2 = 15.0;
+    in.a = 7.0;
+    in.d = 30.0;
+    in.f = 900.0;
+    in.sideLobe = 0.1;
+    in.tilt = (kPi * 5.0) / 180.0;
+    in.beamwidth = (kPi * 10.0) / 180.0;
+    return in;
+}
+
+double& member(k52::ThresholdInputs& in, Field field) {
+    switch (field) {
+    case Field::freq:
+        return in.f;
+    case Field::a_txt:
+        return in.a;
+    case Field::Asl_txt:
+        return in.sideLobe;
+    case Field::d_txt:
+        return in.d;
+    case Field::h_txt:
+        return in.h;
+    case Field::h2_txt:
+        return in.h2;
+    case Field::Alpha_txt:
+        return in.tilt;
+    case Field::Obw_txt:
+        return in.beamwidth;
+    }
+    return in.h;
+}
+
+constexpr std::array kAllFields = {Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
+                                   Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt};
+
+// A report lists exactly the values the formulas depend on: changing a listed value changes a
+// candidate, changing any other leaves both as they were.
+TEST(PressRecord, ListsExactlyTheValuesTheCellDependsOn) {
+    for (int range = 1; range <= 3; ++range) {
+        for (int acc = 1; acc <= 4; ++acc) {
+            for (int dir = 1; dir <= 3; ++dir) {
+                const k52::choice cell{range, acc, dir};
+                if (acc == 2 && dir == 3) {
+                    EXPECT_TRUE(k52::fieldsUsed(cell).empty());
+                    continue;
+                }
+                const auto base = k52::computeThresholdCandidates(cell, referenceInputs());
+                ASSERT_TRUE(base);
+                std::vector<Field> depends;
+                for (const Field field : kAllFields) {
+                    k52::ThresholdInputs changed = referenceInputs();
+                    member(changed, field) *= 0.75;
+                    const auto other = k52::computeThresholdCandidates(cell, changed);
+                    if (other->candidate1 != base->candidate1 ||
+                        other->candidate2 != base->candidate2) {
+                        depends.push_back(field);
+                    }
+                }
+                EXPECT_EQ(k52::fieldsUsed(cell), depends)
+                    << "range " << range << ", category " << acc << ", directivity " << dir;
+            }
+        }
+    }
+}
+
+TEST(PressRecord, NamesTheTwoCorrectedCells) {
+    std::vector<std::array<int, 3>> corrected;
+    for (int range = 0; range <= 3; ++range) {
+        for (int acc = 0; acc <= 4; ++acc) {
+            for (int dir = 0; dir <= 3; ++dir) {
+                if (k52::usesCorrectedCell({range, acc, dir})) {
+                    corrected.push_back({range, acc, dir});
+                }
+            }
+        }
+    }
+    EXPECT_EQ(corrected, (std::vector<std::array<int, 3>>{{2, 1, 3}, {2, 3, 3}}));
+}
+
+k52::FieldStates fields(std::initializer_list<std::pair<Field, const char*>> texts) {
+    k52::FieldStates states;
+    for (auto& state : states) {
+        state.enabled = false;
+    }
+    for (const auto& [field, text] : texts) {
+        states[static_cast<std::size_t>(field)] = {text, true};
+    }
+    return states;
+}
+
+TEST(PressRecord, HoldsWhatTheWorkedExampleUsed) {
+    const k52::choice selection{2, 3, 2};
+    const auto outcome = k52::evaluatePress(selection, fields({{Field::freq, "900"},
+                                                               {Field::h_txt, "20"},
+                                                               {Field::h2_txt, "15"},
+                                                               {Field::d_txt, "30,0"},
+                                                               {Field::Asl_txt, "-10"}}));
+    const auto record = k52::recordPress(selection, outcome);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->selection.frequencyRange, 2);
+    EXPECT_EQ(record->selection.accessibilityCategory, 3);
+    EXPECT_EQ(record->selection.directivityCategory, 2);
+    const std::vector<std::array<double, 2>> expected = {{900.0, 900.0},
+                                                         {-10.0, std::pow(10.0, -10.0 / 10.0)},
+                                                         {30.0, 30.0},
+                                                         {20.0, 20.0},
+                                                         {15.0, 15.0}};
+    ASSERT_EQ(record->values.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(record->values[i].field, k52::fieldsUsed(selection)[i]);
+        EXPECT_EQ(record->values[i].entered, expected[i][0]);
+        EXPECT_EQ(record->values[i].inFormula, expected[i][1]);
+    }
+    EXPECT_EQ(record->candidates.candidate1, 45804.420889339184);
+    EXPECT_EQ(record->candidates.candidate2, 134401.2607113883);
+    EXPECT_EQ(record->setBy, k52::ThresholdSetter::candidate1);
+    EXPECT_EQ(record->results.generalPublic, 45804.42);
+    EXPECT_EQ(record->results.occupational, 229022.1);
+    EXPECT_FALSE(record->correctedCell);
+}
+
+TEST(PressRecord, AnglesInRadiansAndTheSettingCandidate) {
+    const struct {
+        const char* name;
+        k52::choice selection;
+        k52::FieldStates states;
+        k52::ThresholdSetter setBy;
+        bool corrected;
+    } cases[] = {
+        {"tie", {1, 1, 1}, fields({{Field::h_txt, "10"}}), k52::ThresholdSetter::both, false},
+        {"second smaller",
+         {1, 2, 1},
+         fields({{Field::h_txt, "12"}, {Field::d_txt, "5"}}),
+         k52::ThresholdSetter::candidate2,
+         false},
+        {"corrected high-gain cell",
+         {2, 1, 3},
+         fields({{Field::freq, "900"},
+                 {Field::h_txt, "20"},
+                 {Field::Asl_txt, "-10"},
+                 {Field::Alpha_txt, "5"},
+                 {Field::Obw_txt, "10"}}),
+         k52::ThresholdSetter::candidate1,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto record =
+            k52::recordPress(c.selection, k52::evaluatePress(c.selection, c.states));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->setBy, c.setBy);
+        EXPECT_EQ(record->correctedCell, c.corrected);
+        for (const k52::UsedValue& value : record->values) {
+            if (value.field == Field::Alpha_txt) {
+                EXPECT_EQ(value.inFormula, (kPi * 5.0) / 180.0);
+            }
+            if (value.field == Field::Obw_txt) {
+                EXPECT_EQ(value.inFormula, (kPi * 10.0) / 180.0);
+            }
+        }
+    }
+}
+
+TEST(PressRecord, NoneWithoutResults) {
+    const k52::choice selection{1, 1, 1};
+    EXPECT_FALSE(
+        k52::recordPress(selection, k52::evaluatePress(selection, fields({{Field::h_txt, ""}}))));
+    // Candidates without results: a threshold that is not finite is never shown.
+    const auto infinite = k52::evaluatePress(
+        {1, 3, 1}, fields({{Field::h_txt, "2"}, {Field::h2_txt, "2"}, {Field::d_txt, "0"}}));
+    EXPECT_FALSE(k52::recordPress({1, 3, 1}, infinite));
+}
+
+TEST(PressRecord, ExactValuesReadBackAsTheSameDouble) {
+    k52::RegionalSymbols german;
+    german.decimalSeparator = ",";
+    german.groupSeparator = ".";
+    german.minusSign = "\u2212";
+    const struct {
+        double value;
+        const char* plain;
+        const char* inGerman;
+    } cases[] = {
+        {900.0, "900", "900"},
+        {0.1, "0.1", "0,1"},
+        {-10.0, "-10", "\u221210"},
+        {12345.5, "12345.5", "12345,5"},
+        {(kPi * 5.0) / 180.0, "0.08726646259971647", "0,08726646259971647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(k52::formatExactValue(c.value, k52::RegionalSymbols{}), c.plain);
+        EXPECT_EQ(k52::formatExactValue(c.value, german), c.inGerman);
+    }
+}
+
+} // namespace
