@@ -8,7 +8,8 @@
 //   Accessibility  app/form1_accessibility.cpp  category 1-4 (acc1-acc4), its sketch, h h' a d
 //   Directivity    app/form1_directivity.cpp    antenna 1-3 (dir_1-dir_3), its sketch, beamwidth,
 //                                               side lobe, tilt
-//   Result         app/form1_result.cpp         "Show results" (button1), the two result boxes
+//   Result         app/form1_result.cpp         "Show results" (button1), the two result boxes;
+//                                               below them the site check and the report
 //
 // app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
 // handler steps and the key filter.
@@ -30,6 +31,7 @@
 // the logos and the long texts are embedded (app/windowresources.h); the sketches are files looked
 // up by name in the sketch folders (app/sketchfiles.h) and shown by PictureBox.
 
+#include "app/assessmentreport.h"
 #include "app/numericentry.h"
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
@@ -39,6 +41,8 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class ClickLabel;
@@ -51,6 +55,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTextDocument;
+class VerdictLabel;
 class WrappingRadioButton;
 
 // The selection record: written by the choice handlers, read when the results are shown.
@@ -224,4 +230,24 @@ private:
     QLabel* label5 = nullptr;       // "General public", caption of textBox1
     QPushButton* button1 = nullptr; // "Show results": runs the press
     QFont resultFont_;              // the result boxes' font, 11.25 pt bold; smaller for long ones
+
+    // Result page, site check and assessment report: the group below "Show results".
+    void buildSiteCheck(QWidget* page);
+    void eirp_txt_KeyPress(k52::KeyPressEventArgs& e);
+    void updateSiteCheck();                        // the verdict lines, after an edit or a press
+    std::unique_ptr<QTextDocument> report() const; // of the last successful press
+    void button2_Click();                          // saves the report as a PDF
+    void button3_Click();                          // prints the report
+
+    QGroupBox* groupBox3 = nullptr;         // "Site check"
+    QLabel* site_label = nullptr;           // "Site:", caption of site_txt
+    QLineEdit* site_txt = nullptr;          // site name or identifier for the report
+    QLabel* eirp_label = nullptr;           // "EIRP of the installation:", caption of eirp_txt
+    QLineEdit* eirp_txt = nullptr;          // the installation's EIRP, W; a number field
+    QLabel* label25 = nullptr;              // "[W]", unit after eirp_txt
+    VerdictLabel* public_verdict = nullptr; // general-public verdict on eirp_txt
+    VerdictLabel* occupational_verdict = nullptr; // occupational verdict on eirp_txt
+    QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result
+    QPushButton* button3 = nullptr;               // "Print…", enabled by the first result
+    std::optional<k52::AssessedPress> lastPress_; // what produced the results on show
 };

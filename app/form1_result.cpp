@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/form1.h"
 
+#include "app/designstyle.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
+#include "app/picturebox.h"
+#include "app/reportdialogs.h"
+#include "app/verdictlabel.h"
+#include "app/windowresources.h"
+#include "app/wrappingradiobutton.h"
+#include "calc/pressrecord.h"
 #include "calc/showresults.h"
+#include "calc/verdict.h"
 
+#include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -78,6 +93,18 @@ QFont fittingResultFont(const QFont& design, const QLineEdit* box, const QString
         });
     }
     return font;
+}
+
+constexpr int kSiteMaxLength = 200;
+
+k52::ShownSketch shownSketch(const PictureBox* box) {
+    return {box->imageLocation(), box->showsErrorImage() ? QImage() : box->image().toImage()};
+}
+
+// The user's documents folder, or the home folder where there is none.
+QString reportFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 // What the show-results flow needs of the window: the eight number fields, the message box and
@@ -168,13 +195,131 @@ void Form1::buildResultPage() {
     connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
+    buildSiteCheck(page);
 }
 
 // The default locale is the user's regional settings unless a test has set another.
 void Form1::button1_Click() {
     const auto boxOf = [this](k52::Field which) { return numberBox(which); };
     WindowResultsView view(this, boxOf, textBox1, textBox2, resultFont_);
-    k52::showResults(decision, view, localeSymbols(QLocale()));
+    const k52::RegionalSymbols symbols = localeSymbols(QLocale());
+    const k52::PressOutcome outcome = k52::showResults(decision, view, symbols);
+    if (std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome)) {
+        const std::array<const QRadioButton*, 3> ranges = {radioButton1, radioButton2,
+                                                           radioButton3};
+        const std::array<const QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};
+        const QString accessibilityText =
+            QStringLiteral("acc%1.Text").arg(decision.accessibilityCategory);
+        lastPress_ = k52::AssessedPress{
+            std::move(*record),
+            QDateTime::currentDateTime(),
+            symbols,
+            ranges[static_cast<std::size_t>(decision.frequencyRange - 1)]->text(),
+            k52::windowString(accessibilityText),
+            antennas[static_cast<std::size_t>(decision.directivityCategory - 1)]->text(),
+            shownSketch(pictureBox2),
+            shownSketch(pictureBox1)};
+        button2->setEnabled(true);
+        button3->setEnabled(true);
+    }
+    updateSiteCheck();
+}
+
+// The free area below "Show results": the installation's EIRP against the thresholds on show,
+// and the report of the press that produced them.
+void Form1::buildSiteCheck(QWidget* page) {
+    const QFont text = designFont(kResultPagePoints);
+
+    groupBox3 = new QGroupBox(QStringLiteral("Site check"), page);
+    place(groupBox3, QStringLiteral("groupBox3"), QRect(46, 292, 680, 226));
+    groupBox3->setStyle(designStyle_);
+    groupBox3->setFont(text);
+    QGroupBox* box = groupBox3;
+
+    site_label = label(QStringLiteral("Site:"), box);
+    placeAutoSize(site_label, QStringLiteral("site_label"), QPoint(20, 37));
+    site_txt = new QLineEdit(box);
+    place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 440, 24));
+    site_txt->setMaxLength(kSiteMaxLength);
+    site_label->setBuddy(site_txt);
+
+    eirp_label = label(QStringLiteral("EIRP of the installation:"), box);
+    placeAutoSize(eirp_label, QStringLiteral("eirp_label"), QPoint(20, 69));
+    eirp_txt = numberField(QStringLiteral("eirp_txt"), QRect(220, 66, 100, 24),
+                           &Form1::eirp_txt_KeyPress, box);
+    eirp_label->setBuddy(eirp_txt);
+    label25 = label(QStringLiteral("[W]"), box);
+    placeAutoSize(label25, QStringLiteral("label25"), QPoint(326, 69));
+
+    public_verdict = new VerdictLabel(box);
+    place(public_verdict, QStringLiteral("public_verdict"), QRect(20, 104, 640, 24));
+    occupational_verdict = new VerdictLabel(box);
+    place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(20, 132, 640, 24));
+
+    button2 = new QPushButton(QStringLiteral("Save report\u2026"), box);
+    place(button2, QStringLiteral("button2"), QRect(213, 176, 121, 30));
+    button3 = new QPushButton(QStringLiteral("Print\u2026"), box);
+    place(button3, QStringLiteral("button3"), QRect(346, 176, 121, 30));
+    for (QPushButton* button : {button2, button3}) {
+        button->setEnabled(false);
+    }
+
+    connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
+    connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
+    connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
+}
+
+void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
+    k52::filterNumberKey(e, false);
+}
+
+// Judged against the results on show, in the format they were shown in.
+void Form1::updateSiteCheck() {
+    std::optional<k52::ThresholdResults> results;
+    k52::RegionalSymbols symbols = localeSymbols(QLocale());
+    if (lastPress_) {
+        results = lastPress_->record.results;
+        symbols = lastPress_->symbols;
+    }
+    const auto lines = k52::siteCheckLines(eirp_txt->text().toStdString(), results, symbols);
+    public_verdict->setVerdict(QString::fromStdString(lines[0].text), lines[0].compliant);
+    occupational_verdict->setVerdict(QString::fromStdString(lines[1].text), lines[1].compliant);
+}
+
+std::unique_ptr<QTextDocument> Form1::report() const {
+    return k52::assessmentDocument(*lastPress_, {site_txt->text(), eirp_txt->text()});
+}
+
+void Form1::button2_Click() {
+    if (!lastPress_) {
+        return;
+    }
+    const QString suggested =
+        QDir(reportFolder())
+            .filePath(k52::defaultReportFileName(site_txt->text(), lastPress_->pressedAt));
+    const QString path = k52::askReportFileName(this, suggested);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString failure = k52::saveReportPdf(*report(), path);
+    if (!failure.isEmpty()) {
+        k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
+    }
+}
+
+void Form1::button3_Click() {
+    if (!lastPress_) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!k52::askPrinter(this, printer)) {
+        return;
+    }
+    if (!k52::printReport(*report(), printer)) {
+        k52::showError(this, QStringLiteral("The report could not be printed"));
+    }
 }
 
 // Without a default, the compiler names any field of the core that has no box here.

@@ -3,7 +3,7 @@
 # Retakes the window screenshots of this folder under Xvfb: the Frequency page, the
 # Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
-# English regional format. Needs a built program (build/app/k52-calculator, or the path given)
+# English regional format and checked against a site's EIRP of 10 000 W. Needs a built program (build/app/k52-calculator, or the path given)
 # and the packages xvfb, xdotool, imagemagick and locales.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +35,8 @@ d="150 525"
 broad_coverage="100 210"
 side_lobe="300 480"
 show_results="379 279"
+site="490 360"
+eirp="320 392"
 
 shoot() { # output file, then in order the points to click and the texts (type:...) to type
     local out=$1 window pid
@@ -68,4 +70,4 @@ shoot accessibility.png "$accessibility_tab" "$category3" "$directivity_tab" "$b
 shoot directivity.png "$accessibility_tab" "$category3" "$directivity_tab" "$broad_coverage"
 shoot result.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
     "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
-    "$result_tab" "$show_results"
+    "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000

@@ -118,10 +118,13 @@ void Form1ResultsTest::everyCell() {
     QCOMPARE(decision.frequencyRange, range);
     QCOMPARE(decision.accessibilityCategory, category);
     QCOMPARE(decision.directivityCategory, directivity);
-    // The window opens exactly the fields that the cell's formulas use.
+    // The window opens exactly the fields that the cell's formulas use; the Result page's site
+    // check fields are no input of the formulas.
     QStringList open;
+    const QWidget* resultPage = w->control(QStringLiteral("Result"));
     for (QLineEdit* field : w->window.findChildren<QLineEdit*>()) {
-        if (field->isEnabled() && !field->isReadOnly() && !field->isHidden()) {
+        if (field->isEnabled() && !field->isReadOnly() && !field->isHidden() &&
+            !resultPage->isAncestorOf(field)) {
             open.append(field->objectName());
         }
     }

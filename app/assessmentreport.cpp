@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/assessmentreport.h"
+
+#include "calc/verdict.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextDocument>
+#include <QUrl>
+
+#ifndef K52_VERSION
+#error "K52_VERSION must be defined by the build"
+#endif
+
+namespace k52 {
+
+namespace {
+
+constexpr int kSiteCharactersInFileName = 60;
+const QString kTitle = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString watts(double value, const RegionalSymbols& symbols) {
+    return fromUtf8(formatThreshold(value, symbols)) + QStringLiteral(" W");
+}
+
+// A candidate as it would show: rounded to cents like the results, so that the one that set
+// the threshold reads exactly as the threshold does.
+QString candidateText(double value, const RegionalSymbols& symbols) {
+    return watts(roundToCents(value), symbols);
+}
+
+QString row(const QString& label, const QString& valueHtml) {
+    return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
+        .arg(escaped(label), valueHtml);
+}
+
+QString valueRows(const AssessedPress& press) {
+    QString rows = QStringLiteral("<tr><th>Symbol</th><th>Quantity</th><th>As entered</th>"
+                                  "<th>In the formula</th></tr>");
+    for (const UsedValue& value : press.record.values) {
+        const Quantity quantity = quantityOf(value.field);
+        const QString unit = fromUtf8(quantity.unit);
+        const QString entered =
+            fromUtf8(formatExactValue(value.entered, press.symbols)) + QLatin1Char(' ') + unit;
+        const QString formulaUnit =
+            quantity.formulaUnit.empty() ? unit : fromUtf8(quantity.formulaUnit);
+        const QString used = fromUtf8(formatExactValue(value.inFormula, press.symbols)) +
+                             QLatin1Char(' ') + formulaUnit;
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                    .arg(escaped(fromUtf8(quantity.symbol)),
+                         escaped(fromUtf8(quantity.description)), escaped(entered), escaped(used));
+    }
+    return rows;
+}
+
+QString sketchCell(const ShownSketch& sketch, const QString& resource, const QString& caption) {
+    const QString name = escaped(sketch.fileName);
+    if (sketch.image.isNull()) {
+        return QStringLiteral("<td>%1: %2 could not be read</td>").arg(escaped(caption), name);
+    }
+    return QStringLiteral("<td><img src=\"%1\" width=\"300\"><br>%2 (%3)</td>")
+        .arg(resource, escaped(caption), name);
+}
+
+QString setterText(ThresholdSetter setter) {
+    switch (setter) {
+    case ThresholdSetter::candidate1:
+        return QStringLiteral("Candidate 1, the smaller, sets the threshold.");
+    case ThresholdSetter::candidate2:
+        return QStringLiteral("Candidate 2, the smaller, sets the threshold.");
+    case ThresholdSetter::both:
+        return QStringLiteral("The two candidates are equal and both set the threshold.");
+    }
+    return {};
+}
+
+QString siteCheckHtml(const AssessedPress& press, const SiteEntry& site) {
+    if (site.eirpText.isEmpty()) {
+        return {};
+    }
+    QString html = QStringLiteral("<h2>Site check</h2><table>");
+    const std::optional<double> eirp = readEirp(site.eirpText.toStdString());
+    const QString eirpShown =
+        eirp ? fromUtf8(formatExactValue(*eirp, press.symbols)) + QStringLiteral(" W")
+             : site.eirpText;
+    html += row(QStringLiteral("EIRP of the installation:"), escaped(eirpShown));
+    const auto lines =
+        siteCheckLines(site.eirpText.toStdString(), press.record.results, press.symbols);
+    for (const VerdictLine& line : lines) {
+        if (!line.text.empty()) {
+            html += row(QString(), QStringLiteral("<b>%1</b>").arg(escaped(fromUtf8(line.text))));
+        }
+    }
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
+                                                  const SiteEntry& site) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setMetaInformation(QTextDocument::DocumentTitle, kTitle);
+    document->setDefaultStyleSheet(QStringLiteral(
+        "body { color: black; } h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 12px; }"
+        "td, th { padding: 2px 8px 2px 0; vertical-align: top; } th { text-align: left; }"
+        "td.label { white-space: nowrap; }"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(10.0);
+    document->setDefaultFont(font);
+
+    const PressRecord& record = press.record;
+    const RegionalSymbols& symbols = press.symbols;
+    const QString accessibilityUrl = QStringLiteral("k52-sketch://accessibility");
+    const QString directivityUrl = QStringLiteral("k52-sketch://directivity");
+    document->addResource(QTextDocument::ImageResource, QUrl(accessibilityUrl),
+                          press.accessibilitySketch.image);
+    document->addResource(QTextDocument::ImageResource, QUrl(directivityUrl),
+                          press.directivitySketch.image);
+
+    QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kTitle));
+    html += row(QStringLiteral("Site:"),
+                site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
+    html += row(QStringLiteral("Date and time of the press:"),
+                escaped(press.pressedAt.toOffsetFromUtc(press.pressedAt.offsetFromUtc())
+                            .toString(Qt::ISODate)));
+    html += row(QStringLiteral("Program:"),
+                QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
+    html += QStringLiteral("</table><h2>Selection</h2><table>");
+    html += row(QStringLiteral("Frequency range:"), escaped(press.frequencyRange));
+    for (const UsedValue& value : record.values) {
+        if (value.field == Field::freq) {
+            html += row(QStringLiteral("Precise frequency:"),
+                        escaped(fromUtf8(formatExactValue(value.entered, symbols)) +
+                                QStringLiteral(" MHz")));
+        }
+    }
+    html += row(QStringLiteral("Accessibility category:"),
+                QStringLiteral("%1<br>%2")
+                    .arg(record.selection.accessibilityCategory)
+                    .arg(escaped(press.accessibility)));
+    html +=
+        row(QStringLiteral("Directivity category:"), QStringLiteral("%1<br>%2")
+                                                         .arg(record.selection.directivityCategory)
+                                                         .arg(escaped(press.directivity)));
+    html += QStringLiteral("</table><h2>Values used by the formula</h2><table>");
+    html += valueRows(press);
+    html += QStringLiteral("</table><h2>Sketches</h2><table><tr>");
+    html += sketchCell(
+        press.accessibilitySketch, accessibilityUrl,
+        QStringLiteral("Accessibility category %1").arg(record.selection.accessibilityCategory));
+    html += sketchCell(
+        press.directivitySketch, directivityUrl,
+        QStringLiteral("Directivity category %1").arg(record.selection.directivityCategory));
+    html += QStringLiteral("</tr></table><h2>Candidates</h2><table>");
+    html += row(QStringLiteral("Candidate 1:"),
+                escaped(candidateText(record.candidates.candidate1, symbols)));
+    html += row(QStringLiteral("Candidate 2:"),
+                escaped(candidateText(record.candidates.candidate2, symbols)));
+    html += QStringLiteral("</table><p>%1</p>").arg(setterText(record.setBy));
+    if (record.correctedCell) {
+        html += QStringLiteral(
+            "<p>This cell's candidate 2 uses the corrected formula that follows the f / 400 "
+            "scaling of every other cell of the range; the published table overstated it.</p>");
+    }
+    html += QStringLiteral("<h2>EIRP thresholds</h2><table>");
+    html +=
+        row(QStringLiteral("General public:"),
+            QStringLiteral("<b>%1</b>").arg(escaped(watts(record.results.generalPublic, symbols))));
+    html +=
+        row(QStringLiteral("Occupational:"),
+            QStringLiteral("<b>%1</b>").arg(escaped(watts(record.results.occupational, symbols))));
+    html += QStringLiteral("</table>");
+    html += siteCheckHtml(press, site);
+    html += QStringLiteral(
+        "<p>The thresholds follow the conservative EIRP-threshold method of ITU-T K.52: an "
+        "installation whose EIRP is below them complies with the ICNIRP exposure limits without "
+        "further assessment; a site at or above them needs further assessment.</p>");
+    html += QStringLiteral("</body></html>");
+    document->setHtml(html);
+    return document;
+}
+
+QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
+    QString reduced;
+    for (const QChar c : site) {
+        if (c.isLetterOrNumber()) {
+            reduced += c;
+        } else if (!reduced.isEmpty() && !reduced.endsWith(QLatin1Char('-'))) {
+            reduced += QLatin1Char('-');
+        }
+    }
+    // Long sites would make names that some file systems refuse.
+    reduced.truncate(kSiteCharactersInFileName);
+    while (reduced.endsWith(QLatin1Char('-'))) {
+        reduced.chop(1);
+    }
+    const QString stamp = pressedAt.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    if (reduced.isEmpty()) {
+        return QStringLiteral("k52-assessment-%1.pdf").arg(stamp);
+    }
+    return QStringLiteral("k52-assessment-%1-%2.pdf").arg(reduced, stamp);
+}
+
+QString saveReportPdf(const QTextDocument& document, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setTitle(kTitle);
+        writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
+        document.print(&writer);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+bool printReport(const QTextDocument& document, QPrinter& printer) {
+    printer.setDocName(kTitle);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+} // namespace k52

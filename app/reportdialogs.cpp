@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/reportdialogs.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <utility>
+
+namespace k52 {
+
+namespace {
+
+QString showSaveDialog(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, QStringLiteral("Save report"), suggested,
+                       QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+bool showPrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print report"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ReportFileNameAsker& fileNameAsker() {
+    static ReportFileNameAsker current = showSaveDialog;
+    return current;
+}
+
+PrinterAsker& printerAsker() {
+    static PrinterAsker current = showPrintDialog;
+    return current;
+}
+
+} // namespace
+
+QString askReportFileName(QWidget* parent, const QString& suggested) {
+    return fileNameAsker()(parent, suggested);
+}
+
+ReportFileNameAsker setReportFileNameAsker(ReportFileNameAsker asker) {
+    return std::exchange(fileNameAsker(), std::move(asker));
+}
+
+bool askPrinter(QWidget* parent, QPrinter& printer) {
+    return printerAsker()(parent, printer);
+}
+
+PrinterAsker setPrinterAsker(PrinterAsker asker) {
+    return std::exchange(printerAsker(), std::move(asker));
+}
+
+} // namespace k52

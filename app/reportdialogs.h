@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace k52 {
+
+// The two dialogs of the assessment report, each replaceable so that tests can answer them.
+
+// Asks where to save the report, starting from the suggested path; empty when cancelled. The
+// dialog asks before replacing an existing file and adds ".pdf" to a name without a suffix.
+QString askReportFileName(QWidget* parent, const QString& suggested);
+
+using ReportFileNameAsker = std::function<QString(QWidget* parent, const QString& suggested)>;
+ReportFileNameAsker setReportFileNameAsker(ReportFileNameAsker asker);
+
+// The platform's print dialog for the printer; false when cancelled.
+bool askPrinter(QWidget* parent, QPrinter& printer);
+
+using PrinterAsker = std::function<bool(QWidget* parent, QPrinter& printer)>;
+PrinterAsker setPrinterAsker(PrinterAsker asker);
+
+} // namespace k52

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: Apache-2.0
+// The site check on the Result page: the verdict lines follow the EIRP text and every press, the
+// report buttons wait for the first result, and the group fits the page below "Show results".
+
+#include "app/verdictlabel.h"
+#include "tests/app/windowtesting.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
+
+} // namespace
+
+class Form1SiteCheckTest : public ResultsTestCase {
+    Q_OBJECT
+
+private slots:
+    void verdictsFollowTheEirpText_data();
+    void verdictsFollowTheEirpText();
+    void verdictsFollowEveryPress();
+    void reportButtonsWaitForAResult();
+    void eirpTakesOnlyNumberKeys();
+    void percentagesInTheRegionalFormat();
+    void siteIsFreeTextOfAtMost200Characters();
+    void fieldsAndLinesAreAnnounced();
+    void groupFitsBelowShowResults();
+
+private:
+    QStringList verdictTexts() const;
+    VerdictLabel* line(int which) const;
+};
+
+VerdictLabel* Form1SiteCheckTest::line(int which) const {
+    return w->control<VerdictLabel>(which == 0 ? QStringLiteral("public_verdict")
+                                               : QStringLiteral("occupational_verdict"));
+}
+
+QStringList Form1SiteCheckTest::verdictTexts() const {
+    return {line(0)->text(), line(1)->text()};
+}
+
+void Form1SiteCheckTest::verdictsFollowTheEirpText_data() {
+    QTest::addColumn<QString>("eirp");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<bool>>("compliant");
+    QTest::newRow("below both")
+        << "10000" << false
+        << QStringList{"General public: compliant (21.8 % of the threshold)",
+                       "Occupational: compliant (4.4 % of the threshold)"}
+        << QList<bool>{true, true};
+    QTest::newRow("above general public")
+        << "63000" << false
+        << QStringList{"General public: further assessment needed (137.5 % of the threshold)",
+                       "Occupational: compliant (27.5 % of the threshold)"}
+        << QList<bool>{false, true};
+    QTest::newRow("equal to the shown threshold")
+        << "45804,42" << false
+        << QStringList{"General public: further assessment needed (100.0 % of the threshold)",
+                       "Occupational: compliant (20.0 % of the threshold)"}
+        << QList<bool>{false, true};
+    QTest::newRow("empty") << "" << false << QStringList{"", ""} << QList<bool>{false, false};
+    QTest::newRow("unreadable") << "1.2.3" << false << QStringList{"Invalid EIRP value", ""}
+                                << QList<bool>{false, false};
+    QTest::newRow("pasted negative")
+        << "-5" << true << QStringList{"Invalid EIRP value", ""} << QList<bool>{false, false};
+}
+
+// Inline, as the text changes: no message box, and the show-results messages stay as they are.
+void Form1SiteCheckTest::verdictsFollowTheEirpText() {
+    QFETCH(QString, eirp);
+    QFETCH(bool, pasted);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<bool>, compliant);
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    typeInto(field, QStringLiteral("1"));
+    if (pasted) {
+        pasteInto(field, eirp);
+    } else {
+        typeInto(field, eirp);
+    }
+    QCOMPARE(verdictTexts(), lines);
+    QCOMPARE(w->log.messages, QStringList());
+    const QColor normal = line(0)->palette().color(QPalette::WindowText);
+    for (int i = 0; i < 2; ++i) {
+        if (lines[i].isEmpty()) {
+            continue;
+        }
+        QCOMPARE(line(i)->compliant(), compliant[i]);
+        QCOMPARE(line(i)->textColour() == normal, compliant[i]);
+    }
+}
+
+void Form1SiteCheckTest::verdictsFollowEveryPress() {
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    typeInto(field, QStringLiteral("20000"));
+    QCOMPARE(verdictTexts(), QStringList({"", ""}));
+
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    QCOMPARE(verdictTexts(), QStringList({"General public: compliant (43.7 % of the threshold)",
+                                          "Occupational: compliant (8.7 % of the threshold)"}));
+
+    // h = 12: candidate1 = FA x 10^2 = 14,137.17, the new general-public threshold.
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("12"));
+    pressShowResults(*w);
+    QCOMPARE(resultTexts(*w), QStringList({"14,137.17", "70,685.83"}));
+    QCOMPARE(verdictTexts(),
+             QStringList({"General public: further assessment needed (141.5 % of the threshold)",
+                          "Occupational: compliant (28.3 % of the threshold)"}));
+
+    // A press that ends in a message keeps the results, and the lines with them.
+    typeInto(w->control<QLineEdit>(QStringLiteral("d_txt")), QString());
+    pressShowResults(*w);
+    QCOMPARE(w->log.messages, QStringList({"Insert d value"}));
+    QCOMPARE(
+        verdictTexts()[0],
+        QStringLiteral("General public: further assessment needed (141.5 % of the threshold)"));
+}
+
+void Form1SiteCheckTest::reportButtonsWaitForAResult() {
+    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
+    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    QCOMPARE(save->text(), QStringLiteral("Save report\u2026"));
+    QCOMPARE(print->text(), QStringLiteral("Print\u2026"));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!print->isEnabled());
+    pressShowResults(*w);
+    QVERIFY(!w->log.messages.isEmpty());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!print->isEnabled());
+    w->log.messages.clear();
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    QCOMPARE(w->log.messages, QStringList());
+    QVERIFY(save->isEnabled());
+    QVERIFY(print->isEnabled());
+}
+
+void Form1SiteCheckTest::eirpTakesOnlyNumberKeys() {
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    showPageOf(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("1a-2 ,5e"));
+    QCOMPARE(field->text(), QStringLiteral("12,5"));
+    QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+void Form1SiteCheckTest::percentagesInTheRegionalFormat() {
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("1000000"));
+    QCOMPARE(verdictTexts(),
+             QStringList({"General public: further assessment needed (2.183,2 % of the threshold)",
+                          "Occupational: further assessment needed (436,6 % of the threshold)"}));
+}
+
+void Form1SiteCheckTest::siteIsFreeTextOfAtMost200Characters() {
+    auto* site = w->control<QLineEdit>(QStringLiteral("site_txt"));
+    typeInto(site, QStringLiteral("Mast 12 / North-East, roof (A)"));
+    pasteInto(site, QString(250, QLatin1Char('x')));
+    QCOMPARE(site->text().size(), 200);
+}
+
+void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
+    const std::pair<const char*, const char*> buddies[] = {{"site_label", "site_txt"},
+                                                           {"eirp_label", "eirp_txt"}};
+    for (const auto& [labelName, fieldName] : buddies) {
+        auto* label = w->control<QLabel>(QString::fromLatin1(labelName));
+        QWidget* field = w->control(QString::fromLatin1(fieldName));
+        QCOMPARE(label->buddy(), field);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                 label->text());
+    }
+    QCOMPARE(w->control<QLabel>(QStringLiteral("site_label"))->text(), QStringLiteral("Site:"));
+    QCOMPARE(w->control<QLabel>(QStringLiteral("eirp_label"))->text(),
+             QStringLiteral("EIRP of the installation:"));
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("63000"));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(line(i))->text(QAccessible::Name),
+                 line(i)->text());
+    }
+}
+
+// Inside the page below "Show results", every control inside the group clear of the others,
+// and every text whole, the longest realistic verdict included.
+void Form1SiteCheckTest::groupFitsBelowShowResults() {
+    auto* group = w->control<QGroupBox>(QStringLiteral("groupBox3"));
+    QCOMPARE(group->title(), QStringLiteral("Site check"));
+    QWidget* page = w->control(QStringLiteral("Result"));
+    QCOMPARE(group->parentWidget(), page);
+    showPageOf(group);
+    QVERIFY(page->contentsRect().contains(group->geometry()));
+    QVERIFY(group->geometry().top() > w->control(QStringLiteral("button1"))->geometry().bottom());
+
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("99999999999"));
+    QVERIFY(line(1)->text().startsWith(QStringLiteral("Occupational: further assessment needed")));
+    QVERIFY2(line(0)->toolTip().isEmpty(), "the line was cut short");
+
+    const QRect inside = group->contentsRect();
+    const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 9);
+    for (QWidget* control : controls) {
+        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
+        for (QWidget* other : controls) {
+            QVERIFY2(control == other || !control->geometry().intersects(other->geometry()),
+                     qPrintable(control->objectName() + " overlaps " + other->objectName()));
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName()));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(Form1SiteCheckTest)
+#include "form1_sitecheck_test.moc"
