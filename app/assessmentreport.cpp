@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cstdlib>
+
 #ifndef K52_VERSION
 #error "K52_VERSION must be defined by the build"
 #endif
@@ -40,6 +42,17 @@ QString watts(double value, const RegionalSymbols& symbols) {
 // the threshold reads exactly as the threshold does.
 QString candidateText(double value, const RegionalSymbols& symbols) {
     return watts(roundToCents(value), symbols);
+}
+
+// ISO 8601 with the offset from UTC written out, "+00:00" included.
+QString isoDateTime(const QDateTime& moment) {
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString row(const QString& label, const QString& valueHtml) {
@@ -71,7 +84,7 @@ QString sketchCell(const ShownSketch& sketch, const QString& resource, const QSt
     if (sketch.image.isNull()) {
         return QStringLiteral("<td>%1: %2 could not be read</td>").arg(escaped(caption), name);
     }
-    return QStringLiteral("<td><img src=\"%1\" width=\"300\"><br>%2 (%3)</td>")
+    return QStringLiteral("<td><img src=\"%1\" width=\"230\"><br>%2 (%3)</td>")
         .arg(resource, escaped(caption), name);
 }
 
@@ -135,9 +148,8 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
     QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kTitle));
     html += row(QStringLiteral("Site:"),
                 site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
-    html += row(QStringLiteral("Date and time of the press:"),
-                escaped(press.pressedAt.toOffsetFromUtc(press.pressedAt.offsetFromUtc())
-                            .toString(Qt::ISODate)));
+    html +=
+        row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
     html += row(QStringLiteral("Program:"),
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
     html += QStringLiteral("</table><h2>Selection</h2><table>");

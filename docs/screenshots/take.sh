@@ -3,8 +3,10 @@
 # Retakes the window screenshots of this folder under Xvfb: the Frequency page, the
 # Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
-# English regional format and checked against a site's EIRP of 10 000 W. Needs a built program (build/app/k52-calculator, or the path given)
-# and the packages xvfb, xdotool, imagemagick and locales.
+# English regional format and checked against a site's EIRP of 10 000 W; the first page of that
+# example's assessment report goes to ../report.png. Needs a built program
+# (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool, imagemagick,
+# locales and poppler-utils.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/app/k52-calculator}")
@@ -18,7 +20,6 @@ fi
 locales=""
 if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
     locales=$(mktemp -d)
-    trap 'rm -rf "$locales"' EXIT
     localedef -i en_US -f UTF-8 "$locales/en_US.UTF-8"
 fi
 
@@ -37,11 +38,17 @@ side_lobe="300 480"
 show_results="379 279"
 site="490 360"
 eirp="320 392"
+save_report="323 505"
+
+# The report is saved into a scratch home folder's documents, under the name the dialog offers.
+home=$(mktemp -d)
+trap 'rm -rf "$home" ${locales:+"$locales"}' EXIT
+mkdir "$home/Documents"
 
 shoot() { # output file, then in order the points to click and the texts (type:...) to type
     local out=$1 window pid
     shift
-    env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 \
+    env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 HOME="$home" \
         QT_QPA_PLATFORM=xcb "$program" &
     pid=$!
     for _ in $(seq 100); do
@@ -52,6 +59,9 @@ shoot() { # output file, then in order the points to click and the texts (type:.
     for step in "$@"; do
         if [[ $step == type:* ]]; then
             xdotool type --delay 50 -- "${step#type:}"
+        elif [[ $step == key:* ]]; then
+            xdotool key -- "${step#key:}"
+            sleep 1
         else
             # shellcheck disable=SC2086
             xdotool mousemove --window "$window" $step click 1
@@ -59,7 +69,9 @@ shoot() { # output file, then in order the points to click and the texts (type:.
         sleep 0.3
     done
     sleep 0.3
-    import -window "$window" png:- | convert - +dither -colors 256 -strip "PNG8:$here/$out"
+    if [ "$out" != - ]; then
+        import -window "$window" png:- | convert - +dither -colors 256 -strip "PNG8:$here/$out"
+    fi
     kill "$pid"
     wait "$pid" || true
 }
@@ -71,3 +83,12 @@ shoot directivity.png "$accessibility_tab" "$category3" "$directivity_tab" "$bro
 shoot result.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
     "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
     "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000
+
+# The worked example's report, saved through the window's dialog; its first page as an image.
+shoot - "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
+    "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
+    "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000 "$save_report" \
+    key:Return
+report=$(find "$home/Documents" -name 'k52-assessment-Mast-12-North-*.pdf' | head -1)
+pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$report" "$home/report"
+convert "$home/report.png" +dither -colors 256 -strip "PNG8:$here/../report.png"

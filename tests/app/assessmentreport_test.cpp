@@ -1,0 +1,385 @@
+// SPDX-License-Identifier: Apache-2.0
+// The assessment report: saved through the window as a PDF whose text pdftotext reads back,
+// printed through the print dialog, and never left half-written.
+
+#include "app/assessmentreport.h"
+#include "app/reportdialogs.h"
+#include "app/windowresources.h"
+#include "calc/showresults.h"
+#include "tests/app/windowtesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
+
+// The text of a PDF as pdftotext extracts it in reading order, line by line as laid out, with
+// every run of white space made one space, so that line breaks do not matter.
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFTOTEXT),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+QString pdfInfo(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFINFO), {path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Each part in turn, each after the one before.
+void verifyInOrder(const QString& text, const QStringList& parts) {
+    qsizetype from = 0;
+    for (const QString& part : parts) {
+        const qsizetype at = text.indexOf(part, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or out of order: \"%1\" in: %2")
+                                         .arg(part, text.mid(from, 400))));
+        from = at + part.size();
+    }
+}
+
+// Answers the save dialog with a chosen path and remembers what it suggested.
+class SaveAnswer {
+public:
+    explicit SaveAnswer(QString path)
+        : answer(std::move(path)),
+          previous_(k52::setReportFileNameAsker([this](QWidget*, const QString& offered) {
+              suggested = offered;
+              ++asked;
+              return answer;
+          })) {}
+    ~SaveAnswer() { k52::setReportFileNameAsker(previous_); }
+    SaveAnswer(const SaveAnswer&) = delete;
+    SaveAnswer& operator=(const SaveAnswer&) = delete;
+
+    QString answer;
+    QString suggested;
+    int asked = 0;
+
+private:
+    k52::ReportFileNameAsker previous_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(k52::choice)
+
+class AssessmentReportTest : public ResultsTestCase {
+    Q_OBJECT
+
+private slots:
+    void workedExampleReport_data();
+    void workedExampleReport();
+    void reportDescribesThePressNotLaterEdits();
+    void cancelledSaveWritesNothing();
+    void unwritableFolder_data();
+    void unwritableFolder();
+    void replacesAnExistingFileWhole();
+    void printsTheSameDocument();
+    void defaultFileName_data();
+    void defaultFileName();
+    void correctedCellIsNamed_data();
+    void correctedCellIsNamed();
+
+private:
+    void pressWorkedExample(const QString& site, const QString& eirp);
+    void clickSave();
+};
+
+void AssessmentReportTest::pressWorkedExample(const QString& site, const QString& eirp) {
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    QCOMPARE(w->log.messages, QStringList());
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), site);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirp);
+}
+
+void AssessmentReportTest::clickSave() {
+    clickControl(w->control(QStringLiteral("button2")));
+}
+
+void AssessmentReportTest::workedExampleReport_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("localised"); // thresholds, candidates, percentages, values
+    QTest::newRow("en-US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << QStringList{"45,804.42 W", "134,401.26 W", "45,804.42 W",
+                                          "229,022.1 W", "21.8 %",       "4.4 %",
+                                          "0.1 ratio"};
+    QTest::newRow("de-DE") << QLocale(QLocale::German, QLocale::Germany)
+                           << QStringList{"45.804,42 W", "134.401,26 W", "45.804,42 W",
+                                          "229.022,1 W", "21,8 %",       "4,4 %",
+                                          "0,1 ratio"};
+}
+
+void AssessmentReportTest::workedExampleReport() {
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, localised);
+    const DefaultLocale regional(locale);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    SaveAnswer answer(path);
+    pressWorkedExample(QStringLiteral("Mast 12 / North"), QStringLiteral("10000"));
+    clickSave();
+    QCOMPARE(w->log.messages, QStringList());
+
+    QVERIFY(QFileInfo(answer.suggested).isAbsolute());
+    const QRegularExpression suggestedName(
+        QStringLiteral("^k52-assessment-Mast-12-North-20\\d{6}-\\d{4}\\.pdf$"));
+    QVERIFY2(suggestedName.match(QFileInfo(answer.suggested).fileName()).hasMatch(),
+             qPrintable(answer.suggested));
+    // Nothing but the report in the folder: the temporary file became it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+
+    const QString info = pdfInfo(path);
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))),
+             qPrintable(info));
+    const QString text = pdfText(path);
+    verifyInOrder(text, {"EIRP threshold assessment (ITU-T K.52)",
+                         "Site:",
+                         "Mast 12 / North",
+                         "Date and time of the press:",
+                         "k52-calculator 1.0.0",
+                         "Frequency range:",
+                         "400 - 2 000 MHz",
+                         "Precise frequency:",
+                         "900 MHz",
+                         "Accessibility category:",
+                         "3",
+                         k52::windowString(QStringLiteral("acc3.Text")).simplified(),
+                         "Directivity category:",
+                         "2",
+                         "Broad coverage antenna (omnidirectional or sectional)",
+                         "f",
+                         "900 MHz",
+                         "900 MHz",
+                         "A",
+                         "-10 dB",
+                         localised[6],
+                         "d",
+                         "30 m",
+                         "30 m",
+                         "h",
+                         "20 m",
+                         "20 m",
+                         "h\u2032",
+                         "15 m",
+                         "15 m",
+                         "acc3.bmp",
+                         "dir2.bmp",
+                         "Candidate 1:",
+                         localised[0],
+                         "Candidate 2:",
+                         localised[1],
+                         "Candidate 1, the smaller, sets the threshold.",
+                         "General public:",
+                         localised[2],
+                         "Occupational:",
+                         localised[3],
+                         "EIRP of the installation:",
+                         "10000 W",
+                         "General public: compliant (" + localised[4] + " of the threshold)",
+                         "Occupational: compliant (" + localised[5] + " of the threshold)",
+                         "a site at or above them needs further assessment"});
+    QVERIFY(text.contains(QRegularExpression(
+        QStringLiteral("press: 20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d "))));
+    QVERIFY(!text.contains(QStringLiteral("corrected")));
+}
+
+// The report describes what produced the results on show, whatever the fields say since.
+void AssessmentReportTest::reportDescribesThePressNotLaterEdits() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    SaveAnswer answer(path);
+    pressWorkedExample(QString(), QString());
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("33"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("freq")), QStringLiteral("1234"));
+    clickControl(w->control(QStringLiteral("acc4")));
+    clickSave();
+    QCOMPARE(w->log.messages, QStringList());
+    const QString text = pdfText(path);
+    verifyInOrder(text,
+                  {"Site: not given", "Precise frequency: 900 MHz", "Accessibility category: 3",
+                   "20 m 20 m", "acc3.bmp", "45,804.42 W", "229,022.1 W"});
+    for (const char* later : {"33 m", "1234", "Accessibility category: 4", "Site check"}) {
+        QVERIFY2(!text.contains(QString::fromLatin1(later)), later);
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^k52-assessment-20\\d{6}-\\d{4}\\.pdf$"))
+                 .match(QFileInfo(answer.suggested).fileName())
+                 .hasMatch(),
+             qPrintable(answer.suggested));
+}
+
+void AssessmentReportTest::cancelledSaveWritesNothing() {
+    QTemporaryDir folder;
+    SaveAnswer answer{QString()};
+    pressWorkedExample(QStringLiteral("Mast"), QString());
+    clickSave();
+    QCOMPARE(answer.asked, 1);
+    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void AssessmentReportTest::unwritableFolder_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("folder is a file") << "file";
+    QTest::newRow("read-only folder") << "read-only";
+}
+
+// The message names the reason, and the chosen name is never left holding a partial file.
+void AssessmentReportTest::unwritableFolder() {
+    QFETCH(QString, kind);
+    QTemporaryDir base;
+    QString folder = base.filePath(QStringLiteral("missing"));
+    if (kind == QLatin1String("file")) {
+        folder = base.filePath(QStringLiteral("plain-file"));
+        QFile plain(folder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("read-only")) {
+        folder = base.filePath(QStringLiteral("read-only"));
+        QVERIFY(QDir().mkdir(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+            QSKIP("permissions do not stop this user from writing (root)");
+        }
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("report.pdf"));
+    SaveAnswer answer(path);
+    pressWorkedExample(QStringLiteral("Mast"), QStringLiteral("10"));
+    clickSave();
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(w->log.messages.size(), 1);
+    const QString message = w->log.messages.constFirst();
+    QVERIFY2(message.startsWith(QStringLiteral("The report could not be saved: ")) &&
+                 message.size() > QStringLiteral("The report could not be saved: ").size(),
+             qPrintable(message));
+    QVERIFY(!QFileInfo::exists(path));
+    if (kind == QLatin1String("read-only")) {
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+void AssessmentReportTest::replacesAnExistingFileWhole() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1 << 20, 'x'));
+    }
+    SaveAnswer answer(path);
+    pressWorkedExample(QStringLiteral("Mast"), QString());
+    clickSave();
+    QCOMPARE(w->log.messages, QStringList());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(5) == "%PDF-");
+    QVERIFY(!saved.readAll().contains(QByteArray(64, 'x')));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+}
+
+// The print dialog answered with a PDF printer: the same report, and nothing when cancelled.
+void AssessmentReportTest::printsTheSameDocument() {
+    QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    bool accept = false;
+    int asked = 0;
+    const k52::PrinterAsker previous = k52::setPrinterAsker([&](QWidget*, QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return accept;
+    });
+    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("63000"));
+    clickControl(print);
+    QCOMPARE(asked, 1);
+    QVERIFY(!QFileInfo::exists(printed));
+    accept = true;
+    clickControl(print);
+    k52::setPrinterAsker(previous);
+    QCOMPARE(w->log.messages, QStringList());
+    verifyInOrder(pdfText(printed),
+                  {"EIRP threshold assessment (ITU-T K.52)", "Mast 12", "45,804.42 W",
+                   "229,022.1 W", "63000 W",
+                   "General public: further assessment needed (137.5 % of the threshold)",
+                   "Occupational: compliant (27.5 % of the threshold)"});
+    QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));
+}
+
+void AssessmentReportTest::defaultFileName_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words") << "Mast 12 / North"
+                           << "k52-assessment-Mast-12-North-20261220-0754.pdf";
+    QTest::newRow("letters of any script") << "  --Ünterberg_3  "
+                                           << "k52-assessment-Ünterberg-3-20261220-0754.pdf";
+    QTest::newRow("hyphens kept, runs made one") << "A-1 -- B"
+                                                 << "k52-assessment-A-1-B-20261220-0754.pdf";
+    QTest::newRow("nothing left") << "/// ..."
+                                  << "k52-assessment-20261220-0754.pdf";
+    QTest::newRow("no site") << ""
+                             << "k52-assessment-20261220-0754.pdf";
+    QTest::newRow("long site cut")
+        << QString(200, QLatin1Char('m'))
+        << "k52-assessment-" + QString(60, QLatin1Char('m')) + "-20261220-0754.pdf";
+}
+
+void AssessmentReportTest::defaultFileName() {
+    QFETCH(QString, site);
+    QFETCH(QString, name);
+    const QDateTime pressed(QDate(2026, 12, 20), QTime(7, 54, 59));
+    QCOMPARE(k52::defaultReportFileName(site, pressed), name);
+}
+
+void AssessmentReportTest::correctedCellIsNamed_data() {
+    QTest::addColumn<k52::choice>("selection");
+    QTest::addColumn<bool>("corrected");
+    QTest::newRow("range 2, category 1, high gain") << k52::choice{2, 1, 3} << true;
+    QTest::newRow("range 2, category 3, high gain") << k52::choice{2, 3, 3} << true;
+    QTest::newRow("range 1, category 3, high gain") << k52::choice{1, 3, 3} << false;
+    QTest::newRow("range 2, category 4, high gain") << k52::choice{2, 4, 3} << false;
+}
+
+void AssessmentReportTest::correctedCellIsNamed() {
+    QFETCH(k52::choice, selection);
+    QFETCH(bool, corrected);
+    k52::FieldStates fields;
+    const std::pair<k52::Field, const char*> texts[] = {
+        {k52::Field::freq, "900"},    {k52::Field::a_txt, "7"},   {k52::Field::Asl_txt, "-10"},
+        {k52::Field::d_txt, "30"},    {k52::Field::h_txt, "20"},  {k52::Field::h2_txt, "15"},
+        {k52::Field::Alpha_txt, "5"}, {k52::Field::Obw_txt, "10"}};
+    for (const auto& [field, text] : texts) {
+        fields[static_cast<std::size_t>(field)] = {text, true};
+    }
+    const auto record = k52::recordPress(selection, k52::evaluatePress(selection, fields));
+    QVERIFY(record);
+    const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+    const QString text = k52::assessmentDocument(press, {})->toPlainText();
+    QCOMPARE(text.count(QStringLiteral("corrected formula")), corrected ? 1 : 0);
+}
+
+QTEST_MAIN(AssessmentReportTest)
+#include "assessmentreport_test.moc"
