@@ -195,10 +195,7 @@ TEST(PressRecord, NoneWithoutResults) {
 }
 
 TEST(PressRecord, ExactValuesReadBackAsTheSameDouble) {
-    k52::RegionalSymbols german;
-    german.decimalSeparator = ",";
-    german.groupSeparator = ".";
-    german.minusSign = "\u2212";
+    const k52::RegionalSymbols german{",", ".", {3}, "\u2212"};
     const struct {
         double value;
         const char* plain;

@@ -112,9 +112,7 @@ TEST(SiteCheckLines, ZeroThresholdGivesTheVerdictWithoutPercentage) {
 }
 
 TEST(SiteCheckLines, PercentageInTheRegionalFormat) {
-    k52::RegionalSymbols german;
-    german.decimalSeparator = ",";
-    german.groupSeparator = ".";
+    const k52::RegionalSymbols german{",", ".", {3}, "-"};
     const auto lines =
         k52::siteCheckLines("1000000", k52::ThresholdResults{45804.42, 229022.1}, german);
     EXPECT_EQ(lines[0].text,
