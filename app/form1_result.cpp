@@ -203,8 +203,9 @@ void Form1::button1_Click() {
     const auto boxOf = [this](k52::Field which) { return numberBox(which); };
     WindowResultsView view(this, boxOf, textBox1, textBox2, resultFont_);
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
-    const k52::PressOutcome outcome = k52::showResults(decision, view, symbols);
-    if (std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome)) {
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::showResults(decision, view, symbols, &details);
+    if (std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details)) {
         const std::array<const QRadioButton*, 3> ranges = {radioButton1, radioButton2,
                                                            radioButton3};
         const std::array<const QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};

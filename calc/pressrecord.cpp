@@ -95,18 +95,19 @@ double inFormulaUnits(Field field, const ThresholdInputs& in) {
 
 } // namespace
 
-std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome) {
-    if (!outcome.results || !outcome.candidates) {
+std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome,
+                                       const PressDetails& details) {
+    if (!outcome.results || !details.candidates) {
         return std::nullopt;
     }
     PressRecord record;
     record.selection = selection;
     for (const Field field : fieldsUsed(selection)) {
-        const std::optional<double> entered = outcome.values[static_cast<std::size_t>(field)];
+        const std::optional<double> entered = details.values[static_cast<std::size_t>(field)];
         record.values.push_back(
-            {field, entered.value_or(0.0), inFormulaUnits(field, outcome.inputs)});
+            {field, entered.value_or(0.0), inFormulaUnits(field, details.inputs)});
     }
-    record.candidates = *outcome.candidates;
+    record.candidates = *details.candidates;
     record.results = *outcome.results;
     if (candidate2SetsThreshold(record.candidates)) {
         record.setBy = ThresholdSetter::candidate2;

@@ -50,7 +50,8 @@ struct PressRecord {
 };
 
 // The record of a press, or nothing when the press produced no results.
-std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome);
+std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome,
+                                       const PressDetails& details);
 
 // A value as the report writes it: the shortest digits that read back as the same double, with
 // the regional decimal separator and minus sign and no grouping.

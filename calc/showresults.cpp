@@ -16,7 +16,7 @@ enum class Sign { any, notNegative };
 
 class Press {
 public:
-    explicit Press(const FieldStates& fields) : fields_(fields) {}
+    Press(const FieldStates& fields, PressDetails* details) : fields_(fields), details_(details) {}
 
     const FieldState& operator[](Field f) const { return fields_[static_cast<std::size_t>(f)]; }
     static bool empty(const FieldState& s) { return s.text.empty(); }
@@ -36,7 +36,9 @@ public:
         if (!value) {
             report(invalidMessage, f);
         }
-        outcome.values[static_cast<std::size_t>(f)] = value;
+        if (details_ != nullptr) {
+            details_->values[static_cast<std::size_t>(f)] = value;
+        }
         return value;
     }
 
@@ -57,12 +59,14 @@ public:
 
 private:
     const FieldStates& fields_;
+    PressDetails* details_;
 };
 
 } // namespace
 
-PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
-    Press press(fields);
+PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
+                           PressDetails* details) {
+    Press press(fields, details);
     ThresholdInputs in;
 
     const FieldState& freq = press[Field::freq];
@@ -128,7 +132,9 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
     if (decision.directivityCategory == 0) {
         press.report("Choose directivity category");
     }
-    press.outcome.inputs = in;
+    if (details != nullptr) {
+        details->inputs = in;
+    }
     if (!press.outcome.messages.empty()) {
         return std::move(press.outcome);
     }
@@ -138,7 +144,9 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields) {
         press.report("The selected categories have no EIRP formula");
         return std::move(press.outcome);
     }
-    press.outcome.candidates = candidates;
+    if (details != nullptr) {
+        details->candidates = candidates;
+    }
     const double generalPublic =
         candidate2SetsThreshold(*candidates) ? candidates->candidate2 : candidates->candidate1;
     const double occupational = generalPublic * 5.0;
@@ -158,13 +166,13 @@ bool candidate2SetsThreshold(const ThresholdCandidates& candidates) {
     return c1 > c2 || std::isunordered(c1, c2);
 }
 
-PressOutcome showResults(const choice& decision, ResultsView& view,
-                         const RegionalSymbols& symbols) {
+PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols,
+                         PressDetails* details) {
     FieldStates fields;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields[i] = view.field(static_cast<Field>(i));
     }
-    PressOutcome outcome = evaluatePress(decision, fields);
+    PressOutcome outcome = evaluatePress(decision, fields, details);
     for (const Message& message : outcome.messages) {
         view.showMessage(message.text);
     }

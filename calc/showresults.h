@@ -48,9 +48,12 @@ struct ThresholdResults {
 struct PressOutcome {
     std::vector<Message> messages;
     std::optional<ThresholdResults> results;
-    // What the results came from, for a record of the press: each field's value as read (in the
-    // unit on the screen; none where the field was not read or did not convert), the values in
-    // the formulas' units, and the two candidates whenever a formula cell was evaluated.
+};
+
+// What a press read and computed on its way, for a record of it: each field's value as read (in
+// the unit on the screen; none where the field was not read or did not convert), the values in
+// the formulas' units, and the two candidates whenever a formula cell was evaluated.
+struct PressDetails {
     std::array<std::optional<double>, kFieldCount> values;
     ThresholdInputs inputs;
     std::optional<ThresholdCandidates> candidates;
@@ -60,7 +63,9 @@ struct PressOutcome {
 // greater, or when the two do not compare (one is not a number).
 bool candidate2SetsThreshold(const ThresholdCandidates& candidates);
 
-PressOutcome evaluatePress(const choice& decision, const FieldStates& fields);
+// Fills `details` when given; the batch program, which needs none, is spared the work.
+PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
+                           PressDetails* details = nullptr);
 
 // The two things the flow needs of a window.
 class ResultsView {
@@ -75,6 +80,7 @@ public:
 
 // One press of "Show results": reads the fields, shows every problem in order, and writes both
 // formatted results only when there was none. Returns what the press found.
-PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols);
+PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols,
+                         PressDetails* details = nullptr);
 
 } // namespace k52

@@ -374,7 +374,9 @@ void AssessmentReportTest::correctedCellIsNamed() {
     for (const auto& [field, text] : texts) {
         fields[static_cast<std::size_t>(field)] = {text, true};
     }
-    const auto record = k52::recordPress(selection, k52::evaluatePress(selection, fields));
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
+    const auto record = k52::recordPress(selection, outcome, details);
     QVERIFY(record);
     const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
     const QString text = k52::assessmentDocument(press, {})->toPlainText();

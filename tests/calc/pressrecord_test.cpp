@@ -111,14 +111,20 @@ k52::FieldStates fields(std::initializer_list<std::pair<Field, const char*>> tex
     return states;
 }
 
+std::optional<k52::PressRecord> pressed(const k52::choice& selection,
+                                        const k52::FieldStates& states) {
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, states, &details);
+    return k52::recordPress(selection, outcome, details);
+}
+
 TEST(PressRecord, HoldsWhatTheWorkedExampleUsed) {
     const k52::choice selection{2, 3, 2};
-    const auto outcome = k52::evaluatePress(selection, fields({{Field::freq, "900"},
-                                                               {Field::h_txt, "20"},
-                                                               {Field::h2_txt, "15"},
-                                                               {Field::d_txt, "30,0"},
-                                                               {Field::Asl_txt, "-10"}}));
-    const auto record = k52::recordPress(selection, outcome);
+    const auto record = pressed(selection, fields({{Field::freq, "900"},
+                                                   {Field::h_txt, "20"},
+                                                   {Field::h2_txt, "15"},
+                                                   {Field::d_txt, "30,0"},
+                                                   {Field::Asl_txt, "-10"}}));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->selection.frequencyRange, 2);
     EXPECT_EQ(record->selection.accessibilityCategory, 3);
@@ -168,8 +174,7 @@ TEST(PressRecord, AnglesInRadiansAndTheSettingCandidate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto record =
-            k52::recordPress(c.selection, k52::evaluatePress(c.selection, c.states));
+        const auto record = pressed(c.selection, c.states);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->setBy, c.setBy);
         EXPECT_EQ(record->correctedCell, c.corrected);
@@ -186,12 +191,10 @@ TEST(PressRecord, AnglesInRadiansAndTheSettingCandidate) {
 
 TEST(PressRecord, NoneWithoutResults) {
     const k52::choice selection{1, 1, 1};
-    EXPECT_FALSE(
-        k52::recordPress(selection, k52::evaluatePress(selection, fields({{Field::h_txt, ""}}))));
+    EXPECT_FALSE(pressed(selection, fields({{Field::h_txt, ""}})));
     // Candidates without results: a threshold that is not finite is never shown.
-    const auto infinite = k52::evaluatePress(
-        {1, 3, 1}, fields({{Field::h_txt, "2"}, {Field::h2_txt, "2"}, {Field::d_txt, "0"}}));
-    EXPECT_FALSE(k52::recordPress({1, 3, 1}, infinite));
+    EXPECT_FALSE(pressed({1, 3, 1},
+                         fields({{Field::h_txt, "2"}, {Field::h2_txt, "2"}, {Field::d_txt, "0"}})));
 }
 
 TEST(PressRecord, ExactValuesReadBackAsTheSameDouble) {
