@@ -251,6 +251,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     eirp_label->setBuddy(eirp_txt);
     label25 = label(QStringLiteral("[W]"), box);
     placeAutoSize(label25, QStringLiteral("label25"), QPoint(326, 69));
+    label25->setAccessibleDescription(QStringLiteral("Unit of the EIRP of the installation"));
 
     public_verdict = new VerdictLabel(box);
     place(public_verdict, QStringLiteral("public_verdict"), QRect(20, 104, 640, 24));

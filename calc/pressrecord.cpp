@@ -119,8 +119,14 @@ std::optional<PressRecord> recordPress(const choice& selection, const PressOutco
 }
 
 std::string formatExactValue(double value, const RegionalSymbols& symbols) {
+    // Positional digits where they stay short enough to read, 1000000 rather than 1e+06.
+    const double magnitude = std::fabs(value);
+    const bool positional = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
     std::array<char, 32> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                      positional ? std::chars_format::fixed : std::chars_format::scientific)
+            .ptr;
     std::string out;
     for (const char* c = buffer.data(); c != end; ++c) {
         if (*c == '.') {

@@ -54,7 +54,8 @@ std::optional<PressRecord> recordPress(const choice& selection, const PressOutco
                                        const PressDetails& details);
 
 // A value as the report writes it: the shortest digits that read back as the same double, with
-// the regional decimal separator and minus sign and no grouping.
+// the regional decimal separator and minus sign and no grouping; in positional notation from
+// 1e-4 to below 1e15, in scientific notation outside.
 std::string formatExactValue(double value, const RegionalSymbols& symbols);
 
 } // namespace k52
