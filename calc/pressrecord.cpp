@@ -69,9 +69,7 @@ bool usesCorrectedCell(const choice& selection) {
            (selection.accessibilityCategory == 1 || selection.accessibilityCategory == 3);
 }
 
-namespace {
-
-double inFormulaUnits(Field field, const ThresholdInputs& in) {
+double& formulaInput(ThresholdInputs& in, Field field) {
     switch (field) {
     case Field::freq:
         return in.f;
@@ -90,10 +88,12 @@ double inFormulaUnits(Field field, const ThresholdInputs& in) {
     case Field::Obw_txt:
         return in.beamwidth;
     }
-    return 0.0;
+    return in.h;
 }
 
-} // namespace
+double formulaInput(const ThresholdInputs& in, Field field) {
+    return formulaInput(const_cast<ThresholdInputs&>(in), field);
+}
 
 std::optional<PressRecord> recordPress(const choice& selection, const PressOutcome& outcome,
                                        const PressDetails& details) {
@@ -105,7 +105,7 @@ std::optional<PressRecord> recordPress(const choice& selection, const PressOutco
     for (const Field field : fieldsUsed(selection)) {
         const std::optional<double> entered = details.values[static_cast<std::size_t>(field)];
         record.values.push_back(
-            {field, entered.value_or(0.0), inFormulaUnits(field, details.inputs)});
+            {field, entered.value_or(0.0), formulaInput(details.inputs, field)});
     }
     record.candidates = *details.candidates;
     record.results = *outcome.results;

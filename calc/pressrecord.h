@@ -31,6 +31,10 @@ std::vector<Field> fieldsUsed(const choice& selection);
 // candidate2 was corrected to follow the f / 400 scaling of every other cell.
 bool usesCorrectedCell(const choice& selection);
 
+// The input of the formulas that a field's value becomes.
+double& formulaInput(ThresholdInputs& in, Field field);
+double formulaInput(const ThresholdInputs& in, Field field);
+
 struct UsedValue {
     Field field;
     double entered = 0.0;   // as read, in the unit on the screen

@@ -3,6 +3,7 @@
 
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
+#include "tests/calc/referenceinputs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +17,8 @@ namespace {
 
 using k52::Field;
 
-constexpr double kPi = 3.141592653589793;
-
-k52::ThresholdInputs referenceInputs() {
-    k52::ThresholdInputs in;
-    in.h = 20.0;
-    in.h2 = 15.0;
-    in.a = 7.0;
-    in.d = 30.0;
-    in.f = 900.0;
-    in.sideLobe = 0.1;
-    in.tilt = (kPi * 5.0) / 180.0;
-    in.beamwidth = (kPi * 10.0) / 180.0;
-    return in;
-}
-
-double& member(k52::ThresholdInputs& in, Field field) {
-    switch (field) {
-    case Field::freq:
-        return in.f;
-    case Field::a_txt:
-        return in.a;
-    case Field::Asl_txt:
-        return in.sideLobe;
-    case Field::d_txt:
-        return in.d;
-    case Field::h_txt:
-        return in.h;
-    case Field::h2_txt:
-        return in.h2;
-    case Field::Alpha_txt:
-        return in.tilt;
-    case Field::Obw_txt:
-        return in.beamwidth;
-    }
-    return in.h;
-}
+using k52::testing::kPi;
+using k52::testing::referenceInputs;
 
 constexpr std::array kAllFields = {Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
                                    Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt};
@@ -72,7 +39,7 @@ TEST(PressRecord, ListsExactlyTheValuesTheCellDependsOn) {
                 std::vector<Field> depends;
                 for (const Field field : kAllFields) {
                     k52::ThresholdInputs changed = referenceInputs();
-                    member(changed, field) *= 0.75;
+                    k52::formulaInput(changed, field) *= 0.75;
                     const auto other = k52::computeThresholdCandidates(cell, changed);
                     if (other->candidate1 != base->candidate1 ||
                         other->candidate2 != base->candidate2) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/thresholds.h"
 
+#include "tests/calc/referenceinputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,21 +13,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-// h = 20, h' = 15, a = 7, d = 30, f = 900 MHz, A_sl = -10 dB, tilt 5 deg, beamwidth 10 deg.
-k52::ThresholdInputs referenceInputs() {
-    k52::ThresholdInputs in;
-    in.h = 20.0;
-    in.h2 = 15.0;
-    in.a = 7.0;
-    in.d = 30.0;
-    in.f = 900.0;
-    in.sideLobe = std::pow(10.0, -10.0 / 10.0);
-    in.tilt = (kPi * 5.0) / 180.0;
-    in.beamwidth = (kPi * 10.0) / 180.0;
-    return in;
-}
+using k52::testing::kPi;
+using k52::testing::referenceInputs;
 
 // "Range2Category3Directivity2": a name GoogleTest can print and ctest -R can pick.
 std::string selectionName(const k52::choice& s) {
