@@ -84,7 +84,7 @@ QString sketchCell(const ShownSketch& sketch, const QString& resource, const QSt
     if (sketch.image.isNull()) {
         return QStringLiteral("<td>%1: %2 could not be read</td>").arg(escaped(caption), name);
     }
-    return QStringLiteral("<td><img src=\"%1\" width=\"230\"><br>%2 (%3)</td>")
+    return QStringLiteral("<td><img src=\"%1\" width=\"200\"><br>%2 (%3)</td>")
         .arg(resource, escaped(caption), name);
 }
 
@@ -127,13 +127,14 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, kTitle);
     document->setDefaultStyleSheet(QStringLiteral(
-        "body { color: black; } h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 12px; }"
-        "td, th { padding: 2px 8px 2px 0; vertical-align: top; } th { text-align: left; }"
+        "body { color: black; } h1 { font-size: 16pt; margin-bottom: 6px; }"
+        "h2 { font-size: 12pt; margin-top: 10px; margin-bottom: 4px; } p { margin: 4px 0; }"
+        "td, th { padding: 1px 8px 1px 0; vertical-align: top; } th { text-align: left; }"
         "td.label { white-space: nowrap; }"));
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(10.0);
+    font.setPointSizeF(9.5);
     document->setDefaultFont(font);
 
     const PressRecord& record = press.record;
