@@ -30,6 +30,7 @@ private slots:
     void percentagesInTheRegionalFormat();
     void siteIsFreeTextOfAtMost200Characters();
     void fieldsAndLinesAreAnnounced();
+    void tabOrderContinuesAfterTheResults();
     void groupFitsBelowShowResults();
 
 private:
@@ -192,6 +193,19 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
         QCOMPARE(QAccessible::queryAccessibleInterface(line(i))->text(QAccessible::Name),
                  line(i)->text());
     }
+}
+
+void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
+    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "button2", "button3"};
+    QStringList chain;
+    QWidget* widget = w->control(QStringLiteral("textBox2"));
+    for (int i = 0; i < 5; ++i) {
+        chain.append(widget->objectName());
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!(widget->focusPolicy() & Qt::TabFocus));
+    }
+    QCOMPARE(chain, expected);
 }
 
 // Inside the page below "Show results", every control inside the group clear of the others,
