@@ -43,6 +43,17 @@ QString pdfInfo(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The images the PDF holds: one line per image after two header lines.
+int pdfImageCount(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFIMAGES), {QStringLiteral("-list"), path});
+    process.waitForFinished(30000);
+    return static_cast<int>(QString::fromUtf8(process.readAllStandardOutput())
+                                .split('\n', Qt::SkipEmptyParts)
+                                .size()) -
+           2;
+}
+
 // Each part in turn, each after the one before.
 void verifyInOrder(const QString& text, const QStringList& parts) {
     qsizetype from = 0;
@@ -96,6 +107,7 @@ private slots:
     void defaultFileName();
     void correctedCellIsNamed_data();
     void correctedCellIsNamed();
+    void unreadableSketchIsNamed();
 
 private:
     void pressWorkedExample(const QString& site, const QString& eirp);
@@ -200,6 +212,9 @@ void AssessmentReportTest::workedExampleReport() {
     QVERIFY(text.contains(QRegularExpression(
         QStringLiteral("press: 20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d "))));
     QVERIFY(!text.contains(QStringLiteral("corrected")));
+    // Both sketches as the pages showed them.
+    QVERIFY(!text.contains(QStringLiteral("could not be read")));
+    QCOMPARE(pdfImageCount(path), 2);
 }
 
 // The report describes what produced the results on show, whatever the fields say since.
@@ -381,6 +396,24 @@ void AssessmentReportTest::correctedCellIsNamed() {
     const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
     const QString text = k52::assessmentDocument(press, {})->toPlainText();
     QCOMPARE(text.count(QStringLiteral("corrected formula")), corrected ? 1 : 0);
+}
+
+void AssessmentReportTest::unreadableSketchIsNamed() {
+    k52::PressRecord record;
+    record.selection = {1, 4, 1};
+    const k52::AssessedPress press{
+        record,
+        QDateTime::currentDateTime(),
+        {},
+        {},
+        {},
+        {},
+        {QStringLiteral("acc4b.bmp"), QImage()},
+        {QStringLiteral("dir1.bmp"), QImage(4, 4, QImage::Format_RGB32)}};
+    const QString text = k52::assessmentDocument(press, {})->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("Accessibility category 4: acc4b.bmp could not be read")));
+    QVERIFY(text.contains(QStringLiteral("Directivity category 1 (dir1.bmp)")));
+    QVERIFY(!text.contains(QStringLiteral("dir1.bmp could not be read")));
 }
 
 QTEST_MAIN(AssessmentReportTest)
