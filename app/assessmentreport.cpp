@@ -60,14 +60,20 @@ QString row(const QString& label, const QString& valueHtml) {
         .arg(escaped(label), valueHtml);
 }
 
+QString enteredText(const UsedValue& value, const QString& unit, const RegionalSymbols& symbols) {
+    if (!value.entered) {
+        return QStringLiteral("not entered");
+    }
+    return fromUtf8(formatExactValue(*value.entered, symbols)) + QLatin1Char(' ') + unit;
+}
+
 QString valueRows(const AssessedPress& press) {
     QString rows = QStringLiteral("<tr><th>Symbol</th><th>Quantity</th><th>As entered</th>"
                                   "<th>In the formula</th></tr>");
     for (const UsedValue& value : press.record.values) {
         const Quantity quantity = quantityOf(value.field);
         const QString unit = fromUtf8(quantity.unit);
-        const QString entered =
-            fromUtf8(formatExactValue(value.entered, press.symbols)) + QLatin1Char(' ') + unit;
+        const QString entered = enteredText(value, unit, press.symbols);
         const QString formulaUnit =
             quantity.formulaUnit.empty() ? unit : fromUtf8(quantity.formulaUnit);
         const QString used = fromUtf8(formatExactValue(value.inFormula, press.symbols)) +
@@ -158,8 +164,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
     for (const UsedValue& value : record.values) {
         if (value.field == Field::freq) {
             html += row(QStringLiteral("Precise frequency:"),
-                        escaped(fromUtf8(formatExactValue(value.entered, symbols)) +
-                                QStringLiteral(" MHz")));
+                        escaped(enteredText(value, QStringLiteral("MHz"), symbols)));
         }
     }
     html += row(QStringLiteral("Accessibility category:"),

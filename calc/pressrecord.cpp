@@ -103,9 +103,8 @@ std::optional<PressRecord> recordPress(const choice& selection, const PressOutco
     PressRecord record;
     record.selection = selection;
     for (const Field field : fieldsUsed(selection)) {
-        const std::optional<double> entered = details.values[static_cast<std::size_t>(field)];
-        record.values.push_back(
-            {field, entered.value_or(0.0), formulaInput(details.inputs, field)});
+        record.values.push_back({field, details.values[static_cast<std::size_t>(field)],
+                                 formulaInput(details.inputs, field)});
     }
     record.candidates = *details.candidates;
     record.results = *outcome.results;

@@ -37,7 +37,9 @@ double formulaInput(const ThresholdInputs& in, Field field);
 
 struct UsedValue {
     Field field;
-    double entered = 0.0;   // as read, in the unit on the screen
+    // As read, in the unit on the screen; none when the field was not read (the window always
+    // enables the fields a cell uses, and the formula then took 0).
+    std::optional<double> entered;
     double inFormula = 0.0; // converted: A as a power ratio, angles in radians
 };
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // One press of "Show results" on arbitrary selections, field texts and enabled states: either
 // messages and no result, or results and no message; results are finite and their texts hold
-// nothing but ASCII digits and the regional symbols.
+// nothing but ASCII digits and the regional symbols. A press with results has a record whose
+// setting candidate gives the general-public result, and the site check on an arbitrary EIRP
+// text says nothing, "Invalid EIRP value", or a verdict for each group.
 //
 // Input, one item a line: the three selection numbers; eight enabled flags ('0' disables);
-// the eight field texts in reading order; a selector byte for the regional setting.
+// the eight field texts in reading order; a selector byte for the regional setting; an EIRP text.
+#include "calc/numberreading.h"
+#include "calc/pressrecord.h"
 #include "calc/showresults.h"
+#include "calc/verdict.h"
 #include "fuzz/regionalsets.h"
 
 #include <charconv>
@@ -13,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     RecordingView view(fields);
-    k52::showResults(selection, view, symbols);
+    k52::PressDetails details;
+    k52::showResults(selection, view, symbols, &details);
     if (view.messages.size() != outcome.messages.size()) {
         std::abort();
     }
@@ -133,6 +140,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!onlyDigitsAndSymbols(text, symbols)) {
             std::abort();
         }
+    }
+
+    const std::optional<k52::PressRecord> record = k52::recordPress(selection, outcome, details);
+    if (record.has_value() != outcome.results.has_value()) {
+        std::abort();
+    }
+    if (record) {
+        const double setting = record->setBy == k52::ThresholdSetter::candidate2
+                                   ? record->candidates.candidate2
+                                   : record->candidates.candidate1;
+        if (k52::roundToCents(setting) != record->results.generalPublic) {
+            std::abort();
+        }
+    }
+    const std::string_view eirp = line(3 + k52::kFieldCount);
+    const auto verdicts = k52::siteCheckLines(eirp, outcome.results, symbols);
+    const bool silent = !outcome.results || eirp.empty();
+    const std::optional<double> eirpValue = k52::readFieldValue(eirp);
+    const bool invalid = !silent && !(eirpValue && *eirpValue >= 0.0);
+    if (silent && !(verdicts[0].text.empty() && verdicts[1].text.empty())) {
+        std::abort();
+    }
+    if (invalid && (verdicts[0].text != "Invalid EIRP value" || !verdicts[1].text.empty())) {
+        std::abort();
+    }
+    if (!silent && !invalid &&
+        !(verdicts[0].text.starts_with("General public: ") &&
+          verdicts[1].text.starts_with("Occupational: "))) {
+        std::abort();
     }
     return 0;
 }

@@ -104,7 +104,7 @@ TEST(PressRecord, HoldsWhatTheWorkedExampleUsed) {
     ASSERT_EQ(record->values.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(record->values[i].field, k52::fieldsUsed(selection)[i]);
-        EXPECT_EQ(record->values[i].entered, expected[i][0]);
+        EXPECT_EQ(record->values[i].entered, std::optional(expected[i][0]));
         EXPECT_EQ(record->values[i].inFormula, expected[i][1]);
     }
     EXPECT_EQ(record->candidates.candidate1, 45804.420889339184);
@@ -154,6 +154,19 @@ TEST(PressRecord, AnglesInRadiansAndTheSettingCandidate) {
             }
         }
     }
+}
+
+// Only a field that was read has a value as entered; the formula took 0 for the others.
+TEST(PressRecord, AFieldNotReadHasNoEnteredValue) {
+    k52::FieldStates states = fields({{Field::h_txt, "12"}});
+    states[static_cast<std::size_t>(Field::d_txt)] = {"5", false};
+    const auto record = pressed({1, 2, 1}, states);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->values.size(), 2U);
+    EXPECT_EQ(record->values[0].field, Field::d_txt);
+    EXPECT_EQ(record->values[0].entered, std::nullopt);
+    EXPECT_EQ(record->values[0].inFormula, 0.0);
+    EXPECT_EQ(record->values[1].entered, std::optional(12.0));
 }
 
 TEST(PressRecord, NoneWithoutResults) {
