@@ -108,6 +108,7 @@ private slots:
     void correctedCellIsNamed_data();
     void correctedCellIsNamed();
     void unreadableSketchIsNamed();
+    void infiniteCandidateIsShownAsSuch();
 
 private:
     void pressWorkedExample(const QString& site, const QString& eirp);
@@ -414,6 +415,31 @@ void AssessmentReportTest::unreadableSketchIsNamed() {
     QVERIFY(text.contains(QStringLiteral("Accessibility category 4: acc4b.bmp could not be read")));
     QVERIFY(text.contains(QStringLiteral("Directivity category 1 (dir1.bmp)")));
     QVERIFY(!text.contains(QStringLiteral("dir1.bmp could not be read")));
+}
+
+// With no tilt and no beamwidth the main-beam candidate is infinite; the other one is shown.
+void AssessmentReportTest::infiniteCandidateIsShownAsSuch() {
+    const k52::choice selection{1, 1, 2};
+    k52::FieldStates fields;
+    for (k52::FieldState& state : fields) {
+        state.enabled = false;
+    }
+    const std::pair<k52::Field, const char*> texts[] = {{k52::Field::Asl_txt, "-10"},
+                                                        {k52::Field::h_txt, "10"},
+                                                        {k52::Field::Alpha_txt, "0"},
+                                                        {k52::Field::Obw_txt, "0"}};
+    for (const auto& [field, text] : texts) {
+        fields[static_cast<std::size_t>(field)] = {text, true};
+    }
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
+    const auto record = k52::recordPress(selection, outcome, details);
+    QVERIFY(record);
+    const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+    const QString text = k52::assessmentDocument(press, {})->toPlainText().simplified();
+    QVERIFY(text.contains(QStringLiteral("Candidate 1: 4,021.24 W")));
+    QVERIFY(text.contains(QStringLiteral("Candidate 2: \u221E W")));
+    QVERIFY(text.contains(QStringLiteral("Candidate 1, the smaller, sets the threshold.")));
 }
 
 QTEST_MAIN(AssessmentReportTest)
