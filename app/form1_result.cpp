@@ -264,6 +264,8 @@ void Form1::buildSiteCheck(QWidget* page) {
     place(button3, QStringLiteral("button3"), QRect(346, 176, 121, 30));
     for (QPushButton* button : {button2, button3}) {
         button->setEnabled(false);
+        // Enter presses the focused button, as it does "Show results".
+        button->setAutoDefault(true);
     }
 
     connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);

@@ -99,6 +99,8 @@ private slots:
     void workedExampleReport();
     void reportDescribesThePressNotLaterEdits();
     void cancelledSaveWritesNothing();
+    void keyboardSave_data();
+    void keyboardSave();
     void unwritableFolder_data();
     void unwritableFolder();
     void replacesAnExistingFileWhole();
@@ -250,6 +252,26 @@ void AssessmentReportTest::cancelledSaveWritesNothing() {
     QCOMPARE(answer.asked, 1);
     QCOMPARE(w->log.messages, QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void AssessmentReportTest::keyboardSave_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// The focused report button is pressed from the keyboard like "Show results".
+void AssessmentReportTest::keyboardSave() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    SaveAnswer answer{QString()};
+    pressWorkedExample(QStringLiteral("Mast"), QString());
+    auto* save = w->control(QStringLiteral("button2"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(answer.asked, 1);
 }
 
 void AssessmentReportTest::unwritableFolder_data() {
