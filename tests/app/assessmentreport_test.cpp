@@ -111,6 +111,7 @@ private slots:
     void correctedCellIsNamed();
     void unreadableSketchIsNamed();
     void infiniteCandidateIsShownAsSuch();
+    void siteEntryIsShownAsTyped();
 
 private:
     void pressWorkedExample(const QString& site, const QString& eirp);
@@ -462,6 +463,20 @@ void AssessmentReportTest::infiniteCandidateIsShownAsSuch() {
     QVERIFY(text.contains(QStringLiteral("Candidate 1: 4,021.24 W")));
     QVERIFY(text.contains(QStringLiteral("Candidate 2: \u221E W")));
     QVERIFY(text.contains(QStringLiteral("Candidate 1, the smaller, sets the threshold.")));
+}
+
+// The site is plain text, never markup; an EIRP that does not read is named as such.
+void AssessmentReportTest::siteEntryIsShownAsTyped() {
+    k52::PressRecord record;
+    record.selection = {1, 1, 1};
+    record.results = {1608.5, 8042.48};
+    const k52::AssessedPress press{record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+    const QString site = QStringLiteral("<img src=\"file:///etc/hostname\"> <b>Mast</b> & Co");
+    auto document = k52::assessmentDocument(press, {site, QStringLiteral("1.2.3")});
+    const QString text = document->toPlainText().simplified();
+    QVERIFY2(text.contains(QStringLiteral("Site: ") + site), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("EIRP of the installation: 1.2.3 Invalid EIRP value")));
+    QVERIFY(!document->toHtml().contains(QStringLiteral("<img src=\"file:")));
 }
 
 QTEST_MAIN(AssessmentReportTest)
