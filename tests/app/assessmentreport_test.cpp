@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
 namespace {
 
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
@@ -52,6 +56,27 @@ int pdfImageCount(const QString& path) {
                                 .split('\n', Qt::SkipEmptyParts)
                                 .size()) -
            2;
+}
+
+// The report's text, white space made single spaces, for a press of the core on the listed
+// fields (the others disabled); empty when the press gives no results.
+QString reportTextOf(const k52::choice& selection,
+                     std::initializer_list<std::pair<k52::Field, const char*>> texts) {
+    k52::FieldStates fields;
+    for (k52::FieldState& state : fields) {
+        state.enabled = false;
+    }
+    for (const auto& [field, text] : texts) {
+        fields[static_cast<std::size_t>(field)] = {text, true};
+    }
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
+    const std::optional<k52::PressRecord> record = k52::recordPress(selection, outcome, details);
+    if (!record) {
+        return {};
+    }
+    const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+    return k52::assessmentDocument(press, {})->toPlainText().simplified();
 }
 
 // Each part in turn, each after the one before.
@@ -405,20 +430,15 @@ void AssessmentReportTest::correctedCellIsNamed_data() {
 void AssessmentReportTest::correctedCellIsNamed() {
     QFETCH(k52::choice, selection);
     QFETCH(bool, corrected);
-    k52::FieldStates fields;
-    const std::pair<k52::Field, const char*> texts[] = {
-        {k52::Field::freq, "900"},    {k52::Field::a_txt, "7"},   {k52::Field::Asl_txt, "-10"},
-        {k52::Field::d_txt, "30"},    {k52::Field::h_txt, "20"},  {k52::Field::h2_txt, "15"},
-        {k52::Field::Alpha_txt, "5"}, {k52::Field::Obw_txt, "10"}};
-    for (const auto& [field, text] : texts) {
-        fields[static_cast<std::size_t>(field)] = {text, true};
-    }
-    k52::PressDetails details;
-    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
-    const auto record = k52::recordPress(selection, outcome, details);
-    QVERIFY(record);
-    const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
-    const QString text = k52::assessmentDocument(press, {})->toPlainText();
+    const QString text = reportTextOf(selection, {{k52::Field::freq, "900"},
+                                                  {k52::Field::a_txt, "7"},
+                                                  {k52::Field::Asl_txt, "-10"},
+                                                  {k52::Field::d_txt, "30"},
+                                                  {k52::Field::h_txt, "20"},
+                                                  {k52::Field::h2_txt, "15"},
+                                                  {k52::Field::Alpha_txt, "5"},
+                                                  {k52::Field::Obw_txt, "10"}});
+    QVERIFY(!text.isEmpty());
     QCOMPARE(text.count(QStringLiteral("corrected formula")), corrected ? 1 : 0);
 }
 
@@ -442,24 +462,10 @@ void AssessmentReportTest::unreadableSketchIsNamed() {
 
 // With no tilt and no beamwidth the main-beam candidate is infinite; the other one is shown.
 void AssessmentReportTest::infiniteCandidateIsShownAsSuch() {
-    const k52::choice selection{1, 1, 2};
-    k52::FieldStates fields;
-    for (k52::FieldState& state : fields) {
-        state.enabled = false;
-    }
-    const std::pair<k52::Field, const char*> texts[] = {{k52::Field::Asl_txt, "-10"},
-                                                        {k52::Field::h_txt, "10"},
-                                                        {k52::Field::Alpha_txt, "0"},
-                                                        {k52::Field::Obw_txt, "0"}};
-    for (const auto& [field, text] : texts) {
-        fields[static_cast<std::size_t>(field)] = {text, true};
-    }
-    k52::PressDetails details;
-    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
-    const auto record = k52::recordPress(selection, outcome, details);
-    QVERIFY(record);
-    const k52::AssessedPress press{*record, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
-    const QString text = k52::assessmentDocument(press, {})->toPlainText().simplified();
+    const QString text = reportTextOf({1, 1, 2}, {{k52::Field::Asl_txt, "-10"},
+                                                  {k52::Field::h_txt, "10"},
+                                                  {k52::Field::Alpha_txt, "0"},
+                                                  {k52::Field::Obw_txt, "0"}});
     QVERIFY(text.contains(QStringLiteral("Candidate 1: 4,021.24 W")));
     QVERIFY(text.contains(QStringLiteral("Candidate 2: \u221E W")));
     QVERIFY(text.contains(QStringLiteral("Candidate 1, the smaller, sets the threshold.")));
