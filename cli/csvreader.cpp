@@ -20,14 +20,15 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The first comma, line feed, carriage return or quote in [p, end), or end.
-const char* findStructural(const char* p, const char* end) {
+// The first delimiter, line feed, carriage return or quote in [p, end), or end; `delimiters`
+// is the delimiter in every byte.
+const char* findStructural(const char* p, const char* end, std::uint64_t delimiters) {
     for (; p < end; p += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, p, sizeof word);
-        const std::uint64_t hits =
-            zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '\n')) |
-            zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '"'));
+        const std::uint64_t hits = zeroBytes(word ^ delimiters) | zeroBytes(word ^ (kOnes * '\n')) |
+                                   zeroBytes(word ^ (kOnes * '\r')) |
+                                   zeroBytes(word ^ (kOnes * '"'));
         if (hits != 0) {
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits)
                                                                        : std::countl_zero(hits);
@@ -37,10 +38,18 @@ const char* findStructural(const char* p, const char* end) {
     return end;
 }
 
+std::string_view withoutCarriageReturn(std::string_view line) {
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
 } // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize)
     : source_(source), buffer_(std::max<std::size_t>(bufferSize, 4) + kSlack) {}
+
+void CsvReader::setDelimiter(char delimiter) {
+    delimiter_ = delimiter;
+}
 
 std::size_t CsvReader::capacity() const {
     return buffer_.size() - kSlack;
@@ -67,20 +76,57 @@ bool CsvReader::fill() {
     return true;
 }
 
-CsvReader::Result CsvReader::next() {
-    if (!startChecked_) {
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        while (end_ - begin_ < kByteOrderMark.size() && !atEnd_) {
-            if (!fill()) {
-                return Result::failure;
+bool CsvReader::checkStart() {
+    if (startChecked_) {
+        return true;
+    }
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    while (end_ - begin_ < kByteOrderMark.size() && !atEnd_) {
+        if (!fill()) {
+            return false;
+        }
+    }
+    const std::string_view start(buffer_.data() + begin_, end_ - begin_);
+    if (start.starts_with(kByteOrderMark)) {
+        begin_ += kByteOrderMark.size();
+        consumed_ += kByteOrderMark.size();
+    }
+    startChecked_ = true;
+    return true;
+}
+
+std::optional<std::string_view> CsvReader::firstLine() {
+    if (!checkStart()) {
+        return std::nullopt;
+    }
+    // A line feed inside quotes does not end the line: quotes come in pairs in any field, so an
+    // even count before a line feed puts it outside them whatever the delimiter.
+    std::size_t scanned = begin_;
+    bool quoted = false;
+    for (;;) {
+        for (; scanned < end_; ++scanned) {
+            const char c = buffer_[scanned];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '\n' && !quoted) {
+                return withoutCarriageReturn(
+                    std::string_view(buffer_.data() + begin_, scanned - begin_));
             }
         }
-        const std::string_view start(buffer_.data() + begin_, end_ - begin_);
-        if (start.starts_with(kByteOrderMark)) {
-            begin_ += kByteOrderMark.size();
-            consumed_ += kByteOrderMark.size();
+        if (atEnd_) {
+            return withoutCarriageReturn(std::string_view(buffer_.data() + begin_, end_ - begin_));
         }
-        startChecked_ = true;
+        scanned -= begin_;
+        if (!fill()) {
+            return std::nullopt;
+        }
+        scanned += begin_;
+    }
+}
+
+CsvReader::Result CsvReader::next() {
+    if (!checkStart()) {
+        return Result::failure;
     }
     for (;;) {
         if (begin_ == end_) {
@@ -121,14 +167,16 @@ CsvReader::Parse CsvReader::parseRecord() {
     problem_ = Problem::none;
     plain_ = true;
     std::uint64_t quotedLineFeeds = 0;
+    const char delimiter = delimiter_;
+    const std::uint64_t delimiters = kOnes * static_cast<unsigned char>(delimiter);
 
-    // Moves `from` to the comma, line feed or end that closes an unquoted text, and returns
+    // Moves `from` to the delimiter, line feed or end that closes an unquoted text, and returns
     // where the text ends: before the CR of a CRLF, or of a CR at the very end.
     auto scanUnquoted = [&](const char*& from) {
         const char* q = from;
         for (;;) {
-            q = findStructural(q, end);
-            if (q == end || *q == ',' || *q == '\n') {
+            q = findStructural(q, end, delimiters);
+            if (q == end || *q == delimiter || *q == '\n') {
                 break;
             }
             if (*q == '\r' && (q + 1 == end || q[1] == '\n')) {
@@ -206,7 +254,7 @@ CsvReader::Parse CsvReader::parseRecord() {
             field = std::string_view(start, static_cast<std::size_t>(stop - start));
         }
         fields_.push_back(field);
-        if (p < end && *p == ',') {
+        if (p < end && *p == delimiter) {
             ++p;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,10 @@
 
 namespace k52::screen {
 
-// Streams CSV records (RFC 4180: quoted fields with embedded commas, doubled quotes and line
-// breaks, LF or CRLF line ends) from a byte source without copying unquoted fields: the views
-// point into the read buffer and stay valid until the next call to next(). Memory stays at the
-// buffer size unless a single record is larger than it.
+// Streams CSV records (RFC 4180: quoted fields with embedded delimiters, doubled quotes and line
+// breaks, LF or CRLF line ends; the delimiter is a comma unless set otherwise) from a byte source
+// without copying unquoted fields: the views point into the read buffer and stay valid until the
+// next call to next(). Memory stays at the buffer size unless a single record is larger than it.
 class CsvReader {
 public:
     enum class Result { record, end, failure };
@@ -26,6 +27,15 @@ public:
     };
 
     explicit CsvReader(ByteSource& source, std::size_t bufferSize = std::size_t{1} << 20);
+
+    // The delimiter between fields: any byte but a quote, a carriage return or a line feed.
+    void setDelimiter(char delimiter);
+    char delimiter() const { return delimiter_; }
+
+    // The text of the first line, without its line end, read ahead without consuming it so that
+    // the delimiter can be chosen from it; nothing when the input cannot be read. A line feed
+    // inside quotes does not end it.
+    std::optional<std::string_view> firstLine();
 
     // Moves to the next record. Lines that are entirely empty are skipped; a UTF-8 byte order
     // mark at the start of the input is dropped.
@@ -50,6 +60,7 @@ private:
     enum class Parse { complete, needMore };
     Parse parseRecord();
     bool fill();
+    bool checkStart();
     std::size_t capacity() const;
 
     ByteSource& source_;
@@ -58,6 +69,7 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool startChecked_ = false;
+    char delimiter_ = ',';
     // Quoted fields with doubled quotes are unescaped here; it is reserved to the buffer size
     // before each record so that the views into it never move while the record is parsed.
     std::string scratch_;

@@ -1,25 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/csvwriter.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 
 namespace k52::screen {
-namespace {
 
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-    std::array<bool, 256> table{};
-    for (const unsigned char c : std::string_view(",\"\n\r")) {
-        table[c] = true;
+CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t bufferSize)
+    : sink_(sink), buffer_(bufferSize + 4096), flushAt_(bufferSize), delimiter_(delimiter) {
+    for (const unsigned char c :
+         {static_cast<unsigned char>(delimiter), static_cast<unsigned char>('"'),
+          static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')}) {
+        needsQuotes_[c] = true;
     }
-    return table;
-}();
-
-} // namespace
-
-CsvWriter::CsvWriter(ByteSink& sink, std::size_t bufferSize)
-    : sink_(sink), buffer_(bufferSize + 4096), flushAt_(bufferSize) {}
+}
 
 void CsvWriter::field(std::string_view text) {
     // A separator, two quotes and every character doubled at worst.
@@ -29,7 +23,7 @@ void CsvWriter::field(std::string_view text) {
     bool quote = false;
     for (const char c : text) {
         *out++ = c;
-        quote |= kNeedsQuotes[static_cast<unsigned char>(c)];
+        quote |= needsQuotes_[static_cast<unsigned char>(c)];
     }
     if (quote) {
         out = start;

@@ -3,6 +3,7 @@
 
 #include "cli/bytestream.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -10,13 +11,15 @@
 namespace k52::screen {
 
 // Writes CSV records into one large buffer that goes to the sink when it is full. A field is
-// quoted only when it holds a comma, a quote or a line break; records end with a line feed.
+// quoted only when it holds the delimiter, a quote or a line break; records end with a line feed.
 class CsvWriter {
 public:
-    explicit CsvWriter(ByteSink& sink, std::size_t bufferSize = std::size_t{1} << 20);
+    explicit CsvWriter(ByteSink& sink, char delimiter = ',',
+                       std::size_t bufferSize = std::size_t{1} << 20);
 
     void field(std::string_view text);
-    // Fields already in CSV form, separated by commas, as the reader's rawRecord() gives them.
+    // Fields already in CSV form, separated by the delimiter, as the reader's rawRecord() gives
+    // them.
     void encodedFields(std::string_view csv);
     void endRecord();
     // Sends everything written so far; false once the sink has refused bytes.
@@ -33,7 +36,7 @@ private:
     }
     void separate(char*& out) {
         if (!atRecordStart_) {
-            *out++ = ',';
+            *out++ = delimiter_;
         }
         atRecordStart_ = false;
     }
@@ -42,6 +45,8 @@ private:
     std::vector<char> buffer_;
     std::size_t size_ = 0;
     std::size_t flushAt_;
+    char delimiter_;
+    std::array<bool, 256> needsQuotes_{};
     bool atRecordStart_ = true;
     bool ok_ = true;
 };

@@ -28,6 +28,7 @@ struct ReadCase {
     const char* name;
     std::string input;
     std::vector<Record> records;
+    char delimiter = ',';
     friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -55,6 +56,9 @@ const ReadCase kCases[] = {
     {"UnterminatedQuote",
      "a,\"bc\nd,e\n",
      {{{"a", "bc\nd,e\n"}, 1, Problem::unterminatedQuote, 1}}},
+    {"Semicolon", "a;b,c\n1;\"x;y\"\n", {{{"a", "b,c"}, 1}, {{"1", "x;y"}, 2}}, ';'},
+    {"SemicolonDecimalComma", "912,5;-10\r\n", {{{"912,5", "-10"}, 1}}, ';'},
+    {"Tab", "a\tb c\n\"t\tab\"\t,\n", {{{"a", "b c"}, 1}, {{"t\tab", ","}, 2}}, '\t'},
     {"Empty", "", {}},
     {"OnlyByteOrderMark", "\xEF\xBB\xBF", {}},
 };
@@ -68,6 +72,7 @@ TEST_P(CsvReaderTest, ReadsEveryRecord) {
     const auto& [c, chunk, bufferSize] = GetParam();
     StringSource source(c.input, chunk);
     CsvReader reader(source, bufferSize);
+    reader.setDelimiter(c.delimiter);
     for (const Record& expected : c.records) {
         ASSERT_EQ(reader.next(), CsvReader::Result::record);
         const auto fields = reader.fields();
@@ -98,12 +103,13 @@ TEST(CsvReader, PlainRecordsAreTheirOwnEncoding) {
     for (const ReadCase& c : kCases) {
         StringSource source(c.input, 3);
         CsvReader reader(source, 4);
+        reader.setDelimiter(c.delimiter);
         while (reader.next() == CsvReader::Result::record) {
             if (!reader.plain()) {
                 continue;
             }
             k52::screen::testing::StringSink sink;
-            k52::screen::CsvWriter writer(sink);
+            k52::screen::CsvWriter writer(sink, c.delimiter);
             for (const std::string_view field : reader.fields()) {
                 writer.field(field);
             }
@@ -127,6 +133,35 @@ TEST(CsvReader, OnlyRecordsWithoutQuotesOrCarriageReturnsArePlain) {
     }
 }
 
+// The first line is read ahead whole, however the input arrives, and then read again as the
+// first record.
+TEST(CsvReader, FirstLineIsReadAheadWithoutBeingConsumed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a,b\nc,d\n", "a,b"},
+        {"\xEF\xBB\xBF"
+         "a;b\r\nc;d\r\n",
+         "a;b"},
+        {"\"x\ny\";\"\"\"q\"\nz\n", "\"x\ny\";\"\"\"q\""},
+        {"no line end", "no line end"},
+        {"", ""},
+        {std::string(50, 'h') + "\n1\n", std::string(50, 'h')},
+    };
+    for (const auto& [input, line] : cases) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+            StringSource source(input, chunk);
+            CsvReader reader(source, 4);
+            EXPECT_EQ(reader.firstLine(), line) << input;
+            reader.setDelimiter(';');
+            if (line.empty()) {
+                EXPECT_EQ(reader.next(), CsvReader::Result::end);
+                continue;
+            }
+            ASSERT_EQ(reader.next(), CsvReader::Result::record) << input;
+            EXPECT_EQ(reader.line(), 1u);
+        }
+    }
+}
+
 class FailingSource : public k52::screen::ByteSource {
 public:
     std::ptrdiff_t read(char*, std::size_t) override { return -1; }
@@ -136,6 +171,7 @@ public:
 TEST(CsvReader, ReportsAFailedRead) {
     FailingSource source;
     CsvReader reader(source);
+    EXPECT_EQ(reader.firstLine(), std::nullopt);
     EXPECT_EQ(reader.next(), CsvReader::Result::failure);
     EXPECT_EQ(reader.failure(), "device gone");
 }
