@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/bytestream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace k52::screen {
+
+std::ptrdiff_t StringSource::read(char* buffer, std::size_t size) {
+    const std::size_t n = std::min({size, chunk_, text_.size() - at_});
+    std::memcpy(buffer, text_.data() + at_, n);
+    at_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+}
 
 FileSource::FileSource(std::FILE* file) : file_(file) {
     struct stat info {};

@@ -31,6 +31,20 @@ public:
     virtual std::string failure() const { return {}; }
 };
 
+// Hands out a text in chunks of at most `chunk` bytes (all at once by default).
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string text, std::size_t chunk = static_cast<std::size_t>(-1))
+        : text_(std::move(text)), chunk_(chunk) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+    std::size_t expectedSize() const override { return text_.size(); }
+
+private:
+    std::string text_;
+    std::size_t chunk_;
+    std::size_t at_ = 0;
+};
+
 class FileSource : public ByteSource {
 public:
     // Does not take ownership of `file`.

@@ -99,28 +99,33 @@ std::optional<std::string_view> CsvReader::firstLine() {
     if (!checkStart()) {
         return std::nullopt;
     }
-    // A line feed inside quotes does not end the line: quotes come in pairs in any field, so an
-    // even count before a line feed puts it outside them whatever the delimiter.
-    std::size_t scanned = begin_;
+    // Offsets from begin_, which a refill moves. A line feed inside quotes does not end the
+    // line: quotes come in pairs in any field, so an even count before a line feed puts it
+    // outside them whatever the delimiter.
+    std::size_t lineStart = 0;
+    std::size_t scanned = 0;
     bool quoted = false;
     for (;;) {
-        for (; scanned < end_; ++scanned) {
-            const char c = buffer_[scanned];
+        for (; begin_ + scanned < end_; ++scanned) {
+            const char c = buffer_[begin_ + scanned];
             if (c == '"') {
                 quoted = !quoted;
             } else if (c == '\n' && !quoted) {
-                return withoutCarriageReturn(
-                    std::string_view(buffer_.data() + begin_, scanned - begin_));
+                const std::string_view line = withoutCarriageReturn(
+                    std::string_view(buffer_.data() + begin_ + lineStart, scanned - lineStart));
+                if (!line.empty()) {
+                    return line;
+                }
+                lineStart = scanned + 1; // blank lines are skipped, as next() skips them
             }
         }
         if (atEnd_) {
-            return withoutCarriageReturn(std::string_view(buffer_.data() + begin_, end_ - begin_));
+            return withoutCarriageReturn(
+                std::string_view(buffer_.data() + begin_ + lineStart, end_ - begin_ - lineStart));
         }
-        scanned -= begin_;
         if (!fill()) {
             return std::nullopt;
         }
-        scanned += begin_;
     }
 }
 

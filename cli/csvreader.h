@@ -32,9 +32,9 @@ public:
     void setDelimiter(char delimiter);
     char delimiter() const { return delimiter_; }
 
-    // The text of the first line, without its line end, read ahead without consuming it so that
-    // the delimiter can be chosen from it; nothing when the input cannot be read. A line feed
-    // inside quotes does not end it.
+    // The text of the first line that is not blank, without its line end, read ahead without
+    // consuming it so that the delimiter can be chosen from it; nothing when the input cannot be
+    // read. A line feed inside quotes does not end it.
     std::optional<std::string_view> firstLine();
 
     // Moves to the next record. Lines that are entirely empty are skipped; a UTF-8 byte order

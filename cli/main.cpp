@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/bytestream.h"
+#include "cli/outputfile.h"
 #include "cli/screening.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view kHelp = R"(Usage: k52-screen [FILE]
-Screens radio base station sites against the EIRP thresholds of ITU-T
-Recommendation K.52 (ICNIRP limits), one site per CSV row. Reads FILE, or
-standard input when FILE is missing or "-", and writes the screened CSV to
+constexpr std::string_view kHelp = R"(Usage: k52-screen [OPTION]... [FILE]
+Screens radio base station transmitters against the EIRP thresholds of ITU-T
+Recommendation K.52 (ICNIRP limits), one transmitter per CSV row. Reads FILE,
+or standard input when FILE is missing or "-", and writes the screened CSV to
 standard output.
 
-Input columns, found by the names in the header row, in any order:
+Input columns, found by the names in the header row (in any case, with white
+space around them ignored), in any order:
   id              free text, copied to the output
   frequency_mhz   100 to below 400, 400 to 2000, or above 2000 to 300000
   accessibility   accessibility category, 1 to 4
@@ -30,24 +33,55 @@ Input columns, found by the names in the header row, in any order:
   sidelobe_db     maximum side-lobe amplitude, dB, beginning with "-"
   tilt_deg        beam tilt, degrees
   beamwidth_deg   vertical half-power beamwidth, degrees
-  eirp_w          optional: the site's EIRP, W
-A row needs only the values its formula uses; the others may be empty and are
-ignored. "." and "," are both read as the decimal point (a field holding ","
-must be quoted). Other columns are copied through.
+  eirp_w          optional: the transmitter's EIRP, W
+  site            optional: the site the transmitter is on
+The header needs frequency_mhz, accessibility, directivity and h. A row needs
+only the values its formula uses; the others may be empty or missing from the
+header and are ignored. "." and "," are both read as the decimal point (with
+the comma delimiter a field holding "," must be quoted). Cells are read
+without the ASCII white space (space, tab, line breaks) around them; any other
+character, a no-break space included, is part of the cell. Other columns are
+copied through.
+
+The delimiter is the comma, semicolon or tab that splits the header row into
+the most of these names, unless given; the output uses the input's delimiter.
 
 Output: the input columns, then general_public_w and occupational_w (W,
-rounded to two decimals), verdict_general_public, verdict_occupational and
-error. A verdict is "compliant" when eirp_w is below the threshold as printed
-in the same row, "assess" (further assessment needed) otherwise, and empty
-without eirp_w. A row with a problem gets empty thresholds and verdicts, the
-problem and its column in error, and its line number on standard error.
+rounded to two decimals), verdict_general_public, verdict_occupational,
+ratio_general_public, ratio_occupational and error. A verdict is "compliant"
+when eirp_w is below the threshold as printed in the same row, "assess"
+(further assessment needed) otherwise, and empty without eirp_w. A ratio is
+eirp_w / the printed threshold, rounded up to 4 significant digits (below 1
+whenever the verdict is "compliant"). Thresholds and ratios are written with
+"," after a semicolon delimiter, "." otherwise. A row with a problem gets
+empty thresholds, verdicts and ratios, the problem and its column in error,
+and its line number on standard error.
+
+Several transmitters on one site: exposures at different frequencies add up,
+so a site passes when the sum of its transmitters' ratios is below 1 (each
+transmitter's worst point is assumed to coincide). --sites writes one row per
+site, in the order of first appearance: site, transmitters, screened (rows
+with a threshold and an EIRP), sum_ratio_general_public,
+sum_ratio_occupational, verdict_general_public, verdict_occupational and
+error. A site with a row that has no threshold or no EIRP gets no sums and no
+verdicts, and error names the first such row.
 
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
-not be read or the output not written (with a one-line message).
+not be read or an output not written (with a one-line message).
 
 Options:
-  --help      show this help and exit
-  --version   show the version and exit
+  -d, --delimiter CHAR  the delimiter of input and output (\t for a tab)
+  -t, --tab             the tab delimiter
+      --decimal-comma   write thresholds and ratios with ","
+      --decimal-point   write thresholds and ratios with "."
+  -o, --output FILE     write the output to FILE instead of standard output
+      --sites FILE      write the site summary to FILE (needs a site column)
+  -h, --help            show this help and exit
+      --version         show the version and exit
+  --                    end of options: what follows is the input file
+FILE and --sites FILE are written to a temporary file beside them and renamed
+at the end, so that a failed or interrupted run never leaves a half-written
+file under that name; "-" is standard output.
 )";
 
 // Bad rows go to standard error; on a terminal, inputs of more than a million rows also get a
@@ -103,47 +137,153 @@ int usageError(const std::string& message) {
     return k52::screen::kInputUnusable;
 }
 
-} // namespace
+int fileError(const char* what, const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "k52-screen: %s %s: %s\n", what, path.c_str(), reason.c_str());
+    return k52::screen::kInputUnusable;
+}
 
-int main(int argc, char* argv[]) {
-    std::string path;
+std::optional<char> delimiterNamed(std::string_view text) {
+    if (text == "\\t" || text == "tab") {
+        return '\t';
+    }
+    if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' ||
+        static_cast<unsigned char>(text[0]) >= 0x80) {
+        return std::nullopt;
+    }
+    return text[0];
+}
+
+struct Arguments {
+    std::string input;
+    std::string output = "-";
+    std::optional<std::string> sites;
+    k52::screen::ScreeningOptions options;
+};
+
+// Reads the command line into `arguments`; an exit status when the program is done already.
+std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) {
+    bool optionsEnded = false;
+    bool haveInput = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") {
+        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+            if (haveInput) {
+                return usageError("only one input file can be given");
+            }
+            arguments.input = arg;
+            haveInput = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // An option with a value: "-d;", "-d ;", "--delimiter=;" or "--delimiter ;".
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+                name = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+            }
+        } else if (arg.size() > 2) {
+            name = arg.substr(0, 2);
+            value = arg.substr(2);
+        }
+        const bool takesValue = name == "-d" || name == "--delimiter" || name == "-o" ||
+                                name == "--output" || name == "--sites";
+        if (takesValue && !value) {
+            if (i + 1 == argc) {
+                return usageError("option " + std::string(name) + " needs a value");
+            }
+            value = argv[++i];
+        } else if (!takesValue && value) {
+            return usageError("unknown option " + std::string(arg));
+        }
+
+        if (name == "-h" || name == "--help") {
             std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
             return 0;
         }
-        if (arg == "--version") {
+        if (name == "--version") {
             std::printf("k52-screen %s\n", K52_VERSION);
             return 0;
         }
-        if (arg.size() > 1 && arg.starts_with('-')) {
+        if (name == "-d" || name == "--delimiter") {
+            arguments.options.delimiter = delimiterNamed(*value);
+            if (!arguments.options.delimiter) {
+                return usageError("the delimiter must be one character other than a quote or a "
+                                  "line break, or \\t for a tab");
+            }
+        } else if (name == "-t" || name == "--tab") {
+            arguments.options.delimiter = '\t';
+        } else if (name == "--decimal-comma") {
+            arguments.options.decimalSeparator = ',';
+        } else if (name == "--decimal-point") {
+            arguments.options.decimalSeparator = '.';
+        } else if (name == "-o" || name == "--output") {
+            arguments.output = *value;
+        } else if (name == "--sites") {
+            arguments.sites = *value;
+        } else {
             return usageError("unknown option " + std::string(arg));
         }
-        if (!path.empty()) {
-            return usageError("only one input file can be given");
-        }
-        path = arg;
+    }
+    if (arguments.output.empty() || (arguments.sites && arguments.sites->empty())) {
+        return usageError("an empty file name was given");
+    }
+    if (arguments.sites == arguments.output) {
+        return usageError("the output and the site summary need different files");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Arguments arguments;
+    if (const std::optional<int> done = parseArguments(argc, argv, arguments)) {
+        return *done;
     }
 
     std::FILE* file = stdin;
-    if (!path.empty() && path != "-") {
-        file = std::fopen(path.c_str(), "rb");
+    if (!arguments.input.empty() && arguments.input != "-") {
+        file = std::fopen(arguments.input.c_str(), "rb");
         if (file == nullptr) {
-            std::fprintf(stderr, "k52-screen: cannot open %s: %s\n", path.c_str(),
-                         std::strerror(errno));
-            return k52::screen::kInputUnusable;
+            return fileError("cannot open", arguments.input, std::strerror(errno));
         }
     }
+    k52::screen::OutputFile outputFile;
+    if (arguments.output != "-" && !outputFile.open(arguments.output)) {
+        return fileError("cannot create", arguments.output, outputFile.failure());
+    }
+    const bool sitesToFile = arguments.sites && *arguments.sites != "-";
+    k52::screen::OutputFile sitesFile;
+    if (sitesToFile && !sitesFile.open(*arguments.sites)) {
+        return fileError("cannot create", *arguments.sites, sitesFile.failure());
+    }
     k52::screen::FileSource input(file);
-    k52::screen::FileSink output(stdout);
+    k52::screen::FileSink output(arguments.output == "-" ? stdout : outputFile.file());
+    k52::screen::FileSink sites(sitesToFile ? sitesFile.file() : stdout);
+    if (arguments.sites) {
+        arguments.options.sites = &sites;
+    }
     int status = 0;
     {
         TerminalReport report(isatty(STDERR_FILENO) == 1);
-        status = k52::screen::screenCsv(input, output, report);
+        status = k52::screen::screenCsv(input, output, report, arguments.options);
     }
     if (file != stdin) {
         std::fclose(file);
+    }
+    if (status == k52::screen::kInputUnusable) {
+        return status; // the output files are removed unfinished
+    }
+    if (arguments.output != "-" && !outputFile.commit()) {
+        return fileError("cannot write", arguments.output, outputFile.failure());
+    }
+    if (sitesToFile && !sitesFile.commit()) {
+        return fileError("cannot write", *arguments.sites, sitesFile.failure());
     }
     return status;
 }

@@ -5,7 +5,10 @@
 #include "calc/numberreading.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
+#include "cli/ratio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace k52::screen {
@@ -44,9 +47,8 @@ void addProblem(std::string& error, std::string_view column, std::string_view me
     error += message;
 }
 
-// A category is one digit from 1 to `highest`, with white space around it allowed; 0 if not.
+// A category is one digit from 1 to `highest` (the cell comes trimmed); 0 if not.
 std::int32_t categoryOf(std::string_view text, char highest) {
-    text = trimWhiteSpace(text);
     if (text.size() == 1 && text[0] >= '1' && text[0] <= highest) {
         return text[0] - '0';
     }
@@ -68,18 +70,45 @@ AntennaFields antennaFieldsOf(std::int32_t accessibility, std::int32_t directivi
     return {true, mainBeam};
 }
 
-const RegionalSymbols& plainSymbols() {
-    static const RegionalSymbols symbols{".", "", {}, "-"};
-    return symbols;
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The verdict is taken on the threshold as printed, so that a reader who compares the two
-// columns by hand always agrees with it.
-std::string_view verdict(double eirp, double threshold) {
-    return judgeEirp(eirp, threshold).compliant ? kCompliant : kAssess;
+// Every row's formula reads these; a header without one of them cannot screen anything.
+constexpr Column kEveryRowNeeds[] = {Column::frequency_mhz, Column::accessibility,
+                                     Column::directivity, Column::h};
+
+std::string quotedList(std::span<const std::string_view> names) {
+    std::string list;
+    for (const std::string_view name : names) {
+        list += list.empty() ? "\"" : ", \"";
+        list += name;
+        list += '"';
+    }
+    return list.empty() ? "none" : list;
+}
+
+// One ratio as printed, with the verdict it must agree with.
+std::string ratioText(const ExposureVerdict& verdict, char decimalSeparator) {
+    if (!verdict.ratio || !std::isfinite(*verdict.ratio)) {
+        return {};
+    }
+    return formatRatio(*verdict.ratio, verdict.compliant, decimalSeparator);
 }
 
 } // namespace
+
+std::optional<Column> columnNamed(std::string_view headerName) {
+    headerName = trimNumberSpace(headerName);
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        if (equalIgnoringCase(headerName, kColumnNames[c])) {
+            return static_cast<Column>(c);
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_view> header,
                                                    std::string& problem) {
@@ -88,29 +117,37 @@ std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_v
     screener.columnCount_ = header.size();
     for (std::size_t i = 0; i < header.size(); ++i) {
         screener.names_.emplace_back(header[i]);
-        for (std::size_t c = 0; c < kColumnCount; ++c) {
-            if (header[i] != kColumnNames[c]) {
-                continue;
-            }
-            if (screener.index_[c] != kAbsent) {
-                problem = "the header names the column \"" + std::string(header[i]) + "\" twice";
-                return std::nullopt;
-            }
-            screener.index_[c] = i;
+        const std::optional<Column> column = columnNamed(header[i]);
+        if (!column) {
+            continue;
         }
+        std::size_t& at = screener.index_[static_cast<std::size_t>(*column)];
+        if (at != kAbsent) {
+            problem = "the header names the column \"" +
+                      std::string(kColumnNames[static_cast<std::size_t>(*column)]) + "\" twice";
+            return std::nullopt;
+        }
+        at = i;
     }
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-        if (screener.index_[c] == kAbsent && static_cast<Column>(c) != Column::eirp_w) {
-            problem = "the header has no column \"" + std::string(kColumnNames[c]) + "\"";
+    for (const Column column : kEveryRowNeeds) {
+        if (!screener.hasColumn(column)) {
+            problem = "the header has no column \"" +
+                      std::string(kColumnNames[static_cast<std::size_t>(column)]) +
+                      "\"; its columns are " + quotedList(header);
             return std::nullopt;
         }
     }
     return screener;
 }
 
-std::string_view RowScreener::text(std::span<const std::string_view> row, Column column) const {
+void RowScreener::setDecimalSeparator(char separator) {
+    decimalSeparator_ = separator;
+    symbols_.decimalSeparator.assign(1, separator);
+}
+
+std::string_view RowScreener::cell(std::span<const std::string_view> row, Column column) const {
     const std::size_t at = index_[static_cast<std::size_t>(column)];
-    return at == kAbsent ? std::string_view() : row[at];
+    return at < row.size() ? trimNumberSpace(row[at]) : std::string_view();
 }
 
 void RowScreener::setField(Field field, std::string_view text, bool enabled) {
@@ -124,7 +161,11 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     result.occupational.clear();
     result.verdictGeneralPublic = {};
     result.verdictOccupational = {};
+    result.ratioGeneralPublic.clear();
+    result.ratioOccupational.clear();
     result.error.clear();
+    result.hasEirp = !cell(row, Column::eirp_w).empty();
+    result.ratios.reset();
     if (row.size() != columnCount_) {
         result.error = "The row has " + std::to_string(row.size()) +
                        (row.size() == 1 ? " field" : " fields") + ", the header has " +
@@ -133,7 +174,7 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     }
 
     choice decision;
-    const std::string_view frequency = text(row, Column::frequency_mhz);
+    const std::string_view frequency = cell(row, Column::frequency_mhz);
     if (frequency.empty()) {
         addProblem(result.error, "frequency_mhz", "Insert frequency value");
     } else if (const auto mhz = readFieldValue(frequency); !mhz) {
@@ -141,13 +182,13 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     } else if ((decision.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
         addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
     }
-    const std::string_view accessibility = text(row, Column::accessibility);
+    const std::string_view accessibility = cell(row, Column::accessibility);
     if (accessibility.empty()) {
         addProblem(result.error, "accessibility", "Choose accessibility category");
     } else if ((decision.accessibilityCategory = categoryOf(accessibility, '4')) == 0) {
         addProblem(result.error, "accessibility", "Accessibility category must be 1, 2, 3 or 4");
     }
-    const std::string_view directivity = text(row, Column::directivity);
+    const std::string_view directivity = cell(row, Column::directivity);
     if (directivity.empty()) {
         addProblem(result.error, "directivity", "Choose directivity category");
     } else if ((decision.directivityCategory = categoryOf(directivity, '3')) == 0) {
@@ -163,13 +204,13 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         const bool hasCell = !(acc == 2 && dir == 3);
         const AntennaFields antenna = antennaFieldsOf(acc, dir);
         setField(Field::freq, frequency, hasCell && decision.frequencyRange == 2);
-        setField(Field::h_txt, text(row, Column::h), hasCell);
-        setField(Field::h2_txt, text(row, Column::h2), hasCell && acc == 3);
-        setField(Field::a_txt, text(row, Column::a), hasCell && acc == 4);
-        setField(Field::d_txt, text(row, Column::d), hasCell && (acc == 2 || acc == 3));
-        setField(Field::Asl_txt, text(row, Column::sidelobe_db), hasCell && antenna.sideLobe);
-        setField(Field::Alpha_txt, text(row, Column::tilt_deg), hasCell && antenna.mainBeam);
-        setField(Field::Obw_txt, text(row, Column::beamwidth_deg), hasCell && antenna.mainBeam);
+        setField(Field::h_txt, cell(row, Column::h), hasCell);
+        setField(Field::h2_txt, cell(row, Column::h2), hasCell && acc == 3);
+        setField(Field::a_txt, cell(row, Column::a), hasCell && acc == 4);
+        setField(Field::d_txt, cell(row, Column::d), hasCell && (acc == 2 || acc == 3));
+        setField(Field::Asl_txt, cell(row, Column::sidelobe_db), hasCell && antenna.sideLobe);
+        setField(Field::Alpha_txt, cell(row, Column::tilt_deg), hasCell && antenna.mainBeam);
+        setField(Field::Obw_txt, cell(row, Column::beamwidth_deg), hasCell && antenna.mainBeam);
 
         const PressOutcome outcome = evaluatePress(decision, fields_);
         for (const Message& message : outcome.messages) {
@@ -181,13 +222,13 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         if (outcome.results) {
             generalPublic = outcome.results->generalPublic;
             occupational = outcome.results->occupational;
-            result.generalPublic = formatThreshold(generalPublic, plainSymbols());
-            result.occupational = formatThreshold(occupational, plainSymbols());
+            result.generalPublic = formatThreshold(generalPublic, symbols_);
+            result.occupational = formatThreshold(occupational, symbols_);
         }
     }
 
     std::optional<double> eirp;
-    if (const std::string_view eirpText = text(row, Column::eirp_w); !eirpText.empty()) {
+    if (const std::string_view eirpText = cell(row, Column::eirp_w); !eirpText.empty()) {
         eirp = readFieldValue(eirpText);
         if (!eirp) {
             addProblem(result.error, "eirp_w", "Invalid EIRP value");
@@ -201,9 +242,19 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         result.occupational.clear();
         return;
     }
-    if (eirp) {
-        result.verdictGeneralPublic = verdict(*eirp, generalPublic);
-        result.verdictOccupational = verdict(*eirp, occupational);
+    if (!eirp) {
+        return;
+    }
+    // The verdict is taken on the threshold as printed, so that a reader who compares the two
+    // columns by hand always agrees with it.
+    const ExposureVerdict forGeneralPublic = judgeEirp(*eirp, generalPublic);
+    const ExposureVerdict forOccupational = judgeEirp(*eirp, occupational);
+    result.verdictGeneralPublic = forGeneralPublic.compliant ? kCompliant : kAssess;
+    result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
+    result.ratioGeneralPublic = ratioText(forGeneralPublic, decimalSeparator_);
+    result.ratioOccupational = ratioText(forOccupational, decimalSeparator_);
+    if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
+        result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/resultformat.h"
 #include "calc/showresults.h"
 
 #include <array>
@@ -13,7 +14,8 @@
 
 namespace k52::screen {
 
-// The input columns the screening reads, found by header name.
+// The input columns the screening reads, found by header name (in any case, with white space
+// around it ignored).
 enum class Column : std::size_t {
     id,
     frequency_mhz,
@@ -26,20 +28,33 @@ enum class Column : std::size_t {
     sidelobe_db,
     tilt_deg,
     beamwidth_deg,
-    eirp_w, // the only optional one
+    eirp_w,
+    site, // groups the rows of one site for the site summary
 };
-inline constexpr std::size_t kColumnCount = 12;
+inline constexpr std::size_t kColumnCount = 13;
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "id", "frequency_mhz", "accessibility", "directivity",   "h",     "h2", "a",
-    "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w"};
+    "id", "frequency_mhz", "accessibility", "directivity",   "h",      "h2",  "a",
+    "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w", "site"};
+
+// The column of a header name, if it is one the screening reads.
+std::optional<Column> columnNamed(std::string_view headerName);
 
 // The columns appended to every output row.
-inline constexpr std::array<std::string_view, 5> kResultColumns = {
-    "general_public_w", "occupational_w", "verdict_general_public", "verdict_occupational",
-    "error"};
+inline constexpr std::array<std::string_view, 7> kResultColumns = {"general_public_w",
+                                                                   "occupational_w",
+                                                                   "verdict_general_public",
+                                                                   "verdict_occupational",
+                                                                   "ratio_general_public",
+                                                                   "ratio_occupational",
+                                                                   "error"};
 
 inline constexpr std::string_view kCompliant = "compliant";
 inline constexpr std::string_view kAssess = "assess";
+
+struct ExposureRatios {
+    double generalPublic = 0.0;
+    double occupational = 0.0;
+};
 
 // What one row adds to the output. Reused from row to row so that its strings keep their
 // capacity.
@@ -48,25 +63,42 @@ struct RowResult {
     std::string occupational;
     std::string_view verdictGeneralPublic; // kCompliant, kAssess, or empty without eirp_w
     std::string_view verdictOccupational;
+    std::string ratioGeneralPublic; // EIRP / printed threshold; empty without a verdict
+    std::string ratioOccupational;
     std::string error; // every problem as "column: message", joined by "; "; empty if none
+
+    // What the site summary adds up: whether eirp_w holds a value, and the ratios as numbers
+    // when the row has an EIRP and thresholds that show above zero.
+    bool hasEirp = false;
+    std::optional<ExposureRatios> ratios;
 };
 
 // Screens the rows of one file against the column layout of its header.
 class RowScreener {
 public:
     // The screener for this header, or nothing with `problem` saying why the header is unusable
-    // (a required column missing, or a column named twice).
+    // (a column that every row needs is missing, or a column is named twice); the problem lists
+    // the columns found. Other columns may be missing: a row that needs one gets the message of
+    // an empty cell.
     static std::optional<RowScreener> fromHeader(std::span<const std::string_view> header,
                                                  std::string& problem);
+
+    // Thresholds and ratios are written with this decimal separator ("." unless set).
+    void setDecimalSeparator(char separator);
+    char decimalSeparator() const { return decimalSeparator_; }
 
     void screen(std::span<const std::string_view> row, RowResult& result);
 
     std::size_t columnCount() const { return columnCount_; }
     std::string_view columnName(std::size_t index) const { return names_[index]; }
+    bool hasColumn(Column column) const {
+        return index_[static_cast<std::size_t>(column)] != kAbsent;
+    }
+    // The cell of that column, trimmed; empty when the header or the row lacks it.
+    std::string_view cell(std::span<const std::string_view> row, Column column) const;
 
 private:
     RowScreener() = default;
-    std::string_view text(std::span<const std::string_view> row, Column column) const;
     void setField(Field field, std::string_view text, bool enabled);
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
@@ -74,6 +106,8 @@ private:
     std::size_t columnCount_ = 0;
     std::vector<std::string> names_;
     FieldStates fields_;
+    char decimalSeparator_ = '.';
+    RegionalSymbols symbols_{".", "", {}, "-"};
 };
 
 } // namespace k52::screen

@@ -4,7 +4,9 @@
 #include "cli/csvreader.h"
 #include "cli/csvwriter.h"
 #include "cli/rowscreener.h"
+#include "cli/sitesummary.h"
 
+#include <bitset>
 #include <string>
 
 namespace k52::screen {
@@ -28,13 +30,55 @@ void addQuotingProblem(const CsvReader& reader, const RowScreener& screener, Row
     result.occupational.clear();
     result.verdictGeneralPublic = {};
     result.verdictOccupational = {};
+    result.ratioGeneralPublic.clear();
+    result.ratioOccupational.clear();
+    result.ratios.reset();
+}
+
+std::size_t knownColumnCount(std::string_view headerLine, char delimiter) {
+    StringSource source{std::string(headerLine)};
+    CsvReader reader(source, headerLine.size() + 1);
+    reader.setDelimiter(delimiter);
+    if (reader.next() != CsvReader::Result::record) {
+        return 0;
+    }
+    std::bitset<kColumnCount> found;
+    for (const std::string_view name : reader.fields()) {
+        if (const std::optional<Column> column = columnNamed(name)) {
+            found.set(static_cast<std::size_t>(*column));
+        }
+    }
+    return found.count();
 }
 
 } // namespace
 
-int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
+char detectDelimiter(std::string_view headerLine) {
+    char best = kDetectedDelimiters[0];
+    std::size_t bestCount = 0;
+    for (const char delimiter : kDetectedDelimiters) {
+        if (const std::size_t count = knownColumnCount(headerLine, delimiter); count > bestCount) {
+            best = delimiter;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
+              const ScreeningOptions& options) {
     CsvReader reader(input);
-    CsvWriter writer(output);
+    char delimiter = ',';
+    if (options.delimiter) {
+        delimiter = *options.delimiter;
+    } else if (const std::optional<std::string_view> headerLine = reader.firstLine()) {
+        delimiter = detectDelimiter(*headerLine);
+    } else {
+        report.fatal("cannot read the input: " + reader.failure());
+        return kInputUnusable;
+    }
+    reader.setDelimiter(delimiter);
+    CsvWriter writer(output, delimiter);
 
     const CsvReader::Result headerRead = reader.next();
     if (headerRead == CsvReader::Result::failure) {
@@ -55,6 +99,13 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
         report.fatal(problem);
         return kInputUnusable;
     }
+    if (options.sites != nullptr && !screener->hasColumn(Column::site)) {
+        report.fatal("a site summary needs a column \"site\"");
+        return kInputUnusable;
+    }
+    const char decimalSeparator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
+    screener->setDecimalSeparator(decimalSeparator);
+    SiteSummary sites;
     for (const std::string_view name : reader.fields()) {
         writer.field(name);
     }
@@ -86,8 +137,13 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
         writer.field(result.occupational);
         writer.field(result.verdictGeneralPublic);
         writer.field(result.verdictOccupational);
+        writer.field(result.ratioGeneralPublic);
+        writer.field(result.ratioOccupational);
         writer.field(result.error);
         writer.endRecord();
+        if (options.sites != nullptr) {
+            sites.add(screener->cell(fields, Column::site), reader.line(), result);
+        }
         if (!result.error.empty()) {
             anyRowFailed = true;
             report.rowError(reader.line(), result.error);
@@ -109,6 +165,14 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report) {
     if (!writer.flush() || !output.finish()) {
         report.fatal("cannot write the output: " + output.failure());
         return kInputUnusable;
+    }
+    if (options.sites != nullptr) {
+        CsvWriter sitesWriter(*options.sites, delimiter);
+        sites.write(sitesWriter, decimalSeparator);
+        if (!sitesWriter.flush() || !options.sites->finish()) {
+            report.fatal("cannot write the site summary: " + options.sites->failure());
+            return kInputUnusable;
+        }
     }
     return anyRowFailed ? kSomeRowsFailed : kAllRowsScreened;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace k52::screen {
@@ -30,7 +31,22 @@ public:
     virtual void fatal(std::string_view message) = 0;
 };
 
-// Reads the CSV from `input`, writes the screened CSV to `output` and returns the exit status.
-int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report);
+// The delimiters tried on the header line when none is given.
+inline constexpr char kDetectedDelimiters[] = {',', ';', '\t'};
+
+// The delimiter among kDetectedDelimiters that splits a header line into the most column names
+// that the screening reads; the earlier one of the list on a tie.
+char detectDelimiter(std::string_view headerLine);
+
+struct ScreeningOptions {
+    std::optional<char> delimiter;        // of input and output; none: detectDelimiter
+    std::optional<char> decimalSeparator; // of the output; none: ',' after ';', else '.'
+    ByteSink* sites = nullptr;            // receives the site summary when set
+};
+
+// Reads the CSV from `input`, writes the screened CSV to `output` (and the site summary to
+// `options.sites`) and returns the exit status.
+int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
+              const ScreeningOptions& options = {});
 
 } // namespace k52::screen

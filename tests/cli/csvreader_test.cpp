@@ -136,28 +136,35 @@ TEST(CsvReader, OnlyRecordsWithoutQuotesOrCarriageReturnsArePlain) {
 // The first line is read ahead whole, however the input arrives, and then read again as the
 // first record.
 TEST(CsvReader, FirstLineIsReadAheadWithoutBeingConsumed) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a,b\nc,d\n", "a,b"},
+    struct Case {
+        std::string input;
+        std::string firstLine;
+        std::uint64_t line; // where the first record starts; 0: there is none
+    };
+    const Case cases[] = {
+        {"a,b\nc,d\n", "a,b", 1},
         {"\xEF\xBB\xBF"
          "a;b\r\nc;d\r\n",
-         "a;b"},
-        {"\"x\ny\";\"\"\"q\"\nz\n", "\"x\ny\";\"\"\"q\""},
-        {"no line end", "no line end"},
-        {"", ""},
-        {std::string(50, 'h') + "\n1\n", std::string(50, 'h')},
+         "a;b", 1},
+        {"\"x\ny\";\"\"\"q\"\nz\n", "\"x\ny\";\"\"\"q\"", 1},
+        {"no line end", "no line end", 1},
+        {"\n\r\n\"\"\nx\n", "\"\"", 3},
+        {std::string(50, 'h') + "\n1\n", std::string(50, 'h'), 1},
+        {"", "", 0},
+        {"\n\n", "", 0},
     };
-    for (const auto& [input, line] : cases) {
+    for (const Case& c : cases) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
-            StringSource source(input, chunk);
+            StringSource source(c.input, chunk);
             CsvReader reader(source, 4);
-            EXPECT_EQ(reader.firstLine(), line) << input;
+            EXPECT_EQ(reader.firstLine(), c.firstLine) << c.input;
             reader.setDelimiter(';');
-            if (line.empty()) {
+            if (c.line == 0) {
                 EXPECT_EQ(reader.next(), CsvReader::Result::end);
                 continue;
             }
-            ASSERT_EQ(reader.next(), CsvReader::Result::record) << input;
-            EXPECT_EQ(reader.line(), 1u);
+            ASSERT_EQ(reader.next(), CsvReader::Result::record) << c.input;
+            EXPECT_EQ(reader.line(), c.line);
         }
     }
 }

@@ -87,7 +87,7 @@ TEST_F(ProgramTest, EveryRowScreenedExitsWithZero) {
     const Outcome fromFile = runProgram(shellQuoted(write("sites.csv", kHeader + kGood)));
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.err, "");
-    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,\n"), std::string::npos);
+    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n"), std::string::npos);
 
     const Outcome fromStdin = runProgram("-", kHeader + kGood);
     EXPECT_EQ(fromStdin.status, 0);
@@ -100,7 +100,7 @@ TEST_F(ProgramTest, BadRowsExitWithOneAndNameTheirLines) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "k52-screen: line 2: d: Insert d value\n"
                      "k52-screen: line 4: d: Insert d value\n");
-    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n"), std::string::npos);
 }
 
 struct Unreadable {
@@ -150,7 +150,7 @@ TEST_F(ProgramTest, OutputThatCannotBeWrittenExitsWithTwo) {
 TEST_F(ProgramTest, HelpAndVersion) {
     const Outcome help = runProgram("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: k52-screen [FILE]\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: k52-screen [OPTION]... [FILE]\n"));
     EXPECT_NE(help.out.find("below the threshold as printed"), std::string::npos);
 
     const Outcome version = runProgram("--version");

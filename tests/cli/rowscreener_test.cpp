@@ -202,28 +202,34 @@ TEST(RowScreener, EachCellNeedsExactlyItsColumns) {
     }
 }
 
-// Verdicts are taken on the printed thresholds: 157.08 and 785.4 W here, from an unrounded
-// general-public threshold of 157.0796... W.
+// Verdicts and ratios are taken on the printed thresholds: 157.08 and 785.4 W here, from an
+// unrounded general-public threshold of 157.0796... W. Ratios are rounded up, except that a
+// compliant one stays below 1.
 struct VerdictCase {
     const char* eirp;
     const char* generalPublic;
     const char* occupational;
+    const char* ratioGeneralPublic;
+    const char* ratioOccupational;
 };
 
 const VerdictCase kVerdicts[] = {
-    {"", "", ""},
-    {"157.07", "compliant", "compliant"},
-    {"157.0799", "compliant", "compliant"}, // above the unrounded threshold, below the printed one
-    {"157.08", "assess", "compliant"},
-    {"157,08", "assess", "compliant"},
-    {"785.39", "assess", "compliant"},
-    {"785.4", "assess", "assess"},
-    {"1e6", "assess", "assess"},
-    {"0", "compliant", "compliant"},
-    {"-0", "compliant", "compliant"},
+    {"", "", "", "", ""},
+    {"157.07", "compliant", "compliant", "0.9999", "0.2"},
+    {"157.0799", "compliant", "compliant", "0.9999", "0.2"}, // above the unrounded threshold
+    {"157.08", "assess", "compliant", "1", "0.2"},
+    {"157,08", "assess", "compliant", "1", "0.2"},
+    {"100", "compliant", "compliant", "0.6367", "0.1274"}, // 0.63661..., 0.12732...
+    {"785.39", "assess", "compliant", "5", "0.9999"},
+    {"785.4", "assess", "assess", "5", "1"},
+    {"1e6", "assess", "assess", "6367", "1274"},
+    {"1e9", "assess", "assess", "6367000", "1274000"},
+    {"0.001", "compliant", "compliant", "0.000006367", "0.000001274"},
+    {"0", "compliant", "compliant", "0", "0"},
+    {"-0", "compliant", "compliant", "0", "0"},
 };
 
-TEST(RowScreener, VerdictsCompareWithThePrintedThreshold) {
+TEST(RowScreener, VerdictsAndRatiosUseThePrintedThreshold) {
     for (const VerdictCase& c : kVerdicts) {
         const RowResult result = screen(rowOf({{Column::frequency_mhz, "150"},
                                                {Column::accessibility, "2"},
@@ -234,7 +240,31 @@ TEST(RowScreener, VerdictsCompareWithThePrintedThreshold) {
         EXPECT_EQ(result.error, "") << c.eirp;
         EXPECT_EQ(result.verdictGeneralPublic, c.generalPublic) << c.eirp;
         EXPECT_EQ(result.verdictOccupational, c.occupational) << c.eirp;
+        EXPECT_EQ(result.ratioGeneralPublic, c.ratioGeneralPublic) << c.eirp;
+        EXPECT_EQ(result.ratioOccupational, c.ratioOccupational) << c.eirp;
     }
+}
+
+// With a decimal comma, thresholds and ratios are written with it, and nothing else changes.
+TEST(RowScreener, DecimalCommaInAndOut) {
+    RowScreener screener = standardScreener();
+    screener.setDecimalSeparator(',');
+    auto row = rowOf({{Column::frequency_mhz, "912,5"},
+                      {Column::accessibility, "3"},
+                      {Column::directivity, "2"},
+                      {Column::sidelobe_db, "-10,0"},
+                      {Column::h, "20"},
+                      {Column::h2, "15"},
+                      {Column::d, "30"},
+                      {Column::eirp_w, "30000,5"}});
+    const std::vector<std::string_view> fields(row.begin(), row.end());
+    RowResult result;
+    screener.screen(fields, result);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.generalPublic, "46440,59");
+    EXPECT_EQ(result.occupational, "232202,97");
+    EXPECT_EQ(result.ratioGeneralPublic, "0,646");
+    EXPECT_EQ(result.ratioOccupational, "0,1292");
 }
 
 // From 1e13 W on, the printed threshold has fewer decimals than the rounded value: here
@@ -260,26 +290,65 @@ const HeaderCase kHeaders[] = {
       "tilt_deg", "beamwidth_deg"},
      ""},
     {{"beamwidth_deg", "note", "tilt_deg", "sidelobe_db", "d", "a", "h2", "h", "directivity",
-      "accessibility", "frequency_mhz", "id", "eirp_w"},
+      "accessibility", "frequency_mhz", "id", "eirp_w", "site"},
      ""},
-    {{"id", "frequency_mhz", "accessibility", "directivity", "h", "h2", "a", "sidelobe_db",
-      "tilt_deg", "beamwidth_deg"},
-     "the header has no column \"d\""},
-    {{"id", "frequency_mhz", "accessibility", "directivity", "h", "h2", "a", "D", "sidelobe_db",
-      "tilt_deg", "beamwidth_deg"},
-     "the header has no column \"d\""},
-    {{"id", "frequency_mhz", "accessibility", "directivity", "h", "h2", "a", "d", "sidelobe_db",
-      "tilt_deg", "beamwidth_deg", "h"},
+    // Only some formulas read d, a, h2 and the antenna values.
+    {{"frequency_mhz", "accessibility", "directivity", "h"}, ""},
+    {{" Frequency_MHz", "ACCESSIBILITY ", "\tDirectivity", "H", "Site"}, ""},
+    {{"id", "frequency_mhz", "accessibility", "directivity", "d"},
+     "the header has no column \"h\"; its columns are \"id\", \"frequency_mhz\", "
+     "\"accessibility\", \"directivity\", \"d\""},
+    {{"id", "frequency_mhz", "accessibility", "directivity", "h", "d", " H"},
      "the header names the column \"h\" twice"},
-    {{}, "the header has no column \"id\""},
+    {{"frequency", "accessibility", "directivity", "h"},
+     "the header has no column \"frequency_mhz\"; its columns are \"frequency\", "
+     "\"accessibility\", \"directivity\", \"h\""},
+    // A no-break space is not white space to the number reader, so not to header names either.
+    {{"frequency_mhz", "accessibility", "directivity", "h\xC2\xA0"},
+     "the header has no column \"h\"; its columns are \"frequency_mhz\", \"accessibility\", "
+     "\"directivity\", \"h\xC2\xA0\""},
+    {{}, "the header has no column \"frequency_mhz\"; its columns are none"},
 };
 
-TEST(RowScreener, HeaderNeedsEveryColumnButEirpOnce) {
+TEST(RowScreener, HeaderNeedsWhatEveryRowReadsOnce) {
     for (const HeaderCase& c : kHeaders) {
         std::string problem;
         const auto screener = RowScreener::fromHeader(c.header, problem);
         EXPECT_EQ(screener.has_value(), *c.problem == '\0') << c.problem;
         EXPECT_EQ(problem, c.problem);
+    }
+}
+
+// A cell is read as the number reader reads a number: ASCII white space around it is ignored,
+// any other character is part of it.
+TEST(RowScreener, OneWhiteSpaceRuleForEveryCell) {
+    struct Case {
+        const char* around; // put before and after every cell of the row
+        bool screened;
+    };
+    const Case cases[] = {
+        {" ", true}, {"\t", true}, {"\r\n", true}, {"\xC2\xA0", false}, {"\xE2\x80\xAF", false},
+    };
+    for (const Case& c : cases) {
+        auto row = rowOf({{Column::frequency_mhz, "150"},
+                          {Column::accessibility, "2"},
+                          {Column::directivity, "1"},
+                          {Column::h, "12"},
+                          {Column::d, "5"},
+                          {Column::eirp_w, "100"}});
+        for (std::string& cell : row) {
+            cell = c.around + cell + c.around;
+        }
+        const RowResult result = screen(row);
+        EXPECT_EQ(result.generalPublic, c.screened ? "157.08" : "") << c.around;
+        EXPECT_EQ(result.verdictGeneralPublic, c.screened ? "compliant" : "") << c.around;
+        // Every cell is refused alike: numbers, categories and the EIRP.
+        if (!c.screened) {
+            EXPECT_EQ(result.error, "frequency_mhz: Invalid frequency value; accessibility: "
+                                    "Accessibility category must be 1, 2, 3 or 4; directivity: "
+                                    "Directivity category must be 1, 2 or 3; eirp_w: Invalid EIRP "
+                                    "value");
+        }
     }
 }
 

@@ -43,8 +43,10 @@ RunOutcome run(const std::string& input) {
 
 const std::string kHeader =
     "id,frequency_mhz,accessibility,directivity,h,h2,a,d,sidelobe_db,tilt_deg,beamwidth_deg,eirp_w";
-const std::string kOutputHeader = kHeader + ",general_public_w,occupational_w,"
-                                            "verdict_general_public,verdict_occupational,error";
+const std::string kOutputHeader = kHeader +
+                                  ",general_public_w,occupational_w,verdict_general_public,"
+                                  "verdict_occupational,ratio_general_public,ratio_occupational,"
+                                  "error";
 
 struct BadRow {
     const char* name;
@@ -118,9 +120,9 @@ TEST_P(BadRowTest, IsReportedAndTheRunGoesOn) {
     }
     const std::size_t badRow = r.output.find('\n') + 1;
     const std::size_t goodRow = r.output.find('\n', badRow) + 1;
-    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,," + error + "\n"))
+    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,,,," + error + "\n"))
         << r.output;
-    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,\n");
+    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,,,\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
@@ -135,10 +137,11 @@ TEST(ScreenCsv, CopiesTheInputColumnsInTheirOrderAndAddsTheResults) {
     EXPECT_EQ(r.status, k52::screen::kSomeRowsFailed);
     EXPECT_EQ(r.output, "note,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
                         "accessibility,frequency_mhz,id,general_public_w,occupational_w,"
-                        "verdict_general_public,verdict_occupational,error\n"
+                        "verdict_general_public,verdict_occupational,ratio_general_public,"
+                        "ratio_occupational,error\n"
                         "\"multi\r\nline, \"\"quoted\"\"\",,,-10,30,,15,20,2,3,900,worked,"
-                        "45804.42,229022.1,,,\n"
-                        "x,,,,,,,,1,2,150,bad,,,,,d: Insert d value; h: Insert h value\n");
+                        "45804.42,229022.1,,,,,\n"
+                        "x,,,,,,,,1,2,150,bad,,,,,,,d: Insert d value; h: Insert h value\n");
     // The quoted line break puts the bad row on line 4.
     EXPECT_EQ(r.report.rowErrors,
               std::vector<std::string>{"line 4: d: Insert d value; h: Insert h value"});
@@ -152,7 +155,7 @@ TEST(ScreenCsv, UnterminatedQuoteIsOneBadRow) {
               std::vector<std::string>{
                   "line 2: id: Quoted field not closed before the end of the input"});
     EXPECT_EQ(r.output, kOutputHeader + "\n\"s,150,1,1,10,,,,,,,\ngood,150,1,1,10,,,,,,,\n\""
-                                        ",,,,,,,,,,,,,,,,id: Quoted field not closed before the "
+                                        ",,,,,,,,,,,,,,,,,,id: Quoted field not closed before the "
                                         "end of the input\n");
 }
 
@@ -160,8 +163,8 @@ TEST(ScreenCsv, AllRowsScreened) {
     const RunOutcome r = run(kHeader + "\na,150,1,1,10,,,,,,,2000\n\nb,900,3,2,20,15,,30,-10,,,\n");
     EXPECT_EQ(r.status, k52::screen::kAllRowsScreened);
     EXPECT_EQ(r.output, kOutputHeader + "\na,150,1,1,10,,,,,,,2000,1608.5,8042.48,assess,"
-                                        "compliant,\nb,900,3,2,20,15,,30,-10,,,,45804.42,"
-                                        "229022.1,,,\n");
+                                        "compliant,1.244,0.2487,\nb,900,3,2,20,15,,30,-10,,,,"
+                                        "45804.42,229022.1,,,,,\n");
     EXPECT_TRUE(r.report.rowErrors.empty());
 }
 
@@ -180,7 +183,8 @@ TEST(ScreenCsv, UnusableInputWritesNothing) {
     const Unusable cases[] = {
         {"", "the input is empty: it needs a header row"},
         {"\n\r\n", "the input is empty: it needs a header row"},
-        {"id,frequency_mhz\n1,150\n", "the header has no column \"accessibility\""},
+        {"id,frequency_mhz\n1,150\n",
+         "the header has no column \"accessibility\"; its columns are \"id\", \"frequency_mhz\""},
         {"\"id\"x,frequency_mhz\n", "the header row has broken quoting"},
     };
     for (const Unusable& c : cases) {

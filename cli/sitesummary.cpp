@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/sitesummary.h"
+
+#include "cli/ratio.h"
+
+#include <cmath>
+
+namespace k52::screen {
+namespace {
+
+// A sum as printed, and its verdict, which the printed figure agrees with.
+std::pair<std::string, std::string_view> sumAndVerdict(double sum, char decimalSeparator) {
+    const bool below = sumBelowOne(sum);
+    return {std::isfinite(sum) ? formatRatio(sum, below, decimalSeparator) : std::string(),
+            below ? kCompliant : kAssess};
+}
+
+} // namespace
+
+void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
+    auto found = index_.find(site);
+    if (found == index_.end()) {
+        found = index_.emplace(std::string(site), sites_.size()).first;
+        Site& added = sites_.emplace_back();
+        added.name = &found->first;
+        added.firstLine = line;
+    }
+    Site& s = sites_[found->second];
+    ++s.transmitters;
+    if (row.ratios) {
+        ++s.screened;
+        s.sumGeneralPublic += row.ratios->generalPublic;
+        s.sumOccupational += row.ratios->occupational;
+    } else if (s.firstUnscreened == Unscreened::none) {
+        s.firstUnscreenedLine = line;
+        s.firstUnscreened = !row.error.empty() ? Unscreened::noThreshold
+                            : !row.hasEirp     ? Unscreened::noEirp
+                                               : Unscreened::noFiniteRatio;
+    }
+}
+
+std::string SiteSummary::errorOf(const Site& site) const {
+    if (site.name->empty()) {
+        // Rows without a name may belong to any number of sites: adding them up would mean
+        // nothing, and passing them would be a guess.
+        return "rows without a site name, the first on line " + std::to_string(site.firstLine);
+    }
+    if (site.firstUnscreened == Unscreened::none) {
+        return {};
+    }
+    // In the order of Unscreened.
+    constexpr std::string_view kReasons[] = {"", "no threshold", "no eirp_w", "no finite ratio"};
+    std::string error = "not screened: line " + std::to_string(site.firstUnscreenedLine) + " (" +
+                        std::string(kReasons[static_cast<std::size_t>(site.firstUnscreened)]) + ")";
+    if (const std::uint64_t more = site.transmitters - site.screened - 1; more > 0) {
+        error += " and " + std::to_string(more) + (more == 1 ? " more row" : " more rows");
+    }
+    return error;
+}
+
+void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
+    for (const std::string_view name : kSiteColumns) {
+        writer.field(name);
+    }
+    writer.endRecord();
+    for (const Site& site : sites_) {
+        writer.field(*site.name);
+        writer.field(std::to_string(site.transmitters));
+        writer.field(std::to_string(site.screened));
+        const std::string error = errorOf(site);
+        if (error.empty()) {
+            const auto [generalPublic, generalPublicVerdict] =
+                sumAndVerdict(site.sumGeneralPublic, decimalSeparator);
+            const auto [occupational, occupationalVerdict] =
+                sumAndVerdict(site.sumOccupational, decimalSeparator);
+            writer.field(generalPublic);
+            writer.field(occupational);
+            writer.field(generalPublicVerdict);
+            writer.field(occupationalVerdict);
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                writer.field({});
+            }
+        }
+        writer.field(error);
+        writer.endRecord();
+    }
+}
+
+} // namespace k52::screen
