@@ -115,6 +115,9 @@ void roundToDecimals(DecimalDigits& number, int decimals) {
 // Built from the right, where the groups start; separators go in reversed so that the final
 // reversal restores them.
 std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols) {
+    if (symbols.groupSizes.empty() || symbols.groupSizes.front() <= 0) {
+        return std::string(digits); // ungrouped, as k52-screen writes its thresholds
+    }
     std::string out;
     out.reserve(digits.size() * (1 + symbols.groupSeparator.size()));
     std::size_t sizeIndex = 0;

@@ -1,62 +1,56 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/ratio.h"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace k52::screen {
 namespace {
 
-constexpr int kNoiseDigits = 12;
-constexpr int kShownDigits = 4;
+// The four shown digits are the integer part of the ratio scaled into [1000, 10000); rounding
+// to 12 significant digits leaves 8 decimals of that, so a remainder below half of 1e-8 is
+// noise.
+constexpr double kNoise = 0.5e-8;
 
-// The significant digits of a positive finite value rounded to kNoiseDigits, and the power of
-// ten of the first one.
-struct Decimal {
-    std::array<char, kNoiseDigits> digits;
-    int exponent;
-};
+double powerOfTen(int exponent) {
+    constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return exponent >= 0 && exponent <= 22 ? kExact[exponent] : std::pow(10.0, exponent);
+}
 
-Decimal decimalOf(double value) {
-    // "d.ddddddddddde-XXX" at most.
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::scientific, kNoiseDigits - 1);
-    Decimal decimal{};
-    const char* p = text.data();
-    for (int i = 0; i < kNoiseDigits; ++i, ++p) {
-        if (*p == '.') {
-            ++p;
-        }
-        decimal.digits[i] = *p;
-    }
-    ++p; // 'e'
-    decimal.exponent = 0;
-    std::from_chars(*p == '+' ? p + 1 : p, result.ptr, decimal.exponent);
-    return decimal;
+// The ratio scaled by 10^(3 - exponent): within rounding, in [1000, 10000).
+double scaled(double ratio, int exponent) {
+    const int shift = 3 - exponent;
+    return shift >= 0 ? ratio * powerOfTen(shift) : ratio / powerOfTen(-shift);
 }
 
 } // namespace
 
-std::string formatRatio(double ratio, bool belowOne, char decimalSeparator) {
+void formatRatio(double ratio, bool belowOne, char decimalSeparator, std::string& text) {
     if (!std::isfinite(ratio)) {
-        return {};
+        text.clear();
+        return;
     }
     if (ratio <= 0.0) {
-        return "0";
+        text.assign(1, '0');
+        return;
     }
-    const Decimal decimal = decimalOf(ratio);
-    int shown = 0;
-    for (int i = 0; i < kShownDigits; ++i) {
-        shown = shown * 10 + (decimal.digits[i] - '0');
+    // Four significant digits `shown` times 10^(exponent - 3). The binary exponent gives the
+    // decimal one to within one: 78913 / 2^18 is just below log10(2).
+    int binary = 0;
+    std::frexp(ratio, &binary);
+    int exponent = ((binary - 1) * 78913) >> 18;
+    double m = scaled(ratio, exponent);
+    while (m >= 10000.0) {
+        m = scaled(ratio, ++exponent);
     }
-    int exponent = decimal.exponent;
-    for (int i = kShownDigits; i < kNoiseDigits; ++i) {
-        if (decimal.digits[i] != '0') {
-            ++shown;
-            break;
-        }
+    while (m < 1000.0) {
+        m = scaled(ratio, --exponent);
+    }
+    auto shown = static_cast<int>(m); // m is positive: truncation is the floor
+    if (m - shown >= kNoise) {
+        ++shown;
     }
     if (shown == 10000) {
         shown = 1000;
@@ -67,25 +61,41 @@ std::string formatRatio(double ratio, bool belowOne, char decimalSeparator) {
         exponent = -1;
     }
 
-    std::string digits = std::to_string(shown);
-    if (exponent >= kShownDigits - 1) {
-        return digits + std::string(static_cast<std::size_t>(exponent - (kShownDigits - 1)), '0');
+    char digits[4];
+    for (int i = 3; i >= 0; --i, shown /= 10) {
+        digits[i] = static_cast<char>('0' + shown % 10);
     }
-    std::string integer = "0";
-    if (exponent >= 0) {
-        integer = digits.substr(0, static_cast<std::size_t>(exponent + 1));
-        digits.erase(0, integer.size());
+    // A double's decimal exponent lies within ±324.
+    char out[340];
+    char* p = out;
+    if (exponent >= 3) {
+        p = std::copy_n(digits, 4, p);
+        p = std::fill_n(p, exponent - 3, '0');
     } else {
-        digits.insert(0, static_cast<std::size_t>(-exponent - 1), '0');
+        const int integerDigits = exponent >= 0 ? exponent + 1 : 0;
+        int kept = 4; // without the trailing zeros after the separator
+        while (kept > integerDigits && digits[kept - 1] == '0') {
+            --kept;
+        }
+        if (integerDigits > 0) {
+            p = std::copy_n(digits, integerDigits, p);
+        } else {
+            *p++ = '0';
+        }
+        if (kept > integerDigits) {
+            *p++ = decimalSeparator;
+            if (exponent < 0) {
+                p = std::fill_n(p, -exponent - 1, '0');
+            }
+            p = std::copy(digits + integerDigits, digits + kept, p);
+        }
     }
-    while (!digits.empty() && digits.back() == '0') {
-        digits.pop_back();
-    }
-    return digits.empty() ? integer : integer + decimalSeparator + digits;
+    text.assign(out, static_cast<std::size_t>(p - out));
 }
 
 bool sumBelowOne(double sum) {
-    return sum < 1.0 && (sum <= 0.0 || decimalOf(sum).exponent < 0);
+    // Below 1 - 5e-13 a sum rounds to 0.999999999999 or less at 12 significant digits.
+    return sum < 1.0 - 5e-13;
 }
 
 } // namespace k52::screen

@@ -8,7 +8,6 @@
 #include "cli/ratio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace k52::screen {
@@ -90,12 +89,13 @@ std::string quotedList(std::span<const std::string_view> names) {
     return list.empty() ? "none" : list;
 }
 
-// One ratio as printed, with the verdict it must agree with.
-std::string ratioText(const ExposureVerdict& verdict, char decimalSeparator) {
-    if (!verdict.ratio || !std::isfinite(*verdict.ratio)) {
-        return {};
+// One ratio as printed, with the verdict it must agree with; empty without a finite ratio.
+void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
+    if (verdict.ratio) {
+        formatRatio(*verdict.ratio, verdict.compliant, decimalSeparator, text);
+    } else {
+        text.clear();
     }
-    return formatRatio(*verdict.ratio, verdict.compliant, decimalSeparator);
 }
 
 } // namespace
@@ -147,7 +147,15 @@ void RowScreener::setDecimalSeparator(char separator) {
 
 std::string_view RowScreener::cell(std::span<const std::string_view> row, Column column) const {
     const std::size_t at = index_[static_cast<std::size_t>(column)];
-    return at < row.size() ? trimNumberSpace(row[at]) : std::string_view();
+    if (at >= row.size()) {
+        return {};
+    }
+    const std::string_view text = row[at];
+    // Most cells have nothing to trim; white space is never above ' '.
+    if (text.empty() || (text.front() > ' ' && text.back() > ' ')) {
+        return text;
+    }
+    return trimNumberSpace(text);
 }
 
 void RowScreener::setField(Field field, std::string_view text, bool enabled) {
@@ -251,8 +259,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     const ExposureVerdict forOccupational = judgeEirp(*eirp, occupational);
     result.verdictGeneralPublic = forGeneralPublic.compliant ? kCompliant : kAssess;
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
-    result.ratioGeneralPublic = ratioText(forGeneralPublic, decimalSeparator_);
-    result.ratioOccupational = ratioText(forOccupational, decimalSeparator_);
+    writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
+    writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
     if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
         result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
     }

@@ -3,16 +3,15 @@
 
 #include "cli/ratio.h"
 
-#include <cmath>
-
 namespace k52::screen {
 namespace {
 
 // A sum as printed, and its verdict, which the printed figure agrees with.
 std::pair<std::string, std::string_view> sumAndVerdict(double sum, char decimalSeparator) {
     const bool below = sumBelowOne(sum);
-    return {std::isfinite(sum) ? formatRatio(sum, below, decimalSeparator) : std::string(),
-            below ? kCompliant : kAssess};
+    std::string text;
+    formatRatio(sum, below, decimalSeparator, text);
+    return {text, below ? kCompliant : kAssess};
 }
 
 } // namespace
