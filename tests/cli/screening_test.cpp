@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,19 @@ struct RunOutcome {
     RecordingReport report;
 };
 
-RunOutcome run(const std::string& input) {
+RunOutcome run(const std::string& input, const k52::screen::ScreeningOptions& options = {}) {
     StringSource source(input);
     StringSink sink;
     RunOutcome r;
-    r.status = screenCsv(source, sink, r.report);
+    r.status = screenCsv(source, sink, r.report, options);
     r.output = sink.text;
     return r;
+}
+
+// The output row after the header.
+std::string firstRow(const std::string& output) {
+    const std::size_t start = output.find('\n') + 1;
+    return output.substr(start, output.find('\n', start) + 1 - start);
 }
 
 const std::string kHeader =
@@ -193,6 +200,198 @@ TEST(ScreenCsv, UnusableInputWritesNothing) {
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.message});
     }
+}
+
+struct HeaderLine {
+    const char* name;
+    std::string input;             // a header line and one row
+    std::optional<char> delimiter; // given; none: detected
+    int status;
+    std::string outcome; // the first output row, or the fatal message when the status is 2
+    friend void PrintTo(const HeaderLine& c, std::ostream* out) { *out << c.name; }
+};
+
+const HeaderLine kHeaderLines[] = {
+    {"Comma",
+     "frequency_mhz,accessibility,directivity,h,d\n150,2,1,12,5\n",
+     {},
+     0,
+     "150,2,1,12,5,157.08,785.4,,,,,\n"},
+    {"Semicolon",
+     "frequency_mhz;accessibility;directivity;h;d\n150;2;1;12;5\n",
+     {},
+     0,
+     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+    {"Tab",
+     "frequency_mhz\taccessibility\tdirectivity\th\td\n150\t2\t1\t12\t5\n",
+     {},
+     0,
+     "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\n"},
+    {"MixedCase",
+     "Frequency_MHz,ACCESSIBILITY,Directivity,H,D\n150,2,1,12,5\n",
+     {},
+     0,
+     "150,2,1,12,5,157.08,785.4,,,,,\n"},
+    {"Spaces",
+     " frequency_mhz ; accessibility;directivity ;\th; d \r\n150;2;1;12;5\r\n",
+     {},
+     0,
+     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+    // A semicolon header with commas in its names: the semicolon finds more of them.
+    {"SemicolonWithCommasInNames",
+     "note, free;frequency_mhz;accessibility;directivity;h\nx;150;1;1;10\n",
+     {},
+     0,
+     "x;150;1;1;10;1608,5;8042,48;;;;;\n"},
+    {"MissingUnusedColumn",
+     "frequency_mhz,accessibility,directivity,h\n150,1,1,10\n",
+     {},
+     0,
+     "150,1,1,10,1608.5,8042.48,,,,,\n"},
+    {"MissingNeededColumn",
+     "frequency_mhz,accessibility,directivity,h\n150,2,1,12\n",
+     {},
+     1,
+     "150,2,1,12,,,,,,,d: Insert d value\n"},
+    {"MissingColumnEveryRowNeeds",
+     "frequency_mhz;accessibility;directivity;d\n150;2;1;5\n",
+     {},
+     2,
+     "the header has no column \"h\"; its columns are \"frequency_mhz\", \"accessibility\", "
+     "\"directivity\", \"d\""},
+    {"GivenDelimiterThatDoesNotSplitIt", "frequency_mhz;accessibility;directivity;h\n150;1;1;10\n",
+     ',', 2,
+     "the header has no column \"frequency_mhz\"; its columns are "
+     "\"frequency_mhz;accessibility;directivity;h\""},
+    {"GivenDelimiter", "frequency_mhz|accessibility|directivity|h\n150|1|1|10\n", '|', 0,
+     "150|1|1|10|1608.5|8042.48|||||\n"},
+    {"NamedTwice",
+     "frequency_mhz,accessibility,directivity,h,H \n150,1,1,10,10\n",
+     {},
+     2,
+     "the header names the column \"h\" twice"},
+};
+
+class HeaderLineTest : public ::testing::TestWithParam<HeaderLine> {};
+
+TEST_P(HeaderLineTest, GivesItsOutcome) {
+    const HeaderLine& c = GetParam();
+    k52::screen::ScreeningOptions options;
+    options.delimiter = c.delimiter;
+    const RunOutcome r = run(c.input, options);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == k52::screen::kInputUnusable) {
+        EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.outcome});
+        EXPECT_EQ(r.output, "");
+    } else {
+        EXPECT_TRUE(r.report.fatals.empty());
+        EXPECT_EQ(firstRow(r.output), c.outcome) << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderLineTest, ::testing::ValuesIn(kHeaderLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A decimal comma is read in any cell, unquoted where the delimiter allows it, and the output
+// follows the input's convention unless told otherwise.
+TEST(ScreenCsv, DecimalCommasInAndOut) {
+    const std::string semicolon = "frequency_mhz;accessibility;directivity;sidelobe_db;h;h2;d;"
+                                  "eirp_w\n912,5;3;2;-10,0;20;15;30,0;30000,5\n";
+    const std::string comma = "frequency_mhz,accessibility,directivity,sidelobe_db,h,h2,d,"
+                              "eirp_w\n\"912,5\",3,2,-10.0,20,15,30,30000.5\n";
+    struct Case {
+        const std::string& input;
+        std::optional<char> decimalSeparator;
+        std::string row;
+    };
+    const Case cases[] = {
+        {semicolon,
+         {},
+         "912,5;3;2;-10,0;20;15;30,0;30000,5;46440,59;232202,97;compliant;compliant;"
+         "0,646;0,1292;\n"},
+        {semicolon, '.',
+         "912,5;3;2;-10,0;20;15;30,0;30000,5;46440.59;232202.97;compliant;"
+         "compliant;0.646;0.1292;\n"},
+        {comma,
+         {},
+         "\"912,5\",3,2,-10.0,20,15,30,30000.5,46440.59,232202.97,compliant,compliant,"
+         "0.646,0.1292,\n"},
+        {comma, ',',
+         "\"912,5\",3,2,-10.0,20,15,30,30000.5,\"46440,59\",\"232202,97\",compliant,"
+         "compliant,\"0,646\",\"0,1292\",\n"},
+    };
+    for (const Case& c : cases) {
+        k52::screen::ScreeningOptions options;
+        options.decimalSeparator = c.decimalSeparator;
+        const RunOutcome r = run(c.input, options);
+        EXPECT_EQ(r.status, k52::screen::kAllRowsScreened);
+        EXPECT_EQ(firstRow(r.output), c.row);
+    }
+}
+
+struct SitesCase {
+    const char* name;
+    std::string rows; // after the header "site,frequency_mhz,accessibility,directivity,h,d,eirp_w"
+    std::string summary; // after the summary's header
+    friend void PrintTo(const SitesCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Category 2 dipoles at 150 MHz, h = 12, d = 5: thresholds 157.08 and 785.4 W.
+const SitesCase kSites[] = {
+    {"AllCompliant", "A,150,2,1,12,5,50\nA,150,2,1,12,5,50\nB,150,2,1,12,5,100\n",
+     "A,2,2,0.6367,0.1274,compliant,compliant,\nB,1,1,0.6367,0.1274,compliant,compliant,\n"},
+    // Each row passes on its own; together they do not.
+    {"EachCompliantButNotTheSum",
+     "roof,150,2,1,12,5,60\nroof,150,2,1,12,5,60\nroof,150,2,1,12,5,60\n",
+     "roof,3,3,1.146,0.2292,assess,compliant,\n"},
+    // 109.956 + 31.416 + 15.708 W is 0.7 + 0.2 + 0.1 of 157.08 W: exactly 1, short of it in
+    // floating point.
+    {"SumOfExactlyOne", "s,150,2,1,12,5,109.956\ns,150,2,1,12,5,31.416\ns,150,2,1,12,5,15.708\n",
+     "s,3,3,1,0.2,assess,compliant,\n"},
+    {"RowsNeedNotBeAdjacent", "A,150,2,1,12,5,100\nB,150,2,1,12,5,10\nA,150,2,1,12,5,100\n",
+     "A,2,2,1.274,0.2547,assess,compliant,\nB,1,1,0.06367,0.01274,compliant,compliant,\n"},
+    {"OneRowUnscreened", "A,150,2,1,12,5,10\nA,150,2,1,12,5,\nA,150,2,1,12,5,\n",
+     "A,3,1,,,,,not screened: line 3 (no eirp_w) and 1 more row\n"},
+    {"OneBadRow", "A,150,2,1,12,,10\nA,150,2,1,12,5,10\n",
+     "A,2,1,,,,,not screened: line 2 (no threshold)\n"},
+    // A category 1 dipole at h = 2 m has thresholds of 0 W: an EIRP is never below them, and the
+    // ratio is infinite.
+    {"ZeroThreshold", "A,150,1,1,2,,10\n", "A,1,0,,,,,not screened: line 2 (no finite ratio)\n"},
+    {"SiteNamesTrimmed", "A ,150,2,1,12,5,10\n\tA,150,2,1,12,5,10\n",
+     "A,2,2,0.1274,0.02547,compliant,compliant,\n"},
+    {"NoSiteName", "A,150,2,1,12,5,10\n,150,2,1,12,5,10\n ,150,2,1,12,5,10\n",
+     "A,1,1,0.06367,0.01274,compliant,compliant,\n"
+     ",2,2,,,,,\"rows without a site name, the first on line 3\"\n"},
+};
+
+class SitesTest : public ::testing::TestWithParam<SitesCase> {};
+
+TEST_P(SitesTest, SumsTheRatiosOfEachSite) {
+    const SitesCase& c = GetParam();
+    StringSource source("site,frequency_mhz,accessibility,directivity,h,d,eirp_w\n" + c.rows);
+    StringSink output;
+    StringSink sites;
+    RecordingReport report;
+    k52::screen::ScreeningOptions options;
+    options.sites = &sites;
+    screenCsv(source, output, report, options);
+    EXPECT_EQ(sites.text, "site,transmitters,screened,sum_ratio_general_public,"
+                          "sum_ratio_occupational,verdict_general_public,verdict_occupational,"
+                          "error\n" +
+                              c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, SitesTest, ::testing::ValuesIn(kSites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenCsv, SiteSummaryNeedsASiteColumn) {
+    StringSink sites;
+    k52::screen::ScreeningOptions options;
+    options.sites = &sites;
+    const RunOutcome r = run(kHeader + "\n", options);
+    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(r.report.fatals, std::vector<std::string>{"a site summary needs a column \"site\""});
+    EXPECT_EQ(sites.text, "");
 }
 
 } // namespace
