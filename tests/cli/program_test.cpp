@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,8 +74,8 @@ protected:
         const fs::path in = write("stdin", stdinText);
         const fs::path out = dir_ / "stdout";
         const fs::path err = dir_ / "stderr";
-        const std::string command = "'" K52_SCREEN_PATH "' " + arguments + " < '" + in.string() +
-                                    "' " +
+        const std::string command = prefix_ + "'" K52_SCREEN_PATH "' " + arguments + " < '" +
+                                    in.string() + "' " +
                                     (redirect.empty() ? "> '" + out.string() + "'" : redirect) +
                                     " 2> '" + err.string() + "'";
         const int raw = std::system(command.c_str());
@@ -81,6 +84,7 @@ protected:
     }
 
     fs::path dir_;
+    std::string prefix_; // shell text before the program: a folder to run in, the environment
 };
 
 TEST_F(ProgramTest, EveryRowScreenedExitsWithZero) {
@@ -136,6 +140,18 @@ const Unreadable kUnreadable[] = {
      "k52-screen: the header has no column \"accessibility\"", 1},
     {"UnknownOption", "--fast", kHeader, "k52-screen: unknown option --fast\nTry", 2},
     {"TwoFiles", "a.csv b.csv", kHeader, "k52-screen: only one input file can be given\nTry", 2},
+    {"OptionWithoutValue", "-o", kHeader, "k52-screen: option -o needs a value\nTry", 2},
+    {"LongDelimiter", "-d ab", kHeader, "k52-screen: the delimiter must be one character", 2},
+    {"QuoteDelimiter", "--delimiter='\"'", kHeader, "k52-screen: the delimiter must be one", 2},
+    {"ValueForAFlag", "--tab=x", kHeader, "k52-screen: unknown option --tab=x\nTry", 2},
+    {"SameOutputAndSites", "-o x.csv --sites x.csv", kHeader,
+     "k52-screen: the output and the site summary need different files\nTry", 2},
+    {"BothToStandardOutput", "--sites -", kHeader,
+     "k52-screen: the output and the site summary need different files\nTry", 2},
+    {"SitesWithoutSiteColumn", "--sites %DIR%/sites.csv", kHeader,
+     "k52-screen: a site summary needs a column \"site\"", 1},
+    {"OutputInMissingFolder", "-o /nonexistent/out.csv", kHeader,
+     "k52-screen: cannot create /nonexistent/out.csv: No such file or directory", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableTest, ::testing::ValuesIn(kUnreadable),
@@ -152,10 +168,209 @@ TEST_F(ProgramTest, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: k52-screen [OPTION]... [FILE]\n"));
     EXPECT_NE(help.out.find("below the threshold as printed"), std::string::npos);
+    EXPECT_EQ(runProgram("-h").out, help.out);
+    EXPECT_EQ(runProgram("-t --help").out, help.out);
 
     const Outcome version = runProgram("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "k52-screen " K52_VERSION "\n");
 }
+
+// Options and their values in each of their spellings, and "--" before a file name that
+// begins with "-".
+TEST_F(ProgramTest, OptionSpellings) {
+    const std::string tabbed = "frequency_mhz\taccessibility\tdirectivity\th\n150\t1\t1\t10\n";
+    const std::string row = "150\t1\t1\t10\t1608.5\t8042.48\t\t\t\t\t\n";
+    write("-odd.csv", tabbed);
+    prefix_ = "cd " + shellQuoted(dir_) + " && ";
+    for (const char* arguments : {"", "-t", "--tab", "-d '\t'", "-d'\t'", "--delimiter=tab",
+                                  "--delimiter '\t' -", "-t -- -odd.csv", "-- -odd.csv"}) {
+        const Outcome o = runProgram(arguments, tabbed);
+        EXPECT_EQ(o.status, 0) << arguments << o.err;
+        EXPECT_TRUE(o.out.ends_with(row)) << arguments << o.out;
+    }
+    const Outcome point = runProgram("--decimal-comma --decimal-point", tabbed);
+    EXPECT_TRUE(point.out.ends_with(row)) << point.out;
+    const Outcome comma = runProgram("--decimal-comma", tabbed);
+    EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\n")) << comma.out;
+}
+
+// -o puts the output under its name only when the run is complete, and never leaves a
+// temporary file.
+class OutputFileTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        out_ = dir_ / "out";
+        fs::create_directories(out_);
+    }
+    std::vector<std::string> outFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path out_;
+};
+
+TEST_F(OutputFileTest, WritesTheFileAndNothingElse) {
+    const Outcome o = runProgram("-o " + shellQuoted(out_ / "screened.csv") + " --sites " +
+                                     shellQuoted(out_ / "sites.csv"),
+                                 "site," + kHeader + "m," + kGood + "m," + kBad);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"screened.csv", "sites.csv"}));
+    EXPECT_TRUE(readFile(out_ / "screened.csv").starts_with("site,id,")) << o.err;
+    EXPECT_TRUE(readFile(out_ / "sites.csv")
+                    .ends_with("m,2,0,,,,,not screened: line 2 (no eirp_w) and 1 more row\n"));
+    // The file gets the usual permissions, not the private ones of a temporary file.
+    EXPECT_NE(fs::status(out_ / "screened.csv").permissions() & fs::perms::others_read,
+              fs::perms::none);
+}
+
+TEST_F(OutputFileTest, AFailedRunLeavesTheOldFile) {
+    const fs::path target = out_ / "screened.csv";
+    std::ofstream(target) << "old\n";
+    const Outcome o = runProgram("-o " + shellQuoted(target), "id,frequency_mhz\n1,150\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(readFile(target), "old\n");
+    EXPECT_EQ(outFiles(), std::vector<std::string>{"screened.csv"});
+}
+
+TEST_F(OutputFileTest, UnwritableFolderLeavesNoFile) {
+    write("plain-file", "");
+    std::vector<fs::path> targets = {dir_ / "missing" / "screened.csv",
+                                     dir_ / "plain-file" / "screened.csv"};
+    if (::geteuid() != 0) {
+        fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec);
+        targets.push_back(out_ / "screened.csv");
+    }
+    for (const fs::path& target : targets) {
+        const Outcome o = runProgram("-o " + shellQuoted(target), kHeader + kGood);
+        EXPECT_EQ(o.status, 2) << target;
+        EXPECT_TRUE(o.err.starts_with("k52-screen: cannot create " + target.string() + ": "))
+            << o.err;
+        EXPECT_FALSE(fs::exists(target));
+    }
+    fs::permissions(out_, fs::perms::owner_all);
+    EXPECT_TRUE(outFiles().empty());
+}
+
+// Special files are written to as they are.
+TEST_F(OutputFileTest, DeviceIsWrittenDirectly) {
+    EXPECT_EQ(runProgram("-o /dev/null", kHeader + kGood).status, 0);
+    EXPECT_EQ(runProgram("-o /dev/full", kHeader + kGood).status, 2);
+}
+
+// A run stopped by a signal while it waits for input leaves neither the file nor a temporary
+// one. (A shell starts background jobs with SIGINT ignored, and the program keeps it so.)
+TEST_F(OutputFileTest, InterruptedRunLeavesNoFile) {
+    for (const char* signal : {"TERM", "HUP"}) {
+        const fs::path fifo = dir_ / "input";
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const fs::path script = write(
+            "interrupt.sh",
+            "'" K52_SCREEN_PATH "' -o " + shellQuoted(out_ / "screened.csv") + " --sites " +
+                shellQuoted(out_ / "sites.csv") + " " + shellQuoted(fifo) +
+                " 2>/dev/null &\npid=$!\nexec 3>" + shellQuoted(fifo) +
+                "\nprintf 'site,frequency_mhz,accessibility,directivity,h\\nm,150,1,1,10\\n' >&3\n"
+                "sleep 0.3\nkill -" +
+                signal + " $pid\nwait $pid\necho $? > " + shellQuoted(dir_ / "status") + "\n");
+        ASSERT_EQ(std::system(("timeout 20 bash " + shellQuoted(script)).c_str()), 0);
+        EXPECT_NE(readFile(dir_ / "status"), "0\n") << signal;
+        EXPECT_TRUE(outFiles().empty()) << signal;
+    }
+}
+
+// The output does not depend on the user's locale, on how the input arrives or on whether the
+// delimiter was detected or given.
+struct Delivery {
+    const char* name;
+    const char* locale;
+    enum class Path { file, redirect, pipe } path;
+    bool detected;
+    friend void PrintTo(const Delivery& c, std::ostream* out) { *out << c.name; }
+};
+
+class DeliveryTest : public ProgramTest, public ::testing::WithParamInterface<Delivery> {
+protected:
+    // Feeds `text` through a pipe in chunks of odd sizes, with pauses, so that reads return
+    // pieces of records.
+    Outcome runThroughPipe(const std::string& arguments, const std::string& text) {
+        const fs::path out = dir_ / "stdout";
+        const fs::path err = dir_ / "stderr";
+        const std::string command = prefix_ + "'" K52_SCREEN_PATH "' " + arguments + " > " +
+                                    shellQuoted(out) + " 2> " + shellQuoted(err);
+        std::FILE* pipe = ::popen(command.c_str(), "w");
+        EXPECT_NE(pipe, nullptr);
+        const std::size_t chunks[] = {1, 7, 3, 13, 2, 61, 5};
+        std::size_t at = 0;
+        for (std::size_t i = 0; at < text.size(); ++i) {
+            const std::size_t n = std::min(chunks[i % std::size(chunks)], text.size() - at);
+            std::fwrite(text.data() + at, 1, n, pipe);
+            std::fflush(pipe);
+            at += n;
+            ::usleep(200);
+        }
+        const int raw = ::pclose(pipe);
+        return {WEXITSTATUS(raw), readFile(out), readFile(err)};
+    }
+};
+
+const std::string kSemicolonSites = "\xEF\xBB\xBFSite;ID;Frequency_MHz;Accessibility;Directivity;H;"
+                                    "H2;D;Sidelobe_dB;EIRP_W\r\n"
+                                    "Nord;n1;912,5;3;2;20;15;30;-10;30000\r\n"
+                                    "Nord;n2;1842,5;3;2;20;15;30;-10;20000,5\r\n"
+                                    "Süd;s1;150;2;1;12;;5;;60\r\n"
+                                    "Süd;s2;150;2;1;12;;;;60\r\n";
+
+TEST_P(DeliveryTest, OutputIsTheSame) {
+    const Delivery& c = GetParam();
+    const fs::path input = write("sites.csv", kSemicolonSites);
+    const std::string sites = "--sites " + shellQuoted(dir_ / "summary.csv");
+    const Outcome reference = runProgram(sites + " " + shellQuoted(input));
+    const std::string referenceSummary = readFile(dir_ / "summary.csv");
+    ASSERT_EQ(reference.status, 1);
+    ASSERT_NE(reference.out.find("Nord;n1;912,5;3;2;20;15;30;-10;30000;46440,59;232202,97;"
+                                 "compliant;compliant;0,646;0,1292;\n"),
+              std::string::npos)
+        << reference.out;
+    fs::remove(dir_ / "summary.csv");
+
+    prefix_ = std::string("LC_ALL=") + c.locale + " LANG=" + c.locale + " ";
+    const std::string arguments = (c.detected ? "" : "-d ';' ") + sites;
+    Outcome o;
+    switch (c.path) {
+    case Delivery::Path::file:
+        o = runProgram(arguments + " " + shellQuoted(input));
+        break;
+    case Delivery::Path::redirect:
+        o = runProgram(arguments, kSemicolonSites);
+        break;
+    case Delivery::Path::pipe:
+        o = runThroughPipe(arguments, kSemicolonSites);
+        break;
+    }
+    EXPECT_EQ(o.status, reference.status);
+    EXPECT_EQ(o.out, reference.out);
+    EXPECT_EQ(o.err, reference.err);
+    EXPECT_EQ(readFile(dir_ / "summary.csv"), referenceSummary);
+}
+
+const Delivery kDeliveries[] = {
+    {"FileGermanDetected", "de_DE.UTF-8", Delivery::Path::file, true},
+    {"FileFrenchGiven", "fr_FR.UTF-8", Delivery::Path::file, false},
+    {"RedirectTurkishDetected", "tr_TR.UTF-8", Delivery::Path::redirect, true},
+    {"RedirectCGiven", "C", Delivery::Path::redirect, false},
+    {"PipeGermanDetected", "de_DE.UTF-8", Delivery::Path::pipe, true},
+    {"PipeHindiGiven", "hi_IN.UTF-8", Delivery::Path::pipe, false},
+    {"PipeEnglishDetected", "en_US.UTF-8", Delivery::Path::pipe, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, DeliveryTest, ::testing::ValuesIn(kDeliveries),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
