@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,46 @@ TEST_F(ProgramTest, HelpAndVersion) {
     const Outcome version = runProgram("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "k52-screen " K52_VERSION "\n");
+}
+
+// The manual page is written by hand: it must name every option and column that --help names,
+// and carry the program's version.
+TEST_F(ProgramTest, ManualPageMatchesTheHelp) {
+    const std::string help = runProgram("--help").out;
+    const std::string page = readFile(K52_SOURCE_DIR "/cli/k52-screen.1");
+    // troff writes a minus sign as "\-".
+    auto inTroff = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2) {
+            text.replace(at, 1, "\\-");
+        }
+        return text;
+    };
+    // Lines that name an option ("  -d, --delimiter CHAR  ...") or a column ("  site  ...").
+    std::istringstream lines(help);
+    std::string line;
+    int names = 0;
+    while (std::getline(lines, line)) {
+        if (line.size() < 3 || !line.starts_with("  ") || line[2] == ' ') {
+            continue;
+        }
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (!word.starts_with('-')) {
+            EXPECT_NE(page.find(".B " + word + "\n"), std::string::npos) << word;
+            ++names;
+            continue;
+        }
+        do {
+            if (word.ends_with(',')) {
+                word.pop_back();
+            }
+            EXPECT_NE(page.find(inTroff(word)), std::string::npos) << word;
+            ++names;
+        } while (words >> word && word.starts_with('-'));
+    }
+    EXPECT_GT(names, 0);
+    EXPECT_NE(page.find("\"k52-screen " K52_VERSION "\""), std::string::npos);
 }
 
 // Options and their values in each of their spellings, and "--" before a file name that
