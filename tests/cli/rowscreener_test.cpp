@@ -36,8 +36,9 @@ RowScreener standardScreener() {
     return *screener;
 }
 
-RowResult screen(const std::array<std::string, kColumnCount>& row) {
+RowResult screen(const std::array<std::string, kColumnCount>& row, char decimalSeparator = '.') {
     RowScreener screener = standardScreener();
+    screener.setDecimalSeparator(decimalSeparator);
     const std::vector<std::string_view> fields(row.begin(), row.end());
     RowResult result;
     screener.screen(fields, result);
@@ -247,19 +248,15 @@ TEST(RowScreener, VerdictsAndRatiosUseThePrintedThreshold) {
 
 // With a decimal comma, thresholds and ratios are written with it, and nothing else changes.
 TEST(RowScreener, DecimalCommaInAndOut) {
-    RowScreener screener = standardScreener();
-    screener.setDecimalSeparator(',');
-    auto row = rowOf({{Column::frequency_mhz, "912,5"},
-                      {Column::accessibility, "3"},
-                      {Column::directivity, "2"},
-                      {Column::sidelobe_db, "-10,0"},
-                      {Column::h, "20"},
-                      {Column::h2, "15"},
-                      {Column::d, "30"},
-                      {Column::eirp_w, "30000,5"}});
-    const std::vector<std::string_view> fields(row.begin(), row.end());
-    RowResult result;
-    screener.screen(fields, result);
+    const RowResult result = screen(rowOf({{Column::frequency_mhz, "912,5"},
+                                           {Column::accessibility, "3"},
+                                           {Column::directivity, "2"},
+                                           {Column::sidelobe_db, "-10,0"},
+                                           {Column::h, "20"},
+                                           {Column::h2, "15"},
+                                           {Column::d, "30"},
+                                           {Column::eirp_w, "30000,5"}}),
+                                    ',');
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.generalPublic, "46440,59");
     EXPECT_EQ(result.occupational, "232202,97");
