@@ -120,6 +120,7 @@ std::optional<double> readFieldValue(std::string_view text) {
     std::size_t mantissaDigits = 0;
     bool seenPoint = false;
     bool commaPoint = false;
+    std::size_t pointAt = 0;
     for (; i < end; ++i) {
         const char c = text[i];
         if (isDigit(c)) {
@@ -127,6 +128,7 @@ std::optional<double> readFieldValue(std::string_view text) {
         } else if ((c == '.' || c == ',') && !seenPoint) {
             seenPoint = true;
             commaPoint = c == ',';
+            pointAt = i;
         } else {
             break;
         }
@@ -151,13 +153,21 @@ std::optional<double> readFieldValue(std::string_view text) {
         return std::nullopt;
     }
 
-    // The standard reader wants '.' for the point; copy only when the text has a ','.
-    std::string withPoint;
+    // The standard reader wants '.' for the point; copy only when the text has a ',', onto the
+    // stack when it is short, as numbers are.
+    std::array<char, 64> shortCopy;
+    std::string longCopy;
     std::string_view number = text.substr(begin, end - begin);
     if (commaPoint) {
-        withPoint.assign(number);
-        withPoint[withPoint.find(',')] = '.';
-        number = withPoint;
+        char* copy = shortCopy.data();
+        if (number.size() > shortCopy.size()) {
+            longCopy.assign(number);
+            copy = longCopy.data();
+        } else {
+            std::copy(number.begin(), number.end(), copy);
+        }
+        copy[pointAt - begin] = '.';
+        number = std::string_view(copy, number.size());
     }
     double value = 0.0;
     const char* last = number.data() + number.size();

@@ -2,7 +2,9 @@
 #include "cli/ratio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace k52::screen {
 namespace {
@@ -38,8 +40,11 @@ void formatRatio(double ratio, bool belowOne, char decimalSeparator, std::string
     }
     // Four significant digits `shown` times 10^(exponent - 3). The binary exponent gives the
     // decimal one to within one: 78913 / 2^18 is just below log10(2).
-    int binary = 0;
-    std::frexp(ratio, &binary);
+    const auto bits = std::bit_cast<std::uint64_t>(ratio);
+    int binary = static_cast<int>(bits >> 52) - 1022; // as frexp gives it, for normal values
+    if ((bits >> 52) == 0) {
+        std::frexp(ratio, &binary);
+    }
     int exponent = ((binary - 1) * 78913) >> 18;
     double m = scaled(ratio, exponent);
     while (m >= 10000.0) {

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: Apache-2.0
+// Screens arbitrary bytes as a CSV file, delivered in chunks of a size the input picks, and
+// checks what any output must hold: every record as wide as the header, one output record per
+// input record, thresholds and ratios that read back as numbers, and no "compliant" verdict,
+// of a row or of a site, whose printed ratio is not below 1.
+#include "calc/numberreading.h"
+#include "cli/bytestream.h"
+#include "cli/csvreader.h"
+#include "cli/rowscreener.h"
+#include "cli/screening.h"
+#include "cli/sitesummary.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace k52::screen;
+
+class Sink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+class QuietReport : public ScreeningReport {
+public:
+    void rowError(std::uint64_t, std::string_view) override {}
+    void progress(std::uint64_t, std::uint64_t, std::size_t) override {}
+    void fatal(std::string_view) override {}
+};
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+std::vector<std::vector<std::string>> recordsOf(const std::string& text, char delimiter) {
+    StringSource source(text);
+    CsvReader reader(source);
+    reader.setDelimiter(delimiter);
+    std::vector<std::vector<std::string>> records;
+    while (reader.next() == CsvReader::Result::record) {
+        records.emplace_back(reader.fields().begin(), reader.fields().end());
+    }
+    return records;
+}
+
+// A printed threshold or ratio: empty, or a plain number with the expected separator.
+void checkNumber(const std::string& text, char decimalSeparator) {
+    if (text.empty()) {
+        return;
+    }
+    check(text.find(decimalSeparator == '.' ? ',' : '.') == std::string::npos);
+    check(k52::readFieldValue(text).has_value());
+}
+
+// A "compliant" verdict needs a printed ratio below 1.
+void checkVerdict(const std::string& verdict, const std::string& ratio) {
+    check(verdict.empty() || verdict == kCompliant || verdict == kAssess);
+    if (verdict == kCompliant && !ratio.empty()) {
+        check(*k52::readFieldValue(ratio) < 1.0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    // The first byte: the chunk size, whether the delimiter is given, and the decimal separator.
+    const std::uint8_t control = data[0];
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    ScreeningOptions options;
+    if ((control & 0x40) != 0) {
+        options.delimiter = (control & 0x20) != 0 ? ';' : '\t';
+    }
+    if ((control & 0x80) != 0) {
+        options.decimalSeparator = (control & 0x10) != 0 ? ',' : '.';
+    }
+    StringSource source(input, (control & 0x0F) + 1);
+    Sink output;
+    Sink sites;
+    options.sites = &sites;
+    QuietReport report;
+    const int status = screenCsv(source, output, report, options);
+    check(status == kAllRowsScreened || status == kSomeRowsFailed || status == kInputUnusable);
+    if (status == kInputUnusable) {
+        return 0;
+    }
+
+    StringSource peek(input);
+    CsvReader peeker(peek);
+    const char delimiter = options.delimiter.value_or(detectDelimiter(*peeker.firstLine()));
+    const auto in = recordsOf(input, delimiter);
+    const auto out = recordsOf(output.text, delimiter);
+    check(!in.empty() && out.size() == in.size());
+    const std::size_t width = in[0].size() + kResultColumns.size();
+    const char separator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
+    for (const auto& record : out) {
+        check(record.size() == width);
+    }
+    for (std::size_t r = 1; r < out.size(); ++r) {
+        const std::span<const std::string> results(out[r].end() - kResultColumns.size(),
+                                                   out[r].end());
+        for (const std::size_t number : {0, 1, 4, 5}) {
+            checkNumber(results[number], separator);
+        }
+        checkVerdict(results[2], results[4]);
+        checkVerdict(results[3], results[5]);
+    }
+    const auto summary = recordsOf(sites.text, delimiter);
+    check(!summary.empty() && summary[0].size() == kSiteColumns.size());
+    for (std::size_t r = 1; r < summary.size(); ++r) {
+        check(summary[r].size() == kSiteColumns.size());
+        checkNumber(summary[r][3], separator);
+        checkNumber(summary[r][4], separator);
+        checkVerdict(summary[r][5], summary[r][3]);
+        checkVerdict(summary[r][6], summary[r][4]);
+    }
+    return 0;
+}
