@@ -160,7 +160,11 @@ std::string_view RowScreener::cell(std::span<const std::string_view> row, Column
 
 void RowScreener::setField(Field field, std::string_view text, bool enabled) {
     FieldState& state = fields_[static_cast<std::size_t>(field)];
-    state.text.assign(enabled ? text : std::string_view());
+    if (enabled) {
+        state.text.assign(text);
+    } else {
+        state.text.clear();
+    }
     state.enabled = enabled;
 }
 
