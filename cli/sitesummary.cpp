@@ -17,14 +17,18 @@ std::pair<std::string, std::string_view> sumAndVerdict(double sum, char decimalS
 } // namespace
 
 void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
-    auto found = index_.find(site);
-    if (found == index_.end()) {
-        found = index_.emplace(std::string(site), sites_.size()).first;
-        Site& added = sites_.emplace_back();
-        added.name = &found->first;
-        added.firstLine = line;
+    // Lists usually keep a site's rows together: the last site needs no lookup.
+    if (sites_.empty() || *sites_[last_].name != site) {
+        auto found = index_.find(site);
+        if (found == index_.end()) {
+            found = index_.emplace(std::string(site), sites_.size()).first;
+            Site& added = sites_.emplace_back();
+            added.name = &found->first;
+            added.firstLine = line;
+        }
+        last_ = found->second;
     }
-    Site& s = sites_[found->second];
+    Site& s = sites_[last_];
     ++s.transmitters;
     if (row.ratios) {
         ++s.screened;

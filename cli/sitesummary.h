@@ -62,6 +62,7 @@ private:
 
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
     std::vector<Site> sites_;
+    std::size_t last_ = 0; // the site of the previous row
 };
 
 } // namespace k52::screen
