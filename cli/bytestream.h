@@ -45,6 +45,16 @@ private:
     std::size_t at_ = 0;
 };
 
+// Keeps what is written in memory.
+class StringSink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
 class FileSource : public ByteSource {
 public:
     // Does not take ownership of `file`.

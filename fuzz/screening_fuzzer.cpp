@@ -21,15 +21,6 @@ namespace {
 
 using namespace k52::screen;
 
-class Sink : public ByteSink {
-public:
-    bool write(std::string_view bytes) override {
-        text.append(bytes);
-        return true;
-    }
-    std::string text;
-};
-
 class QuietReport : public ScreeningReport {
 public:
     void rowError(std::uint64_t, std::string_view) override {}
@@ -88,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.decimalSeparator = (control & 0x10) != 0 ? ',' : '.';
     }
     StringSource source(input, (control & 0x0F) + 1);
-    Sink output;
-    Sink sites;
+    StringSink output;
+    StringSink sites;
     options.sites = &sites;
     QuietReport report;
     const int status = screenCsv(source, output, report, options);
