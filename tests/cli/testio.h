@@ -5,9 +5,8 @@
 
 namespace k52::screen::testing {
 
-// Records straddle the reader's refills when the source hands out small chunks.
-using k52::screen::StringSource;
-
+// Small chunks from the source make records straddle the reader's refills.
 using k52::screen::StringSink;
+using k52::screen::StringSource;
 
 } // namespace k52::screen::testing
