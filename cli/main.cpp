@@ -79,9 +79,9 @@ Options:
   -h, --help            show this help and exit
       --version         show the version and exit
   --                    end of options: what follows is the input file
-FILE and --sites FILE are written to a temporary file beside them and renamed
-at the end, so that a failed or interrupted run never leaves a half-written
-file under that name; "-" is standard output.
+The files of -o and --sites are written to a temporary file beside them and
+renamed at the end, so that a failed or interrupted run never leaves a
+half-written file under their names; "-" is standard output.
 )";
 
 // Bad rows go to standard error; on a terminal, inputs of more than a million rows also get a
