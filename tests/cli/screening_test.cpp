@@ -299,6 +299,8 @@ TEST(ScreenCsv, DecimalCommasInAndOut) {
                                   "eirp_w\n912,5;3;2;-10,0;20;15;30,0;30000,5\n";
     const std::string comma = "frequency_mhz,accessibility,directivity,sidelobe_db,h,h2,d,"
                               "eirp_w\n\"912,5\",3,2,-10.0,20,15,30,30000.5\n";
+    const std::string tab = "frequency_mhz\taccessibility\tdirectivity\tsidelobe_db\th\th2\td\t"
+                            "eirp_w\n912,5\t3\t2\t-10\t20\t15\t30\t30000,5\n";
     struct Case {
         const std::string& input;
         std::optional<char> decimalSeparator;
@@ -319,6 +321,10 @@ TEST(ScreenCsv, DecimalCommasInAndOut) {
         {comma, ',',
          "\"912,5\",3,2,-10.0,20,15,30,30000.5,\"46440,59\",\"232202,97\",compliant,"
          "compliant,\"0,646\",\"0,1292\",\n"},
+        {tab,
+         {},
+         "912,5\t3\t2\t-10\t20\t15\t30\t30000,5\t46440.59\t232202.97\tcompliant\tcompliant\t"
+         "0.646\t0.1292\t\n"},
     };
     for (const Case& c : cases) {
         k52::screen::ScreeningOptions options;
