@@ -11,6 +11,25 @@ constexpr int kCaptionGap = 2;
 
 } // namespace
 
+namespace k52 {
+
+// Positions and sizes are pixels at the design font (cell 6 x 13) and are not scaled. Fonts
+// are therefore sized in pixels, each point size as it comes out at 96 dpi, so that the texts
+// keep fitting their boxes whatever the screen's dpi setting. Where the design family is
+// missing, Liberation Sans takes its place: it has the widths of the common Windows sans
+// fonts and fits every text of the window in its design box.
+QFont designFont(qreal points, bool bold, bool italic) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace k52
+
 QRect DesignStyle::subElementRect(SubElement element, const QStyleOption* option,
                                   const QWidget* widget) const {
     if (element == SE_TabWidgetTabContents) {

@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <QFont>
 #include <QProxyStyle>
+
+namespace k52 {
+
+// The window's font at a size of the design, in points; see designstyle.cpp.
+QFont designFont(qreal points, bool bold = false, bool italic = false);
+
+} // namespace k52
 
 // The few places where the window's geometry needs the platform style bent: the tab pages sit
 // 4 pixels in from the tab control's sides and bottom and 22 from its top, and a group box

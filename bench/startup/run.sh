@@ -1,47 +1,66 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Start-up benchmark: the calculator against a bare Qt window of the same size with four tab
-# pages, alternating, under a private Xvfb. Reports medians and the ratios of ours to bare.
+# Start-up benchmark under a private Xvfb: the calculator, the floor program (what the first
+# frame shows and nothing more) and a bare Qt window of the same size with four tab pages, run
+# in turn with the order rotated every round. Reports each program's medians of the time to
+# the map and to the first painted frame and of its peak memory, and the paired ratios: the
+# median over the rounds of one program's frame time over another's in the same round.
 #   bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
-runs=${2:-15}
+runs=${2:-31}
 probe=$build/bench/startup/k52-startup-probe
 bare=$build/bench/startup/k52-bare-window
+floor=$build/bench/startup/k52-floor-window
 app=$build/app/k52-calculator
-for f in "$probe" "$bare" "$app"; do
+for f in "$probe" "$bare" "$floor" "$app"; do
     [ -x "$f" ] || { echo "missing $f: build first (cmake --build $build)" >&2; exit 1; }
 done
 
-export probe bare app runs
+export probe bare floor app runs
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
     cd "$(dirname "$app")"  # the calculator reads its sketches from the working directory
-    "$probe" "$bare" >/dev/null; "$probe" "$app" >/dev/null  # warm the file cache
+    for program in "$bare" "$floor" "$app"; do "$probe" "$program" >/dev/null; done  # warm the caches
+    orders=("bare floor app" "floor app bare" "app bare floor")
     for ((i = 0; i < runs; i++)); do
-        if ((i % 2)); then order="bare app"; else order="app bare"; fi
-        for which in $order; do
-            if [ "$which" = bare ]; then program=$bare; else program=$app; fi
-            echo "$which $("$probe" "$program")"
+        for which in ${orders[i % 3]}; do
+            case $which in bare) program=$bare ;; floor) program=$floor ;; app) program=$app ;; esac
+            echo "$i $which $("$probe" "$program")"
         done
     done' 2>/dev/null | awk '
     {
-        split($2, t, "="); split($3, m, "=");
-        time[$1, ++n[$1]] = t[2]; mem[$1, n[$1]] = m[2];
+        for (f = 3; f <= NF; f++) { split($f, kv, "="); value[$2, kv[1], $1] = kv[2]; }
+        rounds = $1 + 1;
     }
-    function median(arr, who, count,    i, j, v, tmp) {
-        for (i = 1; i <= count; i++) v[i] = arr[who, i];
+    function median(v, count,    i, j, tmp) {
         for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
             if (v[j] < v[i]) { tmp = v[i]; v[i] = v[j]; v[j] = tmp; }
         return count % 2 ? v[(count + 1) / 2] : (v[count / 2] + v[count / 2 + 1]) / 2;
     }
+    function medianOf(who, key,    v, r) {
+        for (r = 0; r < rounds; r++) v[r + 1] = value[who, key, r];
+        return median(v, rounds);
+    }
+    function pairedRatio(a, b, key,    v, r) {
+        for (r = 0; r < rounds; r++) v[r + 1] = value[a, key, r] / value[b, key, r];
+        return median(v, rounds);
+    }
     END {
-        tb = median(time, "bare", n["bare"]); ta = median(time, "app", n["app"]);
-        mb = median(mem, "bare", n["bare"]); ma = median(mem, "app", n["app"]);
-        printf "runs each: %d\n", n["app"];
-        printf "%-12s %18s %18s\n", "", "first frame (ms)", "peak RSS (KiB)";
-        printf "%-12s %18.1f %18d\n", "bare Qt", tb, mb;
-        printf "%-12s %18.1f %18d\n", "calculator", ta, ma;
-        printf "%-12s %18.2f %18.2f\n", "ratio", ta / tb, ma / mb;
+        printf "rounds: %d\n", rounds;
+        printf "%-12s %10s %10s %16s\n", "", "map (ms)", "frame (ms)", "peak RSS (KiB)";
+        split("bare floor app", who, " ");
+        split("bare Qt|floor|calculator", name, "|");
+        for (k = 1; k <= 3; k++)
+            printf "%-12s %10.1f %10.1f %16d\n", name[k], medianOf(who[k], "map_ms"),
+                medianOf(who[k], "frame_ms"), medianOf(who[k], "peak_rss_kib");
+        printf "paired ratios %8s %10s %16s\n", "map", "frame", "peak RSS";
+        split("floor bare|app bare|app floor", pair, "|");
+        split("floor / bare|calc / bare|calc / floor", pairName, "|");
+        for (k = 1; k <= 3; k++) {
+            split(pair[k], ab, " ");
+            printf "%-12s %10.3f %10.3f %16.3f\n", pairName[k], pairedRatio(ab[1], ab[2], "map_ms"),
+                pairedRatio(ab[1], ab[2], "frame_ms"), pairedRatio(ab[1], ab[2], "peak_rss_kib");
+        }
     }'

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-// Starts a program under an X server and reports the time from its start to its first frame
-// (the first damage to a top-level window it maps) and its peak memory up to that moment.
+// Starts a program under an X server and reports the time from its start to the map of its
+// first top-level window, to its first painted frame (the first damage to a mapped top-level
+// window), and its peak memory up to that frame.
 //
 //   k52-startup-probe [--timeout SECONDS] PROGRAM [ARGS...]
-//   prints: first_frame_ms=<milliseconds> peak_rss_kib=<kibibytes>
+//   prints: map_ms=<milliseconds> frame_ms=<milliseconds> peak_rss_kib=<kibibytes>
+//
+// The damage is watched from the window's creation on: created only at the map, it would
+// report the map itself (a still black window), well before the program paints.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -18,7 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <set>
 
 namespace {
 
@@ -87,14 +91,27 @@ int main(int argc, char** argv) {
 
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(timeoutSeconds));
+    const auto sinceStart = [start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double mapMs = -1.0;
     double frameMs = -1.0;
+    std::set<Window> mapped;
     XEvent event;
     while (frameMs < 0.0 && nextEvent(display, event, deadline)) {
-        if (event.type == MapNotify && event.xmap.event == root) {
-            XDamageCreate(display, event.xmap.window, XDamageReportNonEmpty);
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
             XFlush(display);
+        } else if (event.type == MapNotify && event.xmap.event == root) {
+            if (mapMs < 0.0) {
+                mapMs = sinceStart();
+            }
+            mapped.insert(event.xmap.window);
         } else if (event.type == damageEvent + XDamageNotify) {
-            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (mapped.count(damage.drawable) != 0) {
+                frameMs = sinceStart();
+            }
         }
     }
 
@@ -106,6 +123,6 @@ int main(int argc, char** argv) {
     if (frameMs < 0.0) {
         return fail("no frame before the time-out");
     }
-    std::printf("first_frame_ms=%.2f peak_rss_kib=%ld\n", frameMs, usage.ru_maxrss);
+    std::printf("map_ms=%.2f frame_ms=%.2f peak_rss_kib=%ld\n", mapMs, frameMs, usage.ru_maxrss);
     return 0;
 }
