@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/designstyle.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -8,6 +9,17 @@ namespace {
 
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
+
+// Looked up once: a family the font database lacks would otherwise go through the system's
+// font matching again for every font that names it.
+const QString& designFamily() {
+    static const QString family = [] {
+        const QString design = QStringLiteral("Microsoft Sans Serif");
+        return QFontDatabase::families().contains(design) ? design
+                                                          : QStringLiteral("Liberation Sans");
+    }();
+    return family;
+}
 
 } // namespace
 
@@ -19,8 +31,7 @@ namespace k52 {
 // missing, Liberation Sans takes its place: it has the widths of the common Windows sans
 // fonts and fits every text of the window in its design box.
 QFont designFont(qreal points, bool bold, bool italic) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
+    QFont font(designFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(points * 96.0 / 72.0));
     font.setBold(bold);
