@@ -2,6 +2,7 @@
 #include "app/windowresources.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 namespace k52 {
 
@@ -13,8 +14,18 @@ QString windowString(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
+// A high-density screen gets the image drawn at twice the size where one is embedded
+// ("pictureBox3@2x.Image"); the "@2x" of its name gives it its device pixel ratio.
 QPixmap windowImage(const QString& name) {
-    return QPixmap(QStringLiteral(":/k52/images/") + name);
+    const QString path = QStringLiteral(":/k52/images/") + name;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (qApp->devicePixelRatio() > 1.0 && dot >= 0) {
+        const QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+        if (!sharp.isNull()) {
+            return sharp;
+        }
+    }
+    return QPixmap(path);
 }
 
 QIcon applicationIcon() {

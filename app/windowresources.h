@@ -8,7 +8,8 @@
 namespace k52 {
 
 // The window's embedded resources, by their names ("acc1.Text", "pictureBox3.Image", ...).
-// A name that is not embedded gives an empty string or a null pixmap.
+// A name that is not embedded gives an empty string or a null pixmap. Images come at the
+// screen's density where a sharper variant is embedded.
 QString windowString(const QString& name);
 QPixmap windowImage(const QString& name);
 

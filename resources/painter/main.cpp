@@ -27,11 +27,16 @@ struct Picture {
     int width;
     int height;
     void (*paint)(QPainter&, QSizeF);
+    // The size the drawing is laid out at, scaled to the picture's size; empty: the same.
+    QSizeF layout{};
 };
 
 constexpr std::array pictures{
-    Picture{"pictureBox3.png", 118, 118, k52paint::paintMastLogo},
-    Picture{"pictureBox4.png", 416, 158, k52paint::paintWordmark},
+    // The logos at the size the window shows them, and twice that for high-density screens.
+    Picture{"pictureBox3.png", 59, 58, k52paint::paintMastLogo, {118, 118}},
+    Picture{"pictureBox3@2x.png", 118, 116, k52paint::paintMastLogo, {118, 118}},
+    Picture{"pictureBox4.png", 153, 58, k52paint::paintWordmark, {416, 158}},
+    Picture{"pictureBox4@2x.png", 306, 116, k52paint::paintWordmark, {416, 158}},
     Picture{"k52-calculator.png", 256, 256, k52paint::paintMastLogo},
     Picture{"acc1.bmp", 420, 350, k52paint::paintAcc1},
     Picture{"acc2.bmp", 420, 350, k52paint::paintAcc2},
@@ -73,7 +78,10 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
         QFont font(family);
         font.setHintingPreference(QFont::PreferNoHinting);
         p.setFont(font);
-        picture.paint(p, QSizeF(picture.width, picture.height));
+        const QSizeF size(picture.width, picture.height);
+        const QSizeF layout = picture.layout.isEmpty() ? size : picture.layout;
+        p.scale(size.width() / layout.width(), size.height() / layout.height());
+        picture.paint(p, layout);
     }
     return image.save(path);
 }

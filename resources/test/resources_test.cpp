@@ -38,20 +38,29 @@ void ResourcesTest::textsMatchTheirSources() {
 void ResourcesTest::imagesHaveTheirSizes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("pixelRatio");
     QTest::newRow("pictureBox3") << QStringLiteral(":/k52/images/pictureBox3.Image")
-                                 << QSize(118, 118);
+                                 << QSize(59, 58) << 1.0;
     QTest::newRow("pictureBox4") << QStringLiteral(":/k52/images/pictureBox4.Image")
-                                 << QSize(416, 158);
-    QTest::newRow("appicon") << QStringLiteral(":/k52/images/appicon.png") << QSize(256, 256);
+                                 << QSize(153, 58) << 1.0;
+    // For high-density screens: twice the pixels, shown at the same size.
+    QTest::newRow("pictureBox3@2x")
+        << QStringLiteral(":/k52/images/pictureBox3@2x.Image") << QSize(118, 116) << 2.0;
+    QTest::newRow("pictureBox4@2x")
+        << QStringLiteral(":/k52/images/pictureBox4@2x.Image") << QSize(306, 116) << 2.0;
+    QTest::newRow("appicon") << QStringLiteral(":/k52/images/appicon.png") << QSize(256, 256)
+                             << 1.0;
 }
 
 void ResourcesTest::imagesHaveTheirSizes() {
     QFETCH(QString, path);
     QFETCH(QSize, size);
+    QFETCH(qreal, pixelRatio);
     QVERIFY2(QFile::exists(path), qPrintable(path));
     const QImage image(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
+    QCOMPARE(image.devicePixelRatio(), pixelRatio);
 }
 
 // The sketches are files beside the program, read as BMP by name.

@@ -378,12 +378,15 @@ void Form1WindowTest::windowShowsTheProgramIcon() {
     QCOMPARE(icon.pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16));
 }
 
+// The logos are stored at the size they are shown, so that nothing is scaled when the window
+// first paints.
 void Form1WindowTest::logosStretchedToTheirBoxes() {
-    const std::pair<const char*, QSize> logos[] = {{"pictureBox3", QSize(118, 118)},
-                                                   {"pictureBox4", QSize(416, 158)}};
+    const std::pair<const char*, QSize> logos[] = {{"pictureBox3", QSize(59, 58)},
+                                                   {"pictureBox4", QSize(153, 58)}};
     for (const auto& [name, size] : logos) {
         auto* box = control<PictureBox>(name);
         QCOMPARE(box->image().size(), size);
+        QCOMPARE(box->size(), size);
         QCOMPARE(box->image().toImage(),
                  k52::windowImage(QString::fromLatin1(name) + ".Image").toImage());
         QCOMPARE(box->sizeMode(), PictureBox::SizeMode::StretchImage);
