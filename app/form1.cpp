@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -69,12 +70,19 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
                    Alpha_txt,   button1,      textBox1,     textBox2});
     chainTabOrder({textBox2, site_txt, eirp_txt, button2, button3});
     tabControl1->setCurrentIndex(0);
+    connect(tabControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { sizeWaitingControls(tabControl1->widget(index)); });
 }
 
 void Form1::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
         Form1_Load();
+        if (QWindow* shown = windowHandle()) {
+            shown->installEventFilter(this);
+        } else {
+            sizeWaitingControls();
+        }
     }
     QWidget::showEvent(event);
 }
@@ -95,6 +103,16 @@ void Form1::Form1_Load() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The window paints its first frame when it is first exposed; the work that frame does not
+    // show follows right after it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        watched->event(event);
+        if (windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            sizeWaitingControls();
+        }
+        return true;
+    }
     const auto entry = std::find_if(numberFields_.begin(), numberFields_.end(),
                                     [watched](const NumberField& f) { return f.field == watched; });
     if (entry != numberFields_.end()) {
@@ -162,7 +180,26 @@ void Form1::place(QWidget* control, const QString& name, const QRect& geometry) 
 void Form1::placeAutoSize(QWidget* control, const QString& name, const QPoint& position) {
     control->setObjectName(name);
     control->move(position);
-    control->adjustSize();
+    const QWidget* page = control;
+    while (page != nullptr && tabControl1->indexOf(page) < 0) {
+        page = page->parentWidget();
+    }
+    if (page == tabControl1->currentWidget()) {
+        control->adjustSize();
+    } else {
+        waitingForSize_.emplace_back(page, control);
+    }
+}
+
+// All of them when no page is given.
+void Form1::sizeWaitingControls(const QWidget* page) {
+    std::erase_if(waitingForSize_, [page](const std::pair<const QWidget*, QWidget*>& waiting) {
+        if (page != nullptr && waiting.first != page) {
+            return false;
+        }
+        waiting.second->adjustSize();
+        return true;
+    });
 }
 
 QLineEdit* Form1::numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,

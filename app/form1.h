@@ -43,6 +43,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ClickLabel;
@@ -100,7 +101,10 @@ private:
     static QFont designFont(qreal points, bool bold = false, bool italic = false);
     static QLabel* label(const QString& text, QWidget* parent);
     static void place(QWidget* control, const QString& name, const QRect& geometry);
-    static void placeAutoSize(QWidget* control, const QString& name, const QPoint& position);
+    // Sized at once on the page shown; on another page only when that page is first shown or
+    // after the first frame, which so spends no time on fonts it does not show.
+    void placeAutoSize(QWidget* control, const QString& name, const QPoint& position);
+    void sizeWaitingControls(const QWidget* page = nullptr);
     QLineEdit* numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,
                            QWidget* parent);
     // The number fields' key filter and context menu.
@@ -157,11 +161,13 @@ private:
     bool loaded_ = false;                   // Form1_Load has run (on the first show)
     DesignStyle* designStyle_ = nullptr;    // the tab control's and group boxes' geometry
     std::vector<NumberField> numberFields_; // the eight number fields and their key handlers
-    QTabWidget* tabControl1 = nullptr;      // the four pages, Frequency first
-    QWidget* Frequency = nullptr;           // page "Frequency"
-    QWidget* Accessibility = nullptr;       // page "Accessibility"
-    QWidget* Directivity = nullptr;         // page "Directivity"
-    QWidget* Result = nullptr;              // page "Result"
+    // Auto-size controls of pages not shown yet, with their page.
+    std::vector<std::pair<const QWidget*, QWidget*>> waitingForSize_;
+    QTabWidget* tabControl1 = nullptr; // the four pages, Frequency first
+    QWidget* Frequency = nullptr;      // page "Frequency"
+    QWidget* Accessibility = nullptr;  // page "Accessibility"
+    QWidget* Directivity = nullptr;    // page "Directivity"
+    QWidget* Result = nullptr;         // page "Result"
 
     // Frequency page, in the order the controls are added (the first lies on top).
     QLabel* label24 = nullptr;            // note on the conservative approach, 12 pt italic
