@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev
     libx11-dev libxdamage-dev
-    xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core poppler-utils
+    xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core poppler-utils valgrind
     clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
 )
 
