@@ -104,7 +104,8 @@ void Form1::Form1_Load() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // The window paints its first frame when it is first exposed; the work that frame does not
-    // show follows right after it.
+    // show follows right after it. The exposure is delivered here rather than left to run on, so
+    // that the work is done before anything that waited for the exposure looks at the window.
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         watched->event(event);
         if (windowHandle()->isExposed()) {

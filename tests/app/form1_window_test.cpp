@@ -31,6 +31,7 @@ private slots:
     void startState();
     void controlPlacement_data();
     void controlPlacement();
+    void textsFitOnAPageShownBeforeTheFirstFrame();
     void firstAddedControlLiesOnTop_data();
     void firstAddedControlLiesOnTop();
     void tabOrder();
@@ -248,6 +249,23 @@ void Form1WindowTest::controlPlacement() {
         }
         if (autoSize) {
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
+        }
+    }
+}
+
+// The texts of the pages the first frame does not show are sized after it; a page shown before
+// that frame (here: in a window never shown) must have its texts sized all the same.
+void Form1WindowTest::textsFitOnAPageShownBeforeTheFirstFrame() {
+    const Form1 unshown;
+    auto* tabs = unshown.findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+    for (int page = 1; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        for (const QLabel* label : tabs->widget(page)->findChildren<QLabel*>()) {
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect needed =
+                label->fontMetrics().boundingRect(label->rect(), flags, label->text());
+            QVERIFY2(label->rect().contains(needed),
+                     qPrintable(label->objectName() + " clips its text"));
         }
     }
 }
