@@ -12,7 +12,8 @@
 //                                               below them the site check and the report
 //
 // app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
-// handler steps and the key filter.
+// handler steps and the key filter. Start-up: the first frame shows the Frequency page only, so
+// the other pages' auto-size texts are sized after it (placeAutoSize, sizeWaitingControls).
 //
 // The choice handlers (<button>_CheckedChanged) write the selection record `decision` and
 // enable, clear, show or hide the number fields; nothing is converted until a press:
