@@ -397,13 +397,15 @@ void Form1WindowTest::windowShowsTheProgramIcon() {
 }
 
 // The logos are stored at the size they are shown, so that nothing is scaled when the window
-// first paints.
+// first paints; a high-density screen (app.form1_window_test.hidpi) gets twice the pixels.
 void Form1WindowTest::logosStretchedToTheirBoxes() {
     const std::pair<const char*, QSize> logos[] = {{"pictureBox3", QSize(59, 58)},
                                                    {"pictureBox4", QSize(153, 58)}};
+    const int density = qApp->devicePixelRatio() > 1.0 ? 2 : 1;
     for (const auto& [name, size] : logos) {
         auto* box = control<PictureBox>(name);
-        QCOMPARE(box->image().size(), size);
+        QCOMPARE(box->image().size(), size * density);
+        QCOMPARE(box->image().deviceIndependentSize().toSize(), size);
         QCOMPARE(box->size(), size);
         QCOMPARE(box->image().toImage(),
                  k52::windowImage(QString::fromLatin1(name) + ".Image").toImage());
