@@ -8,6 +8,7 @@
 #include "app/wrappingradiobutton.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -37,7 +38,11 @@ Form1::Form1(const QStringList& sketchFolders, QWidget* parent) : QWidget(parent
 void Form1::InitializeComponent(const QStringList& sketchFolders) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ITU-T K.52 calculator v 1.0"));
-    setWindowIcon(k52::applicationIcon());
+    // The program sets its icon for all its windows; read again here it would cost a second
+    // decoding before the first frame.
+    if (QGuiApplication::windowIcon().isNull()) {
+        setWindowIcon(k52::applicationIcon());
+    }
     setFont(designFont(kWindowPoints));
     setFixedSize(kClientSize);
 

@@ -28,8 +28,14 @@ QPixmap windowImage(const QString& name) {
     return QPixmap(path);
 }
 
+// Small sizes only: every one is decoded before the window first shows, and larger views
+// take the installed icon of the desktop entry.
 QIcon applicationIcon() {
-    return QIcon(QStringLiteral(":/k52/images/appicon.png"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) {
+        icon.addFile(QStringLiteral(":/k52/images/appicon-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
 }
 
 } // namespace k52

@@ -13,7 +13,7 @@ namespace k52 {
 QString windowString(const QString& name);
 QPixmap windowImage(const QString& name);
 
-// The program's icon, as window managers and task bars show it; decoded when first needed.
+// The program's icon, as window managers and task bars show it, at the sizes they show.
 QIcon applicationIcon();
 
 } // namespace k52

@@ -38,6 +38,11 @@ constexpr std::array pictures{
     Picture{"pictureBox4.png", 153, 58, k52paint::paintWordmark, {416, 158}},
     Picture{"pictureBox4@2x.png", 306, 116, k52paint::paintWordmark, {416, 158}},
     Picture{"k52-calculator.png", 256, 256, k52paint::paintMastLogo},
+    // The window's icon, at the sizes task bars and title bars show it.
+    Picture{"appicon-16.png", 16, 16, k52paint::paintMastLogo},
+    Picture{"appicon-32.png", 32, 32, k52paint::paintMastLogo},
+    Picture{"appicon-48.png", 48, 48, k52paint::paintMastLogo},
+    Picture{"appicon-64.png", 64, 64, k52paint::paintMastLogo},
     Picture{"acc1.bmp", 420, 350, k52paint::paintAcc1},
     Picture{"acc2.bmp", 420, 350, k52paint::paintAcc2},
     Picture{"acc3.bmp", 420, 350, k52paint::paintAcc3},

@@ -48,8 +48,11 @@ void ResourcesTest::imagesHaveTheirSizes_data() {
         << QStringLiteral(":/k52/images/pictureBox3@2x.Image") << QSize(118, 116) << 2.0;
     QTest::newRow("pictureBox4@2x")
         << QStringLiteral(":/k52/images/pictureBox4@2x.Image") << QSize(306, 116) << 2.0;
-    QTest::newRow("appicon") << QStringLiteral(":/k52/images/appicon.png") << QSize(256, 256)
-                             << 1.0;
+    for (const int size : {16, 32, 48, 64}) {
+        const QString name = QStringLiteral("appicon-%1.png").arg(size);
+        QTest::newRow(qPrintable(name))
+            << QStringLiteral(":/k52/images/") + name << QSize(size, size) << 1.0;
+    }
 }
 
 void ResourcesTest::imagesHaveTheirSizes() {
