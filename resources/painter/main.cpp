@@ -7,6 +7,7 @@
 // The lettering font is loaded from the given files, not looked up by name,
 // so the pictures come out the same wherever the build runs.
 
+#include "resources/painter/indexedbitmap.h"
 #include "resources/painter/pictures.h"
 
 #include <QFile>
@@ -88,7 +89,7 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
         p.scale(size.width() / layout.width(), size.height() / layout.height());
         picture.paint(p, layout);
     }
-    return image.save(path);
+    return logo ? image.save(path) : k52paint::writeRle8Bitmap(k52paint::toIndexed8(image), path);
 }
 
 } // namespace

@@ -66,7 +66,8 @@ void ResourcesTest::imagesHaveTheirSizes() {
     QCOMPARE(image.devicePixelRatio(), pixelRatio);
 }
 
-// The sketches are files beside the program, read as BMP by name.
+// The sketches are files beside the program, read as BMP by name; they are 8-bit run-length
+// encoded, a small fraction of a 24-bit bitmap.
 void ResourcesTest::sketchesHaveTheirSizes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
@@ -85,6 +86,11 @@ void ResourcesTest::sketchesHaveTheirSizes() {
     const QImage image(path, "BMP");
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(34);
+    QCOMPARE(header.mid(28, 2), QByteArray("\x08\x00", 2));         // bits per pixel
+    QCOMPARE(header.mid(30, 4), QByteArray("\x01\x00\x00\x00", 4)); // BI_RLE8
 }
 
 QTEST_GUILESS_MAIN(ResourcesTest)
