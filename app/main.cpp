@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "app/windowresources.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
-    // The program takes no arguments: only the program name reaches Qt, so that options Qt
-    // would otherwise read (-style, -reverse, -qwindowtitle, ...) change nothing either.
+    if (const auto answer = k52::informationRequest(argc, argv)) {
+        std::fwrite(answer->data(), 1, answer->size(), stdout);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    }
+    // The program takes no other arguments: only the program name reaches Qt, so that options
+    // Qt would otherwise read (-style, -reverse, -qwindowtitle, ...) change nothing either.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     // Lets a desktop match the window to its desktop entry, and so to its icon and name.

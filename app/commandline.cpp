@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/commandline.h"
+
+namespace k52 {
+
+namespace {
+
+constexpr std::string_view kHelp = R"(Usage: k52-calculator [--help | --version]
+Opens the ITU-T K.52 EIRP threshold calculator. From the frequency range, the
+accessibility category of the installation, the directivity category of the
+antenna and a few lengths and antenna values, it computes the EIRP thresholds
+(W) below which a radio base station complies with the ICNIRP limits without
+further assessment: for the general public and for occupational exposure.
+
+Other arguments are ignored. To screen many sites from a CSV file, use
+k52-screen.
+
+Options:
+  --help      show this help and exit
+  --version   show the version and exit
+)";
+
+constexpr std::string_view kVersion = "k52-calculator " K52_VERSION "\n";
+
+} // namespace
+
+std::optional<std::string_view> informationRequest(int argc, const char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            return kHelp;
+        }
+        if (argument == "--version") {
+            return kVersion;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace k52

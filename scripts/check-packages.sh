@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Builds both Debian packages (scripts/package.sh) and checks them as a distribution would:
+# lintian with no tag left but the overridden informational ones, hardening and RUNPATH of the
+# programs, the desktop entry and the AppStream metadata, and both programs started from the
+# unpacked packages (the window under Xvfb, through the window probe of an ordinary build).
+# Usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+probe=$(realpath "${1:?usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]}")
+dir=${2:-build-deb}
+version=$(sed -n 's/^project(k52calculator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+fail() {
+    echo "check-packages: $*" >&2
+    exit 1
+}
+
+./scripts/package.sh "$dir"
+debs=("$dir/k52-calculator_${version}_amd64.deb" "$dir/k52-screen_${version}_amd64.deb")
+
+# lintian fails on every tag, informational and pedantic ones included, that no override
+# explains; an override may only explain an informational or pedantic tag.
+lintian --fail-on error,warning,info,pedantic --display-info --pedantic "${debs[@]}"
+for overrides in packaging/lintian/*; do
+    for tag in $(sed -n 's/^[a-z0-9-]*: \([a-z0-9-]*\).*/\1/p' "$overrides"); do
+        severity=$(lintian-explain-tags "$tag" | grep -m1 -oE '^[EWIPXC]:')
+        [[ $severity == "I:" || $severity == "P:" ]] ||
+            fail "$overrides overrides $tag, which is not informational or pedantic"
+    done
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+for deb in "${debs[@]}"; do
+    dpkg -x "$deb" "$root"
+done
+
+# Hardening and search paths of what the packages ship. Every compilation got the flags (lintian
+# checks that fortifiable calls were fortified), and the programs show them.
+if grep '"command"' "$dir/compile_commands.json" | grep -v -e '-D_FORTIFY_SOURCE=2 .*-fstack-protector-strong'; then
+    fail "compiled without the distribution's hardening flags"
+fi
+for program in "$root"/usr/bin/*; do
+    dynamic=$(readelf -d -W "$program")
+    headers=$(readelf -l -W "$program")
+    symbols=$(readelf --dyn-syms -W "$program")
+    ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" || fail "$program has a library search path"
+    grep -qE 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not position independent"
+    grep -qE '\(BIND_NOW\)|FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program binds lazily"
+    grep -q GNU_RELRO <<<"$headers" || fail "$program has no read-only relocations"
+    grep -q __stack_chk_fail <<<"$symbols" || fail "$program has no stack protector"
+    if file "$program" | grep -q 'not stripped'; then
+        fail "$program is not stripped"
+    fi
+done
+
+desktop=$root/usr/share/applications/io.github.k52calc.K52Calculator.desktop
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.k52calc.K52Calculator.metainfo.xml"
+
+# Both programs from the unpacked packages, away from the source and build folders.
+cd "$root"
+[ "$(usr/bin/k52-screen --version)" = "k52-screen $version" ] || fail "k52-screen --version"
+screened=$(usr/bin/k52-screen <<'CSV'
+id,frequency_mhz,accessibility,directivity,h,h2,a,d,sidelobe_db,tilt_deg,beamwidth_deg
+m,900,3,2,20,15,,30,-10,,
+CSV
+)
+grep -q '^m,.*,45804.42,229022.1,' <<<"$screened" || fail "k52-screen gave: $screened"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb usr/bin/k52-calculator --version)" = \
+    "k52-calculator $version" ] || fail "k52-calculator --version"
+xvfb-run -a -s "-screen 0 1024x768x24" "$probe" usr/bin/k52-calculator
+echo "check-packages: ${debs[*]} pass"

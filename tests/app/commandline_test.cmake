@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: Apache-2.0
+# k52-calculator --help and --version answer on standard output and exit without a window: the
+# program runs with no display at all, where opening a window would abort it. The first of the
+# two on the command line is answered; other arguments change nothing.
+# Usage: cmake -DPROGRAM=<k52-calculator> -DVERSION=<x.y.z> -P commandline_test.cmake
+
+set(help_start "Usage: k52-calculator [--help | --version]\n")
+set(version_text "k52-calculator ${VERSION}\n")
+
+# Each case: the arguments, separated by "|", and what standard output must begin with.
+set(cases
+    "--version" "${version_text}"
+    "--help" "${help_start}"
+    "extra|-reverse|--version" "${version_text}"
+    "--version|--help" "${version_text}"
+    "--help|--version" "${help_start}"
+)
+
+list(LENGTH cases count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+    list(GET cases ${i} arguments)
+    math(EXPR j "${i} + 1")
+    list(GET cases ${j} expected)
+    string(REPLACE "|" ";" argument_list "${arguments}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 20)
+    string(FIND "${out}" "${expected}" at)
+    if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL "")
+        message(SEND_ERROR "k52-calculator ${arguments}: exit status ${status}\n"
+            "standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+endforeach()
+
+# The whole help text: every line fits a terminal of 80 columns.
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "[^\n]*\n" lines "${help}")
+foreach(line IN LISTS lines)
+    string(LENGTH "${line}" length)
+    if(length GREATER 81)
+        message(SEND_ERROR "help line longer than 80 columns: ${line}")
+    endif()
+endforeach()
+string(FIND "${help}" "--version   show the version and exit" at)
+if(at LESS 0)
+    message(SEND_ERROR "the help does not list --version:\n${help}")
+endif()
+
+# An answer that cannot be written is a failure.
+if(EXISTS /dev/full)
+    execute_process(COMMAND ${PROGRAM} --version OUTPUT_FILE /dev/full RESULT_VARIABLE status)
+    if(status EQUAL 0)
+        message(SEND_ERROR "k52-calculator --version > /dev/full: exit status 0")
+    endif()
+endif()
