@@ -27,7 +27,10 @@ void Form1::buildFrequencyPage() {
     pictureBox3->setImage(k52::windowImage(QStringLiteral("pictureBox3.Image")));
     pictureBox3->setAccessibleDescription(QStringLiteral("Logo"));
 
-    label21 = label(QStringLiteral("\u00A9 2026 k52-calculator authors"), page);
+    // The notice fits its design box; the tooltip gives it in full.
+    label21 = label(QStringLiteral("\u00A9 2026 \u00B7 Apache-2.0"), page);
+    label21->setToolTip(QStringLiteral("Copyright 2026 the k52-calculator authors. Licensed under "
+                                       "the Apache License, Version 2.0."));
     placeAutoSize(label21, QStringLiteral("label21"), QPoint(93, 499));
 
     label20 = label(QStringLiteral("ITU-T Recommendation K.52"), page);

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Installs the Debian packages the build and the tests need, only when some are missing.
+# Installs the Debian packages a task needs, only when some are missing:
+#   scripts/deps.sh run    building and running the programs (scripts/run.sh)
+#   scripts/deps.sh test   that, and the tests, sanitizers, fuzzing and package checks
 # As root it uses apt-get; otherwise it uses sudo if it can, and else says what to install.
 set -euo pipefail
 
-packages=(
-    cmake make g++ pkg-config
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev libgl-dev
-    libx11-dev libxdamage-dev
-    xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core poppler-utils valgrind
-    clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
-)
+# The window's build paints its pictures with Liberation Sans, which it also falls back on.
+packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+case "${1:-}" in
+run) ;;
+test)
+    packages+=(
+        pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
+        libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
+        valgrind
+        clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
+        dpkg-dev file lintian appstream desktop-file-utils
+    )
+    ;;
+*)
+    echo "usage: scripts/deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

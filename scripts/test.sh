@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, checks that the C++ sources are formatted, builds everything and
-# runs every test: the ordinary build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target (K52_FUZZ_SECONDS each, 30 by
-# default).
+# runs every test: the ordinary build, the Debian packages and their checks, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target
+# (K52_FUZZ_SECONDS each, 30 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh test
 
 # Every C++ file must be as clang-format leaves it (scripts/format.sh formats them).
 ./scripts/format.sh --check
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+# Packages: built as a distribution would, checked with lintian and the desktop validators,
+# and both programs started from the unpacked packages.
+./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
 
 # Sanitizers: the first report stops the program, so the test (or the build step) that
 # triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.

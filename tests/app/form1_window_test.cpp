@@ -41,6 +41,7 @@ private slots:
     void embeddedResources();
     void logosStretchedToTheirBoxes();
     void windowShowsTheProgramIcon();
+    void ownerNoticeNamesTheLicence();
 
     void typedCharacters_data();
     void typedCharacters();
@@ -411,6 +412,16 @@ void Form1WindowTest::logosStretchedToTheirBoxes() {
                  k52::windowImage(QString::fromLatin1(name) + ".Image").toImage());
         QCOMPARE(box->sizeMode(), PictureBox::SizeMode::StretchImage);
     }
+}
+
+// The notice keeps its design box of 116 x 13; the tooltip gives it in full.
+void Form1WindowTest::ownerNoticeNamesTheLicence() {
+    auto* notice = control<QLabel>("label21");
+    QVERIFY(notice->text().contains("Apache-2.0"));
+    QVERIFY2(notice->width() <= 116 && notice->height() <= 13,
+             qPrintable(QStringLiteral("%1 x %2").arg(notice->width()).arg(notice->height())));
+    QVERIFY(notice->toolTip().contains("k52-calculator authors"));
+    QVERIFY(notice->toolTip().contains("Apache License, Version 2.0"));
 }
 
 namespace {
