@@ -1,22 +1,18 @@
 # SPDX-License-Identifier: Apache-2.0
-# k52_install_gzipped(<file> DESTINATION <dir> COMPONENT <component> [RENAME <name>])
+# k52_install_gzipped(<file> DESTINATION <dir> COMPONENT <component>)
 #
-# Installs <file> (relative to the current source folder) compressed as <name or file>.gz, the
+# Installs <file> (relative to the current source folder) compressed as <file>.gz, the
 # way Debian ships manual pages and changelogs: gzip -9n, without a name or a time stamp, so that
 # every build gives the same bytes. Where gzip is missing (Windows), the file is installed as it
 # is.
 find_program(K52_GZIP gzip DOC "gzip, to compress the installed manual pages and changelogs")
 
 function(k52_install_gzipped file)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT;RENAME" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "")
     set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     get_filename_component(name ${file} NAME)
-    if(arg_RENAME)
-        set(name ${arg_RENAME})
-    endif()
     if(NOT K52_GZIP)
-        install(FILES ${source} DESTINATION ${arg_DESTINATION} COMPONENT ${arg_COMPONENT}
-            RENAME ${name})
+        install(FILES ${source} DESTINATION ${arg_DESTINATION} COMPONENT ${arg_COMPONENT})
         return()
     endif()
     set(copy ${CMAKE_CURRENT_BINARY_DIR}/gzipped/${arg_COMPONENT}/${name})
