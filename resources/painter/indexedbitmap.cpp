@@ -5,6 +5,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -159,6 +161,22 @@ QImage toIndexed8(const QImage& picture) {
     return indexed;
 }
 
+int largestChannelError(const QImage& picture, const QImage& indexed) {
+    const QImage original = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage copy = indexed.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < original.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(original.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(copy.constScanLine(y));
+        for (int x = 0; x < original.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(a[x]) - qRed(b[x])),
+                                std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                std::abs(qBlue(a[x]) - qBlue(b[x]))});
+        }
+    }
+    return largest;
+}
+
 QByteArray encodeRle8Bitmap(const QImage& indexed) {
     Q_ASSERT(indexed.format() == QImage::Format_Indexed8);
     const QList<QRgb> palette = indexed.colorTable();
@@ -205,6 +223,19 @@ bool writeRle8Bitmap(const QImage& indexed, const QString& path) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(encodeRle8Bitmap(indexed)) >= 0 &&
            file.commit();
+}
+
+bool writeSketch(const QImage& picture, const QString& path) {
+    const QImage indexed = toIndexed8(picture);
+    const int error = largestChannelError(picture, indexed);
+    if (error > kUnseenChannelError) {
+        std::fprintf(stderr,
+                     "k52-paint: %s: 256 colours leave a pixel %d levels off the drawing; it has "
+                     "too many colours for an indexed bitmap\n",
+                     qPrintable(path), error);
+        return false;
+    }
+    return writeRle8Bitmap(indexed, path);
 }
 
 } // namespace k52paint

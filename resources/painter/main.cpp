@@ -89,7 +89,7 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
         p.scale(size.width() / layout.width(), size.height() / layout.height());
         picture.paint(p, layout);
     }
-    return logo ? image.save(path) : k52paint::writeRle8Bitmap(k52paint::toIndexed8(image), path);
+    return logo ? image.save(path) : k52paint::writeSketch(image, path);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "resources/painter/indexedbitmap.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -17,6 +19,7 @@ private slots:
     void rowsSurviveTheRoundTrip();
     void fewColoursStayExact();
     void blendsTakeTheirNearestColour();
+    void tooManyColoursAreRefused();
 };
 
 namespace {
@@ -36,11 +39,6 @@ QImage indexedImage(int width, int height, const PixelRule& rule) {
         }
     }
     return image;
-}
-
-int channelDifference(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
@@ -118,13 +116,29 @@ void IndexedBitmapTest::blendsTakeTheirNearestColour() {
     QCOMPARE(back.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(back.pixel(5, 10), qRgb(0, 0, 0));
     QCOMPARE(back.pixel(5, 40), qRgb(30, 90, 200));
-    int worst = 0;
+    QVERIFY(k52paint::largestChannelError(picture, indexed) <= 2);
+}
+
+// Every red and green level with blue stripes across them: far more colours than 256 entries
+// can stand in for unseen, so the sketch is refused and no file is left behind. A plain one is
+// written.
+void IndexedBitmapTest::tooManyColoursAreRefused() {
+    QImage picture(256, 256, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            worst = std::max(worst, channelDifference(picture.pixel(x, y), back.pixel(x, y)));
+            picture.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
         }
     }
-    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a blend moved by %1").arg(worst)));
+    QVERIFY(k52paint::largestChannelError(picture, k52paint::toIndexed8(picture)) >
+            k52paint::kUnseenChannelError);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gradient.bmp"));
+    QVERIFY(!k52paint::writeSketch(picture, path));
+    QVERIFY(!QFile::exists(path));
+
+    picture.fill(Qt::white);
+    QVERIFY(k52paint::writeSketch(picture, path));
+    QCOMPARE(QImage(path, "BMP").convertToFormat(QImage::Format_RGB32), picture);
 }
 
 QTEST_GUILESS_MAIN(IndexedBitmapTest)
