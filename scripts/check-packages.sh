@@ -17,12 +17,16 @@ fail() {
 }
 
 ./scripts/package.sh "$dir"
-debs=("$dir/k52-calculator_${version}_amd64.deb" "$dir/k52-screen_${version}_amd64.deb")
+arch=$(dpkg --print-architecture)
+debs=("$dir/k52-calculator_${version}_$arch.deb" "$dir/k52-screen_${version}_$arch.deb")
 
 # lintian fails on every tag, informational and pedantic ones included, that no override
-# explains; an override may only explain an informational or pedantic tag.
+# explains (and on an override left unused); an override may only explain an informational or
+# pedantic tag, and gives its reason in a comment line above it.
 lintian --fail-on error,warning,info,pedantic --display-info --pedantic "${debs[@]}"
 for overrides in packaging/lintian/*; do
+    awk '/^#/ { reason = 1; next } /^[^ ]/ { if (!reason) exit 1; reason = 0 }' "$overrides" ||
+        fail "$overrides: an override without its reason"
     for tag in $(sed -n 's/^[a-z0-9-]*: \([a-z0-9-]*\).*/\1/p' "$overrides"); do
         severity=$(lintian-explain-tags "$tag" | grep -m1 -oE '^[EWIPXC]:')
         [[ $severity == "I:" || $severity == "P:" ]] ||
