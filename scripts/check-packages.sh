@@ -3,7 +3,8 @@
 # Builds both Debian packages (scripts/package.sh) and checks them as a distribution would:
 # lintian with no tag left but the overridden informational ones, hardening and RUNPATH of the
 # programs, the desktop entry and the AppStream metadata, and both programs started from the
-# unpacked packages (the window under Xvfb, through the window probe of an ordinary build).
+# unpacked packages (the window under Xvfb, through the window probe of an ordinary build, and
+# once more to see it find its sketches).
 # Usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,4 +77,29 @@ grep -q '^m,.*,45804.42,229022.1,' <<<"$screened" || fail "k52-screen gave: $scr
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb usr/bin/k52-calculator --version)" = \
     "k52-calculator $version" ] || fail "k52-calculator --version"
 xvfb-run -a -s "-screen 0 1024x768x24" "$probe" usr/bin/k52-calculator
+
+# The unpacked window finds its sketches in the data folder beside its own: with accessibility
+# category 3 chosen, it opens usr/share/k52-calculator/acc3.bmp of the scratch root.
+sketch_opened="^[0-9]+ +openat\(AT_FDCWD, \"$root/usr/share/k52-calculator/acc3.bmp\", O_RDONLY.* = [0-9]+$"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    set -o pipefail
+    strace -f -qq -e trace=openat -o opened -- \
+        sh -c "echo \$\$ > program.pid && exec usr/bin/k52-calculator" &
+    for _ in $(seq 100); do
+        window=$(xdotool search --name "^ITU-T K.52 calculator v 1.0$" 2>/dev/null | head -1) &&
+            break
+        sleep 0.1
+    done
+    sleep 0.5
+    xdotool mousemove --window "$window" 118 12 click 1 # the Accessibility tab
+    sleep 0.5
+    xdotool mousemove --window "$window" 100 270 click 1 # category 3
+    for _ in $(seq 100); do
+        grep -qE "$0" opened && break
+        sleep 0.1
+    done
+    kill "$(cat program.pid)"
+    wait' "$sketch_opened"
+grep -qE "$sketch_opened" opened ||
+    fail "the unpacked window did not open its sketch acc3.bmp in usr/share/k52-calculator"
 echo "check-packages: ${debs[*]} pass"

@@ -16,7 +16,7 @@ test)
         libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
         valgrind
         clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
-        dpkg-dev file lintian appstream desktop-file-utils
+        dpkg-dev file lintian appstream desktop-file-utils strace
     )
     ;;
 *)
