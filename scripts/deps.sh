@@ -14,8 +14,7 @@ test)
     packages+=(
         pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
         libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
-        valgrind
-        clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
+        clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind
         dpkg-dev file lintian appstream desktop-file-utils strace
     )
     ;;
