@@ -76,7 +76,7 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
     chainTabOrder({textBox2, site_txt, eirp_txt, button2, button3});
     tabControl1->setCurrentIndex(0);
     connect(tabControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { sizeWaitingControls(tabControl1->widget(index)); });
+            [this](int index) { runWaitingSteps(tabControl1->widget(index)); });
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -86,7 +86,7 @@ void Form1::showEvent(QShowEvent* event) {
         if (QWindow* shown = windowHandle()) {
             shown->installEventFilter(this);
         } else {
-            sizeWaitingControls();
+            runWaitingSteps();
         }
     }
     QWidget::showEvent(event);
@@ -115,7 +115,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         watched->event(event);
         if (windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            sizeWaitingControls();
+            runWaitingSteps();
         }
         return true;
     }
@@ -186,26 +186,38 @@ void Form1::place(QWidget* control, const QString& name, const QRect& geometry) 
 void Form1::placeAutoSize(QWidget* control, const QString& name, const QPoint& position) {
     control->setObjectName(name);
     control->move(position);
+    whenPageShown(control, [control] { control->adjustSize(); });
+}
+
+void Form1::setFontWhenShown(QWidget* control, const QFont& font) {
+    whenPageShown(control, [control, font] { control->setFont(font); });
+}
+
+void Form1::whenPageShown(const QWidget* control, std::function<void()> step) {
     const QWidget* page = control;
     while (page != nullptr && tabControl1->indexOf(page) < 0) {
         page = page->parentWidget();
     }
     if (page == tabControl1->currentWidget()) {
-        control->adjustSize();
+        step();
     } else {
-        waitingForSize_.emplace_back(page, control);
+        waitingSteps_.emplace_back(page, std::move(step));
     }
 }
 
-// All of them when no page is given.
-void Form1::sizeWaitingControls(const QWidget* page) {
-    std::erase_if(waitingForSize_, [page](const std::pair<const QWidget*, QWidget*>& waiting) {
+// All of them when no page is given; in the order they were asked for.
+void Form1::runWaitingSteps(const QWidget* page) {
+    std::vector<std::function<void()>> due;
+    std::erase_if(waitingSteps_, [page, &due](WaitingStep& waiting) {
         if (page != nullptr && waiting.first != page) {
             return false;
         }
-        waiting.second->adjustSize();
+        due.push_back(std::move(waiting.second));
         return true;
     });
+    for (const std::function<void()>& step : due) {
+        step();
+    }
 }
 
 QLineEdit* Form1::numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,

@@ -13,7 +13,8 @@
 //
 // app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
 // handler steps and the key filter. Start-up: the first frame shows the Frequency page only, so
-// the other pages' auto-size texts are sized after it (placeAutoSize, sizeWaitingControls).
+// the other pages' auto-size texts are sized, and the Result page's fonts set, after it
+// (whenPageShown, runWaitingSteps).
 //
 // The choice handlers (<button>_CheckedChanged) write the selection record `decision` and
 // enable, clear, show or hide the number fields; nothing is converted until a press:
@@ -41,6 +42,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -102,10 +104,12 @@ private:
     static QFont designFont(qreal points, bool bold = false, bool italic = false);
     static QLabel* label(const QString& text, QWidget* parent);
     static void place(QWidget* control, const QString& name, const QRect& geometry);
-    // Sized at once on the page shown; on another page only when that page is first shown or
-    // after the first frame, which so spends no time on fonts it does not show.
+    // Done at once on the page shown; on another page only when that page is first shown or
+    // right after the first frame, which so spends no time on fonts it does not show.
+    void whenPageShown(const QWidget* control, std::function<void()> step);
+    void runWaitingSteps(const QWidget* page = nullptr);
     void placeAutoSize(QWidget* control, const QString& name, const QPoint& position);
-    void sizeWaitingControls(const QWidget* page = nullptr);
+    void setFontWhenShown(QWidget* control, const QFont& font);
     QLineEdit* numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,
                            QWidget* parent);
     // The number fields' key filter and context menu.
@@ -162,8 +166,9 @@ private:
     bool loaded_ = false;                   // Form1_Load has run (on the first show)
     DesignStyle* designStyle_ = nullptr;    // the tab control's and group boxes' geometry
     std::vector<NumberField> numberFields_; // the eight number fields and their key handlers
-    // Auto-size controls of pages not shown yet, with their page.
-    std::vector<std::pair<const QWidget*, QWidget*>> waitingForSize_;
+    // Steps for pages not shown yet, with their page, in the order they were asked for.
+    using WaitingStep = std::pair<const QWidget*, std::function<void()>>;
+    std::vector<WaitingStep> waitingSteps_;
     QTabWidget* tabControl1 = nullptr; // the four pages, Frequency first
     QWidget* Frequency = nullptr;      // page "Frequency"
     QWidget* Accessibility = nullptr;  // page "Accessibility"

@@ -155,15 +155,15 @@ void Form1::buildResultPage() {
     resultFont_ = designFont(kResultPagePoints, true);
 
     label19 = label(QStringLiteral("[W]"), page);
-    label19->setFont(text);
+    setFontWhenShown(label19, text);
     placeAutoSize(label19, QStringLiteral("label19"), QPoint(517, 188));
     label19->setAccessibleDescription(QStringLiteral("Unit of the occupational threshold"));
     label18 = label(QStringLiteral("[W]"), page);
-    label18->setFont(text);
+    setFontWhenShown(label18, text);
     placeAutoSize(label18, QStringLiteral("label18"), QPoint(339, 188));
     label18->setAccessibleDescription(QStringLiteral("Unit of the general-public threshold"));
     label17 = label(QStringLiteral("EIRP:"), page);
-    label17->setFont(designFont(kEirpCaptionPoints, true));
+    setFontWhenShown(label17, designFont(kEirpCaptionPoints, true));
     place(label17, QStringLiteral("label17"), QRect(345, 88, 82, 31));
     label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -173,23 +173,23 @@ void Form1::buildResultPage() {
     textBox1 = new QLineEdit(page);
     place(textBox1, QStringLiteral("textBox1"), QRect(233, 185, 100, 24));
     for (QLineEdit* box : {textBox1, textBox2}) {
-        box->setFont(resultFont_);
+        setFontWhenShown(box, resultFont_);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     label6 = label(QStringLiteral("Occupational"), page);
-    label6->setFont(text);
+    setFontWhenShown(label6, text);
     placeAutoSize(label6, QStringLiteral("label6"), QPoint(408, 153));
     label6->setBuddy(textBox2);
     label5 = label(QStringLiteral("General public"), page);
-    label5->setFont(text);
+    setFontWhenShown(label5, text);
     placeAutoSize(label5, QStringLiteral("label5"), QPoint(231, 153));
     label5->setBuddy(textBox1);
 
     button1 = new QPushButton(QStringLiteral("Show results"), page);
     place(button1, QStringLiteral("button1"), QRect(315, 242, 121, 30));
-    button1->setFont(text);
+    setFontWhenShown(button1, text);
     // Enter on the focused button presses it, as Space does.
     button1->setAutoDefault(true);
     connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
@@ -198,8 +198,10 @@ void Form1::buildResultPage() {
     buildSiteCheck(page);
 }
 
-// The default locale is the user's regional settings unless a test has set another.
+// The default locale is the user's regional settings unless a test has set another. The
+// page's own fonts come first, so that none replaces the one the results are fitted in.
 void Form1::button1_Click() {
+    runWaitingSteps(Result);
     const auto boxOf = [this](k52::Field which) { return numberBox(which); };
     WindowResultsView view(this, boxOf, textBox1, textBox2, resultFont_);
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
@@ -234,7 +236,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     groupBox3 = new QGroupBox(QStringLiteral("Site check"), page);
     place(groupBox3, QStringLiteral("groupBox3"), QRect(46, 292, 680, 226));
     groupBox3->setStyle(designStyle_);
-    groupBox3->setFont(text);
+    setFontWhenShown(groupBox3, text);
     QGroupBox* box = groupBox3;
 
     site_label = label(QStringLiteral("Site:"), box);
@@ -277,8 +279,10 @@ void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
     k52::filterNumberKey(e, false);
 }
 
-// Judged against the results on show, in the format they were shown in.
+// Judged against the results on show, in the format they were shown in; the verdicts are
+// elided in the page's own font.
 void Form1::updateSiteCheck() {
+    runWaitingSteps(Result);
     std::optional<k52::ThresholdResults> results;
     k52::RegionalSymbols symbols = localeSymbols(QLocale());
     if (lastPress_) {
