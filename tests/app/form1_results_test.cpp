@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -40,6 +43,7 @@ private slots:
     void resultsCanBeCopiedNotEdited();
     void resultsShowAllTheirDigits_data();
     void resultsShowAllTheirDigits();
+    void resultsPressedBeforeTheirPageIsShown();
 };
 
 void Form1ResultsTest::everyCell_data() {
@@ -389,6 +393,28 @@ void Form1ResultsTest::resultsShowAllTheirDigits() {
     QVERIFY(showsWholeText(occupational));
     QCOMPARE(generalPublic->font(), occupational->font());
     QCOMPARE(generalPublic->toolTip(), results[0]);
+}
+
+// The Result page takes its fonts when it is first shown. A press before that (here in a window
+// never shown, "Show results" clicked from code) fits the results in a smaller font, which the
+// page's own fonts must not replace when it then shows.
+void Form1ResultsTest::resultsPressedBeforeTheirPageIsShown() {
+    const MessageLog log;
+    Form1 unshown;
+    for (const char* choice : {"radioButton3", "acc1", "dir_1"}) {
+        unshown.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
+    }
+    unshown.findChild<QLineEdit*>(QStringLiteral("h_txt"))->setText(QStringLiteral("1000000"));
+    unshown.findChild<QPushButton*>(QStringLiteral("button1"))->click();
+    unshown.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(3);
+    QVERIFY(log.messages.isEmpty());
+    const QStringList results = {"125,663,203,489,270", "628,316,017,446,349"};
+    for (int i = 0; i < 2; ++i) {
+        const auto* box = unshown.findChild<QLineEdit*>(QStringLiteral("textBox%1").arg(i + 1));
+        QCOMPARE(box->text(), results[i]);
+        QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(box->text()) < box->width() - 4,
+                 qPrintable(box->objectName() + " hides digits"));
+    }
 }
 
 QTEST_MAIN(Form1ResultsTest)
