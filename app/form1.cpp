@@ -7,8 +7,8 @@
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -64,10 +64,16 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
         *member = page;
     }
 
+    // A line edit lays out its empty text in the application's font as it is created, before it
+    // takes the window's. With the window's font standing in meanwhile, the first frame loads
+    // no font it does not show; message boxes, menus and tooltips keep the application's.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     buildFrequencyPage();
     buildAccessibilityPage(sketchFolders);
     buildDirectivityPage(sketchFolders);
     buildResultPage();
+    QApplication::setFont(applicationFont);
 
     chainTabOrder({tabControl1, radioButton1, radioButton2, radioButton3, freq,    acc1,
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,

@@ -42,6 +42,7 @@ private slots:
     void logosStretchedToTheirBoxes();
     void windowShowsTheProgramIcon();
     void ownerNoticeNamesTheLicence();
+    void applicationFontIsLeftAsItWas();
 
     void typedCharacters_data();
     void typedCharacters();
@@ -395,6 +396,19 @@ void Form1WindowTest::windowShowsTheProgramIcon() {
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().size(), QSize(32, 32));
     QCOMPARE(icon.pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16));
+}
+
+// The window builds its controls with its own font standing in for the application's; message
+// boxes, menus and tooltips must find the application's font as it was.
+void Form1WindowTest::applicationFontIsLeftAsItWas() {
+    const QFont before = QApplication::font();
+    QFont distinct(QStringLiteral("DejaVu Serif"));
+    distinct.setPointSize(17);
+    QApplication::setFont(distinct);
+    const Form1 another;
+    const QFont after = QApplication::font();
+    QApplication::setFont(before);
+    QCOMPARE(after, distinct);
 }
 
 // The logos are stored at the size they are shown, so that nothing is scaled when the window
