@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     const QFont paragraph = k52::designFont(12, false, true);
     const Text texts[] = {
         {k52::windowString(QStringLiteral("label24.Text")), {100, 165, 586, 110}, paragraph, true},
-        {QStringLiteral("\u00A9 2026 k52-calculator authors"),
-         {93, 499, 0, 0},
-         window.font(),
-         false},
+        {QStringLiteral("\u00A9 2026 \u00B7 Apache-2.0"), {93, 499, 0, 0}, window.font(), false},
         {QStringLiteral("ITU-T Recommendation K.52"),
          {264, 84, 0, 0},
          k52::designFont(12, true),
