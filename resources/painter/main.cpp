@@ -89,7 +89,10 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
         p.scale(size.width() / layout.width(), size.height() / layout.height());
         picture.paint(p, layout);
     }
-    return logo ? image.save(path) : k52paint::writeSketch(image, path);
+    // The window's icon is decoded before the first frame: stored, not deflated, it decodes
+    // without inflating.
+    const int quality = path.contains(QLatin1String("/appicon-")) ? 100 : -1;
+    return logo ? image.save(path, nullptr, quality) : k52paint::writeSketch(image, path);
 }
 
 } // namespace
