@@ -281,11 +281,7 @@ void AssessmentReportTest::cancelledSaveWritesNothing() {
 }
 
 void AssessmentReportTest::keyboardSave_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    addButtonPressKeyRows();
 }
 
 // The focused report button is pressed from the keyboard like "Show results".

@@ -153,11 +153,7 @@ void Form1ResultsTest::startUpPress() {
 }
 
 void Form1ResultsTest::keyboardPress_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    addButtonPressKeyRows();
 }
 
 // The focused button is pressed from the keyboard, once per key.

@@ -134,6 +134,14 @@ void pressShowResults(WindowUnderTest& w) {
     clickControl(w.control(QStringLiteral("button1")));
 }
 
+void addButtonPressKeyRows() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
 QStringList resultTexts(const WindowUnderTest& w) {
     return {w.control<QLineEdit>(QStringLiteral("textBox1"))->text(),
             w.control<QLineEdit>(QStringLiteral("textBox2"))->text()};

@@ -110,6 +110,10 @@ void pasteInto(QLineEdit* field, const QString& text);
 // Clicks "Show results" on the Result page.
 void pressShowResults(WindowUnderTest& w);
 
+// Data rows ("key", "modifiers") of the keys that press a focused button: Space, Return and
+// keypad Enter.
+void addButtonPressKeyRows();
+
 // The general-public and occupational result texts.
 QStringList resultTexts(const WindowUnderTest& w);
 
