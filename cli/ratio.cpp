@@ -98,9 +98,4 @@ void formatRatio(double ratio, bool belowOne, char decimalSeparator, std::string
     text.assign(out, static_cast<std::size_t>(p - out));
 }
 
-bool sumBelowOne(double sum) {
-    // Below 1 - 5e-13 a sum rounds to 0.999999999999 or less at 12 significant digits.
-    return sum < 1.0 - 5e-13;
-}
-
 } // namespace k52::screen

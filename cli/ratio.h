@@ -13,9 +13,4 @@ namespace k52::screen {
 // Empty when the ratio is not finite.
 void formatRatio(double ratio, bool belowOne, char decimalSeparator, std::string& text);
 
-// Whether a sum of ratios is below 1 when rounded to 12 significant digits: ratios that add up
-// to exactly 1 (0.7 + 0.2 + 0.1) can fall just short of it in floating point, and such a sum must
-// not pass.
-bool sumBelowOne(double sum);
-
 } // namespace k52::screen

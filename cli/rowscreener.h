@@ -3,6 +3,7 @@
 
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
+#include "calc/siterule.h"
 
 #include <array>
 #include <cstddef>
@@ -50,11 +51,6 @@ inline constexpr std::array<std::string_view, 7> kResultColumns = {"general_publ
 
 inline constexpr std::string_view kCompliant = "compliant";
 inline constexpr std::string_view kAssess = "assess";
-
-struct ExposureRatios {
-    double generalPublic = 0.0;
-    double occupational = 0.0;
-};
 
 // What one row adds to the output. Reused from row to row so that its strings keep their
 // capacity.

@@ -7,11 +7,11 @@ namespace k52::screen {
 namespace {
 
 // A sum as printed, and its verdict, which the printed figure agrees with.
-std::pair<std::string, std::string_view> sumAndVerdict(double sum, char decimalSeparator) {
-    const bool below = sumBelowOne(sum);
+std::pair<std::string, std::string_view> sumAndVerdict(double sum, bool compliant,
+                                                       char decimalSeparator) {
     std::string text;
-    formatRatio(sum, below, decimalSeparator, text);
-    return {text, below ? kCompliant : kAssess};
+    formatRatio(sum, compliant, decimalSeparator, text);
+    return {text, compliant ? kCompliant : kAssess};
 }
 
 } // namespace
@@ -29,12 +29,8 @@ void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult
         last_ = found->second;
     }
     Site& s = sites_[last_];
-    ++s.transmitters;
-    if (row.ratios) {
-        ++s.screened;
-        s.sumGeneralPublic += row.ratios->generalPublic;
-        s.sumOccupational += row.ratios->occupational;
-    } else if (s.firstUnscreened == Unscreened::none) {
+    addTransmitter(s.sums, row.ratios);
+    if (!row.ratios && s.firstUnscreened == Unscreened::none) {
         s.firstUnscreenedLine = line;
         s.firstUnscreened = !row.error.empty() ? Unscreened::noThreshold
                             : !row.hasEirp     ? Unscreened::noEirp
@@ -55,7 +51,7 @@ std::string SiteSummary::errorOf(const Site& site) const {
     constexpr std::string_view kReasons[] = {"", "no threshold", "no eirp_w", "no finite ratio"};
     std::string error = "not screened: line " + std::to_string(site.firstUnscreenedLine) + " (" +
                         std::string(kReasons[static_cast<std::size_t>(site.firstUnscreened)]) + ")";
-    if (const std::uint64_t more = site.transmitters - site.screened - 1; more > 0) {
+    if (const std::uint64_t more = site.sums.transmitters - site.sums.screened - 1; more > 0) {
         error += " and " + std::to_string(more) + (more == 1 ? " more row" : " more rows");
     }
     return error;
@@ -68,14 +64,17 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
     writer.endRecord();
     for (const Site& site : sites_) {
         writer.field(*site.name);
-        writer.field(std::to_string(site.transmitters));
-        writer.field(std::to_string(site.screened));
+        writer.field(std::to_string(site.sums.transmitters));
+        writer.field(std::to_string(site.sums.screened));
         const std::string error = errorOf(site);
-        if (error.empty()) {
-            const auto [generalPublic, generalPublicVerdict] =
-                sumAndVerdict(site.sumGeneralPublic, decimalSeparator);
-            const auto [occupational, occupationalVerdict] =
-                sumAndVerdict(site.sumOccupational, decimalSeparator);
+        // A nameless group is no site: no verdict even when every row was screened.
+        const std::optional<SiteVerdicts> verdicts =
+            site.name->empty() ? std::nullopt : judgeSite(site.sums);
+        if (verdicts) {
+            const auto [generalPublic, generalPublicVerdict] = sumAndVerdict(
+                site.sums.generalPublic, verdicts->generalPublicCompliant, decimalSeparator);
+            const auto [occupational, occupationalVerdict] = sumAndVerdict(
+                site.sums.occupational, verdicts->occupationalCompliant, decimalSeparator);
             writer.field(generalPublic);
             writer.field(occupational);
             writer.field(generalPublicVerdict);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/siterule.h"
 #include "cli/csvwriter.h"
 #include "cli/rowscreener.h"
 
@@ -24,11 +25,9 @@ inline constexpr std::array<std::string_view, 8> kSiteColumns = {"site",
                                                                  "verdict_occupational",
                                                                  "error"};
 
-// Adds up the exposure ratios of the transmitters of each site. Exposures at different
-// frequencies add as the sum of their ratios, and each transmitter's worst point is assumed to
-// coincide, so a site passes when the sum over its transmitters of EIRP / threshold is below 1.
-// A site with a transmitter that has no ratio is never called compliant. Memory grows with the
-// number of sites (one small record each), not with the number of rows.
+// Adds up the exposure ratios of the transmitters of each site and judges each by the site rule
+// (calc/siterule.h) that the window uses too. Memory grows with the number of sites (one small
+// record each), not with the number of rows.
 class SiteSummary {
 public:
     // Counts a screened row for the site named `site` (trimmed); `line` is where the row starts.
@@ -43,10 +42,7 @@ private:
     struct Site {
         const std::string* name = nullptr; // the key in index_, which never moves
         std::uint64_t firstLine = 0;
-        std::uint64_t transmitters = 0;
-        std::uint64_t screened = 0;
-        double sumGeneralPublic = 0.0;
-        double sumOccupational = 0.0;
+        SiteSums sums;
         std::uint64_t firstUnscreenedLine = 0;
         Unscreened firstUnscreened = Unscreened::none;
     };

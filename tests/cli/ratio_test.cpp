@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "calc/siterule.h"
 #include "cli/ratio.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 
 namespace {
 
+using k52::sumBelowOne;
 using k52::screen::formatRatio;
-using k52::screen::sumBelowOne;
 
 struct RatioCase {
     double ratio;
