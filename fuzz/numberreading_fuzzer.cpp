@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // Reading a field text: never crashes, never reads outside the text, and accepts exactly the
-// texts that a separate, deliberately plain reader accepts, with the same value.
+// texts that a separate, deliberately plain reader accepts, with the same value. The regional
+// reader agrees with it on texts without a comma, and reads every shown threshold back as the
+// value it shows.
+#include "calc/groupednumber.h"
 #include "calc/numberreading.h"
+#include "calc/resultformat.h"
+#include "fuzz/regionalsets.h"
 
 #include <cerrno>
 #include <cmath>
@@ -127,6 +132,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The side-lobe field's sign check sees the minus sign exactly where the reader does.
     if (got && std::signbit(*got) != k52::trimNumberSpace(text).starts_with('-')) {
         std::abort();
+    }
+
+    // With '.' for the decimal separator and ',' for the group one, a text without a comma is
+    // read as the neutral reader reads it, in a region and in a file.
+    if (text.find(',') == std::string_view::npos) {
+        const std::optional<double> regional =
+            k52::readRegionalNumber(text, fuzzing::regionalSets()[0]);
+        const k52::FileNumber inFile = k52::readFileNumber(text, '.', std::nullopt);
+        if (regional.has_value() != got.has_value() ||
+            (inFile.kind == k52::FileNumber::Kind::value) != got.has_value()) {
+            std::abort();
+        }
+        if (got && (std::memcmp(&*regional, &*got, sizeof(double)) != 0 ||
+                    std::memcmp(&inFile.value, &*got, sizeof(double)) != 0)) {
+            std::abort();
+        }
+    }
+
+    // A threshold as a result box shows it reads back as the value shown, in every region (or,
+    // within 15 digits of the largest double, fails to read in both).
+    if (got && std::isfinite(*got)) {
+        static const k52::RegionalSymbols plain{".", "", {}, "-"};
+        const double threshold = k52::roundToCents(*got);
+        const std::optional<double> shown =
+            k52::readFieldValue(k52::formatThreshold(threshold, plain));
+        for (const k52::RegionalSymbols& region : fuzzing::regionalSets()) {
+            const std::optional<double> back =
+                k52::readRegionalNumber(k52::formatThreshold(threshold, region), region);
+            if (back.has_value() != shown.has_value() || (back && *back != *shown)) {
+                std::abort();
+            }
+        }
     }
 
     const std::string_view trimmed = k52::trimWhiteSpace(text);
