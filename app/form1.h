@@ -11,6 +11,9 @@
 //   Result         app/form1_result.cpp         "Show results" (button1), the two result boxes;
 //                                               below them the site check and the report
 //
+// app/resultsview.h is what a press reads and writes of the window: the number fields, the
+// message box and the result boxes, whose font shrinks until the longer result fits.
+//
 // app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
 // handler steps and the key filter. Start-up: the first frame shows the Frequency page only, so
 // the other pages' auto-size texts are sized, and the Result page's fonts set, after it

@@ -6,6 +6,7 @@
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
 #include "app/reportdialogs.h"
+#include "app/resultsview.h"
 #include "app/verdictlabel.h"
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
@@ -22,78 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextDocument>
 
 #include <array>
-#include <functional>
 #include <utility>
 
 namespace {
-
-// Below this size the digits lose their shapes; a longer result is set in narrower letters.
-constexpr int kSmallestResultPixelSize = 8;
-
-// The width a result box lays its text out in without scrolling: its contents less its fixed
-// inner margin of 2 pixels a side.
-int layoutWidth(const QLineEdit* box) {
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.rect = box->rect();
-    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    return box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
-           box->textMargins().left() - box->textMargins().right() - 4;
-}
-
-// What the wider of the texts needs in a line edit: its advance, the cursor's pixel and the
-// font's overhangs.
-int neededWidth(const QFont& font, const QStringList& texts) {
-    const QFontMetrics metrics(font);
-    int advance = 0;
-    for (const QString& text : texts) {
-        advance = qMax(advance, metrics.horizontalAdvance(text));
-    }
-    return advance + 1 + qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
-}
-
-// Lowers one property of the font from full towards least until the texts fit the width,
-// starting from the proportional guess; returns whether they fit.
-template <typename Set>
-bool lowerUntilFits(QFont& font, const QStringList& texts, int width, int full, int least,
-                    Set set) {
-    int needed = neededWidth(font, texts);
-    if (needed <= width) {
-        return true;
-    }
-    int value = qBound(least, int(qint64(full) * width / needed), full - 1);
-    set(font, value);
-    while ((needed = neededWidth(font, texts)) > width && value > least) {
-        set(font, --value);
-    }
-    return needed <= width;
-}
-
-// The font both results are set in: the design font where both texts fit their boxes, else
-// the largest smaller size down to kSmallestResultPixelSize, then narrower letters, then
-// letters closer together, so that every digit of any finite result stays in sight. The boxes
-// are equally wide and share the font, so the two figures never differ in size side by side.
-QFont fittingResultFont(const QFont& design, const QLineEdit* box, const QStringList& texts) {
-    const int width = layoutWidth(box);
-    QFont font = design;
-    const bool fitsSmaller =
-        lowerUntilFits(font, texts, width, design.pixelSize(), kSmallestResultPixelSize,
-                       [](QFont& f, int size) { f.setPixelSize(size); });
-    const bool fitsNarrower =
-        fitsSmaller || lowerUntilFits(font, texts, width, 100, 1,
-                                      [](QFont& f, int percent) { f.setStretch(percent); });
-    if (!fitsNarrower) {
-        lowerUntilFits(font, texts, width, 100, 1, [](QFont& f, int percent) {
-            f.setLetterSpacing(QFont::PercentageSpacing, percent);
-        });
-    }
-    return font;
-}
 
 constexpr int kSiteMaxLength = 200;
 
@@ -106,46 +41,6 @@ QString reportFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
-
-// What the show-results flow needs of the window: the eight number fields, the message box and
-// the two result boxes.
-class WindowResultsView : public k52::ResultsView {
-public:
-    using NumberBox = std::function<const QLineEdit*(k52::Field)>;
-
-    WindowResultsView(QWidget* window, NumberBox numberBox, QLineEdit* generalPublic,
-                      QLineEdit* occupational, const QFont& resultFont)
-        : window_(window), numberBox_(std::move(numberBox)), generalPublic_(generalPublic),
-          occupational_(occupational), resultFont_(resultFont) {}
-
-    k52::FieldState field(k52::Field which) const override {
-        const QLineEdit* box = numberBox_(which);
-        return {box->text().toStdString(), box->isEnabled()};
-    }
-    void showMessage(const std::string& text) override {
-        k52::showError(window_, QString::fromStdString(text));
-    }
-    void setResultTexts(const std::string& generalPublic,
-                        const std::string& occupational) override {
-        const QStringList texts = {QString::fromStdString(generalPublic),
-                                   QString::fromStdString(occupational)};
-        const QFont font = fittingResultFont(resultFont_, generalPublic_, texts);
-        const auto show = [&font](QLineEdit* box, const QString& text) {
-            box->setFont(font);
-            box->setText(text);
-            box->setToolTip(text); // legible however small the box sets it
-        };
-        show(generalPublic_, texts[0]);
-        show(occupational_, texts[1]);
-    }
-
-private:
-    QWidget* window_;
-    NumberBox numberBox_;
-    QLineEdit* generalPublic_;
-    QLineEdit* occupational_;
-    const QFont& resultFont_;
-};
 
 } // namespace
 
