@@ -174,3 +174,20 @@ void ResultsTestCase::cleanup() {
     w.reset();
     QVERIFY2(!strayModal, "a modal window was opened");
 }
+
+void WindowTestCase::init() {
+    watch = std::make_unique<ModalWatch>();
+    log = std::make_unique<MessageLog>();
+    // Left over from an earlier window; loading the new one must reset it.
+    decision = {2, 3, 1};
+    window = std::make_unique<Form1>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void WindowTestCase::cleanup() {
+    window.reset();
+    log.reset();
+    QVERIFY2(watch->closed.isEmpty(), "a modal window was opened");
+    watch.reset();
+}

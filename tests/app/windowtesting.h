@@ -146,3 +146,22 @@ protected:
 private:
     std::optional<DefaultLocale> english_;
 };
+
+// The fixture of the test classes that look at the window itself: every test function gets a
+// freshly loaded window, shown, with its messages recorded and any other modal closed.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+protected:
+    template <typename T = QWidget> T* control(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+
+    std::unique_ptr<ModalWatch> watch;
+    std::unique_ptr<MessageLog> log;
+    std::unique_ptr<Form1> window;
+};
