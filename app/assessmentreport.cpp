@@ -106,7 +106,108 @@ QString setterText(ThresholdSetter setter) {
     return {};
 }
 
-QString siteCheckHtml(const AssessedPress& press, const SiteEntry& site) {
+const QString kAccessibilitySketchUrl = QStringLiteral("k52-sketch://accessibility");
+const QString kDirectivitySketchUrl = QStringLiteral("k52-sketch://directivity");
+
+// The last paragraph, after every section: what the thresholds mean.
+const QString kMethodNote = QStringLiteral(
+    "<p>The thresholds follow the conservative EIRP-threshold method of ITU-T K.52: an "
+    "installation whose EIRP is below them complies with the ICNIRP exposure limits without "
+    "further assessment; a site at or above them needs further assessment.</p>");
+
+QString boldRow(const QString& label, const QString& text) {
+    return row(label, QStringLiteral("<b>%1</b>").arg(escaped(text)));
+}
+
+} // namespace
+
+const QString kReportStyleSheet = QStringLiteral(
+    "body { color: black; } h1 { font-size: 16pt; margin-bottom: 6px; }"
+    "h2 { font-size: 12pt; margin-top: 10px; margin-bottom: 4px; } p { margin: 4px 0; }"
+    "td, th { padding: 1px 8px 1px 0; vertical-align: top; } th { text-align: left; }"
+    "td.label { white-space: nowrap; }");
+
+QString headerSection(const AssessedPress& press, const SiteEntry& site) {
+    QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kTitle));
+    html += row(QStringLiteral("Site:"),
+                site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
+    html +=
+        row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
+    html += row(QStringLiteral("Program:"),
+                QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
+    return html + QStringLiteral("</table>");
+}
+
+QString selectionSection(const AssessedPress& press) {
+    const PressRecord& record = press.record;
+    QString html = QStringLiteral("<h2>Selection</h2><table>");
+    html += row(QStringLiteral("Frequency range:"), escaped(press.frequencyRange));
+    for (const UsedValue& value : record.values) {
+        if (value.field == Field::freq) {
+            html += row(QStringLiteral("Precise frequency:"),
+                        escaped(enteredText(value, QStringLiteral("MHz"), press.symbols)));
+        }
+    }
+    html += row(QStringLiteral("Accessibility category:"),
+                QStringLiteral("%1<br>%2")
+                    .arg(record.selection.accessibilityCategory)
+                    .arg(escaped(press.accessibility)));
+    html +=
+        row(QStringLiteral("Directivity category:"), QStringLiteral("%1<br>%2")
+                                                         .arg(record.selection.directivityCategory)
+                                                         .arg(escaped(press.directivity)));
+    return html + QStringLiteral("</table>");
+}
+
+QString valuesSection(const AssessedPress& press) {
+    return QStringLiteral("<h2>Values used by the formula</h2><table>") + valueRows(press) +
+           QStringLiteral("</table>");
+}
+
+void addSketchImages(QTextDocument& document, const AssessedPress& press) {
+    document.addResource(QTextDocument::ImageResource, QUrl(kAccessibilitySketchUrl),
+                         press.accessibilitySketch.image);
+    document.addResource(QTextDocument::ImageResource, QUrl(kDirectivitySketchUrl),
+                         press.directivitySketch.image);
+}
+
+QString sketchesSection(const AssessedPress& press) {
+    const choice& selection = press.record.selection;
+    QString html = QStringLiteral("<h2>Sketches</h2><table><tr>");
+    html += sketchCell(
+        press.accessibilitySketch, kAccessibilitySketchUrl,
+        QStringLiteral("Accessibility category %1").arg(selection.accessibilityCategory));
+    html +=
+        sketchCell(press.directivitySketch, kDirectivitySketchUrl,
+                   QStringLiteral("Directivity category %1").arg(selection.directivityCategory));
+    return html + QStringLiteral("</tr></table>");
+}
+
+QString candidatesSection(const AssessedPress& press) {
+    const PressRecord& record = press.record;
+    QString html = QStringLiteral("<h2>Candidates</h2><table>");
+    html += row(QStringLiteral("Candidate 1:"),
+                escaped(candidateText(record.candidates.candidate1, press.symbols)));
+    html += row(QStringLiteral("Candidate 2:"),
+                escaped(candidateText(record.candidates.candidate2, press.symbols)));
+    html += QStringLiteral("</table><p>%1</p>").arg(setterText(record.setBy));
+    if (record.correctedCell) {
+        html += QStringLiteral(
+            "<p>This cell's candidate 2 uses the corrected formula that follows the f / 400 "
+            "scaling of every other cell of the range; the published table overstated it.</p>");
+    }
+    return html;
+}
+
+QString thresholdsSection(const AssessedPress& press) {
+    const ThresholdResults& results = press.record.results;
+    QString html = QStringLiteral("<h2>EIRP thresholds</h2><table>");
+    html += boldRow(QStringLiteral("General public:"), watts(results.generalPublic, press.symbols));
+    html += boldRow(QStringLiteral("Occupational:"), watts(results.occupational, press.symbols));
+    return html + QStringLiteral("</table>");
+}
+
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     if (site.eirpText.isEmpty()) {
         return {};
     }
@@ -120,96 +221,34 @@ QString siteCheckHtml(const AssessedPress& press, const SiteEntry& site) {
         siteCheckLines(site.eirpText.toStdString(), press.record.results, press.symbols);
     for (const VerdictLine& line : lines) {
         if (!line.text.empty()) {
-            html += row(QString(), QStringLiteral("<b>%1</b>").arg(escaped(fromUtf8(line.text))));
+            html += boldRow(QString(), fromUtf8(line.text));
         }
     }
     return html + QStringLiteral("</table>");
 }
 
-} // namespace
-
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
                                                   const SiteEntry& site) {
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, kTitle);
-    document->setDefaultStyleSheet(QStringLiteral(
-        "body { color: black; } h1 { font-size: 16pt; margin-bottom: 6px; }"
-        "h2 { font-size: 12pt; margin-top: 10px; margin-bottom: 4px; } p { margin: 4px 0; }"
-        "td, th { padding: 1px 8px 1px 0; vertical-align: top; } th { text-align: left; }"
-        "td.label { white-space: nowrap; }"));
+    document->setDefaultStyleSheet(kReportStyleSheet);
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.5);
     document->setDefaultFont(font);
+    addSketchImages(*document, press);
 
-    const PressRecord& record = press.record;
-    const RegionalSymbols& symbols = press.symbols;
-    const QString accessibilityUrl = QStringLiteral("k52-sketch://accessibility");
-    const QString directivityUrl = QStringLiteral("k52-sketch://directivity");
-    document->addResource(QTextDocument::ImageResource, QUrl(accessibilityUrl),
-                          press.accessibilitySketch.image);
-    document->addResource(QTextDocument::ImageResource, QUrl(directivityUrl),
-                          press.directivitySketch.image);
-
-    QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kTitle));
-    html += row(QStringLiteral("Site:"),
-                site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
-    html +=
-        row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
-    html += row(QStringLiteral("Program:"),
-                QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-    html += QStringLiteral("</table><h2>Selection</h2><table>");
-    html += row(QStringLiteral("Frequency range:"), escaped(press.frequencyRange));
-    for (const UsedValue& value : record.values) {
-        if (value.field == Field::freq) {
-            html += row(QStringLiteral("Precise frequency:"),
-                        escaped(enteredText(value, QStringLiteral("MHz"), symbols)));
-        }
+    const QString sections[] = {
+        headerSection(press, site),    selectionSection(press),  valuesSection(press),
+        sketchesSection(press),        candidatesSection(press), thresholdsSection(press),
+        siteCheckSection(press, site),
+    };
+    QString html = QStringLiteral("<html><body>");
+    for (const QString& section : sections) {
+        html += section;
     }
-    html += row(QStringLiteral("Accessibility category:"),
-                QStringLiteral("%1<br>%2")
-                    .arg(record.selection.accessibilityCategory)
-                    .arg(escaped(press.accessibility)));
-    html +=
-        row(QStringLiteral("Directivity category:"), QStringLiteral("%1<br>%2")
-                                                         .arg(record.selection.directivityCategory)
-                                                         .arg(escaped(press.directivity)));
-    html += QStringLiteral("</table><h2>Values used by the formula</h2><table>");
-    html += valueRows(press);
-    html += QStringLiteral("</table><h2>Sketches</h2><table><tr>");
-    html += sketchCell(
-        press.accessibilitySketch, accessibilityUrl,
-        QStringLiteral("Accessibility category %1").arg(record.selection.accessibilityCategory));
-    html += sketchCell(
-        press.directivitySketch, directivityUrl,
-        QStringLiteral("Directivity category %1").arg(record.selection.directivityCategory));
-    html += QStringLiteral("</tr></table><h2>Candidates</h2><table>");
-    html += row(QStringLiteral("Candidate 1:"),
-                escaped(candidateText(record.candidates.candidate1, symbols)));
-    html += row(QStringLiteral("Candidate 2:"),
-                escaped(candidateText(record.candidates.candidate2, symbols)));
-    html += QStringLiteral("</table><p>%1</p>").arg(setterText(record.setBy));
-    if (record.correctedCell) {
-        html += QStringLiteral(
-            "<p>This cell's candidate 2 uses the corrected formula that follows the f / 400 "
-            "scaling of every other cell of the range; the published table overstated it.</p>");
-    }
-    html += QStringLiteral("<h2>EIRP thresholds</h2><table>");
-    html +=
-        row(QStringLiteral("General public:"),
-            QStringLiteral("<b>%1</b>").arg(escaped(watts(record.results.generalPublic, symbols))));
-    html +=
-        row(QStringLiteral("Occupational:"),
-            QStringLiteral("<b>%1</b>").arg(escaped(watts(record.results.occupational, symbols))));
-    html += QStringLiteral("</table>");
-    html += siteCheckHtml(press, site);
-    html += QStringLiteral(
-        "<p>The thresholds follow the conservative EIRP-threshold method of ITU-T K.52: an "
-        "installation whose EIRP is below them complies with the ICNIRP exposure limits without "
-        "further assessment; a site at or above them needs further assessment.</p>");
-    html += QStringLiteral("</body></html>");
-    document->setHtml(html);
+    document->setHtml(html + kMethodNote + QStringLiteral("</body></html>"));
     return document;
 }
 

@@ -40,9 +40,29 @@ struct SiteEntry {
     QString eirpText;
 };
 
-// The report as a document that pages onto A4 portrait, black text only.
+// The report as a document that pages onto A4 portrait, black text only: its sections below,
+// in this order, then a note on what the thresholds mean.
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
                                                   const SiteEntry& site);
+
+// The report's sections, each a piece of HTML set with the report's style sheet.
+extern const QString kReportStyleSheet;
+// The title, then the site, the moment of the press and the program.
+QString headerSection(const AssessedPress& press, const SiteEntry& site);
+// The frequency range, the precise frequency where one was entered, and the two categories.
+QString selectionSection(const AssessedPress& press);
+// Each value the formula used, as entered and as the formula took it.
+QString valuesSection(const AssessedPress& press);
+// The two sketches the pages showed; their images are the document's, added by
+// addSketchImages.
+QString sketchesSection(const AssessedPress& press);
+void addSketchImages(QTextDocument& document, const AssessedPress& press);
+// The two candidates, which of them set the thresholds, and the corrected cell's note.
+QString candidatesSection(const AssessedPress& press);
+// The general-public and occupational thresholds.
+QString thresholdsSection(const AssessedPress& press);
+// The installation's EIRP and its verdicts; empty when no EIRP was entered.
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
 
 // "k52-assessment-<site>-<YYYYMMDD-HHMM>.pdf", the site reduced to letters, digits and single
 // hyphens, or without it when nothing is left.
