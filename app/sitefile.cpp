@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/sitefile.h"
+
+#include "calc/pressrecord.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace k52 {
+
+namespace {
+
+const QString kFormat = QStringLiteral("k52-site");
+// Far beyond any real site; a larger file is refused before it is parsed.
+constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
+
+constexpr std::array<Field, kFieldCount> kAllFields = {
+    Field::freq,    Field::a_txt,  Field::Asl_txt,   Field::d_txt,
+    Field::h_txt,   Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
+};
+
+// A refusal on its way out of the reader, with the path of the value it is about.
+struct Refusal {
+    QString message;
+};
+
+QString typeName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& problem) {
+    throw Refusal{path + QStringLiteral(": ") + problem};
+}
+
+[[noreturn]] void refuseType(const QString& path, const QString& expected,
+                             const QJsonValue& value) {
+    refuse(path, QStringLiteral("expected %1, found %2").arg(expected, typeName(value)));
+}
+
+QString member(const QString& path, const QString& key) {
+    return path.isEmpty() ? key : path + QLatin1Char('.') + key;
+}
+
+// An object whose keys are all among `known`.
+QJsonObject objectAt(const QString& path, const QJsonValue& value, const QStringList& known) {
+    if (!value.isObject()) {
+        refuseType(path.isEmpty() ? QStringLiteral("(top level)") : path, QStringLiteral("an object"),
+                   value);
+    }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!known.contains(it.key())) {
+            refuse(member(path, it.key()), QStringLiteral("not a key of a site file"));
+        }
+    }
+    return object;
+}
+
+QJsonValue required(const QJsonObject& object, const QString& path, const QString& key) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) {
+        refuse(member(path, key), QStringLiteral("missing"));
+    }
+    return value;
+}
+
+QString textAt(const QString& path, const QJsonValue& value, int maxLength) {
+    if (!value.isString()) {
+        refuseType(path, QStringLiteral("a text"), value);
+    }
+    const QString text = value.toString();
+    if (maxLength > 0 && text.size() > maxLength) {
+        refuse(path, QStringLiteral("longer than %1 characters").arg(maxLength));
+    }
+    return text;
+}
+
+double numberAt(const QString& path, const QJsonValue& value) {
+    if (!value.isDouble()) {
+        refuseType(path, QStringLiteral("a number"), value);
+    }
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) {
+        refuse(path, QStringLiteral("not a finite number"));
+    }
+    return number;
+}
+
+// A whole number from `lowest` to `highest`; `what` names the choice in the message.
+int choiceAt(const QString& path, const QJsonValue& value, int lowest, int highest,
+             const QString& what) {
+    const double number = numberAt(path, value);
+    if (number != std::floor(number) || number < lowest || number > highest) {
+        refuse(path, QStringLiteral("%1 is not %2 (%3 to %4)")
+                         .arg(QString::number(number, 'g', 17), what)
+                         .arg(lowest)
+                         .arg(highest));
+    }
+    return static_cast<int>(number);
+}
+
+std::optional<double> coordinateAt(const QJsonObject& object, const QString& path,
+                                   const QString& key, double limit) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) {
+        return std::nullopt;
+    }
+    const double degrees = numberAt(member(path, key), value);
+    if (degrees < -limit || degrees > limit) {
+        refuse(member(path, key), QStringLiteral("%1 is outside -%2 to %2 degrees")
+                                      .arg(QString::number(degrees, 'g', 17))
+                                      .arg(limit));
+    }
+    return degrees;
+}
+
+QString optionalText(const QJsonObject& object, const QString& path, const QString& key) {
+    const QJsonValue value = object.value(key);
+    return value.isUndefined() ? QString() : textAt(member(path, key), value, 0);
+}
+
+SiteDetails readDetails(const QString& path, const QJsonValue& value) {
+    const QJsonObject object =
+        objectAt(path, value,
+                 {QStringLiteral("reportNumber"), QStringLiteral("revision"),
+                  QStringLiteral("dateOfIssue"), QStringLiteral("operator"),
+                  QStringLiteral("siteAddress"), QStringLiteral("latitude"),
+                  QStringLiteral("longitude"), QStringLiteral("notes")});
+    SiteDetails details;
+    details.reportNumber = optionalText(object, path, QStringLiteral("reportNumber"));
+    details.revision = optionalText(object, path, QStringLiteral("revision"));
+    details.dateOfIssue = optionalText(object, path, QStringLiteral("dateOfIssue"));
+    if (!details.dateOfIssue.isEmpty()) {
+        const QDate date = QDate::fromString(details.dateOfIssue, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid()) {
+            refuse(member(path, QStringLiteral("dateOfIssue")),
+                   QStringLiteral("\"%1\" is not a date written YYYY-MM-DD")
+                       .arg(details.dateOfIssue));
+        }
+    }
+    details.operatorName = optionalText(object, path, QStringLiteral("operator"));
+    details.siteAddress = optionalText(object, path, QStringLiteral("siteAddress"));
+    details.latitude = coordinateAt(object, path, QStringLiteral("latitude"), 90);
+    details.longitude = coordinateAt(object, path, QStringLiteral("longitude"), 180);
+    details.notes = optionalText(object, path, QStringLiteral("notes"));
+    return details;
+}
+
+Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
+    const QJsonObject object = objectAt(
+        path, value,
+        {QStringLiteral("label"), QStringLiteral("frequencyRange"),
+         QStringLiteral("accessibility"), QStringLiteral("directivity"), QStringLiteral("fields"),
+         QStringLiteral("eirpW")});
+    Transmitter transmitter;
+    transmitter.label = textAt(member(path, QStringLiteral("label")),
+                               required(object, path, QStringLiteral("label")),
+                               kTransmitterLabelMaxLength);
+    transmitter.selection.frequencyRange =
+        choiceAt(member(path, QStringLiteral("frequencyRange")),
+                 required(object, path, QStringLiteral("frequencyRange")), 1, 3,
+                 QStringLiteral("a frequency range"));
+    transmitter.selection.accessibilityCategory =
+        choiceAt(member(path, QStringLiteral("accessibility")),
+                 required(object, path, QStringLiteral("accessibility")), 1, 4,
+                 QStringLiteral("an accessibility category"));
+    transmitter.selection.directivityCategory =
+        choiceAt(member(path, QStringLiteral("directivity")),
+                 required(object, path, QStringLiteral("directivity")), 1, 3,
+                 QStringLiteral("a directivity category"));
+
+    const QString fieldsPath = member(path, QStringLiteral("fields"));
+    QStringList keys;
+    for (const Field field : kAllFields) {
+        keys << fieldKey(field);
+    }
+    const QJsonObject fields =
+        objectAt(fieldsPath, required(object, path, QStringLiteral("fields")), keys);
+    const std::vector<Field> used = fieldsUsed(transmitter.selection);
+    for (const Field field : kAllFields) {
+        const QString key = fieldKey(field);
+        const bool isUsed = std::find(used.begin(), used.end(), field) != used.end();
+        const QJsonValue text = isUsed ? required(fields, fieldsPath, key) : fields.value(key);
+        if (!text.isUndefined()) {
+            transmitter.fields[static_cast<std::size_t>(field)] =
+                textAt(member(fieldsPath, key), text, 0);
+        }
+    }
+
+    const QString eirpPath = member(path, QStringLiteral("eirpW"));
+    transmitter.eirpW = numberAt(eirpPath, required(object, path, QStringLiteral("eirpW")));
+    if (transmitter.eirpW < 0) {
+        refuse(eirpPath, QStringLiteral("an EIRP is never negative"));
+    }
+    return transmitter;
+}
+
+Site readSite(const QJsonValue& top) {
+    const QJsonObject object =
+        objectAt(QString(), top,
+                 {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("site"),
+                  QStringLiteral("details"), QStringLiteral("transmitters")});
+    const QJsonValue format = object.value(QStringLiteral("format"));
+    if (!format.isString() || format.toString() != kFormat) {
+        refuse(QStringLiteral("format"), QStringLiteral("not a site file (expected \"%1\")").arg(kFormat));
+    }
+    const QJsonValue versionValue = required(object, QString(), QStringLiteral("version"));
+    const double version = numberAt(QStringLiteral("version"), versionValue);
+    if (version != std::floor(version) || version < 1) {
+        refuse(QStringLiteral("version"), QStringLiteral("not a version number"));
+    }
+    if (version > kSiteFileVersion) {
+        refuse(QStringLiteral("version"),
+               QStringLiteral("version %1 is newer than this program reads (%2)")
+                   .arg(QString::number(version, 'g', 17))
+                   .arg(kSiteFileVersion));
+    }
+    Site site;
+    site.name = textAt(QStringLiteral("site"), required(object, QString(), QStringLiteral("site")),
+                       kSiteNameMaxLength);
+    if (const QJsonValue details = object.value(QStringLiteral("details")); !details.isUndefined()) {
+        site.details = readDetails(QStringLiteral("details"), details);
+    }
+    const QJsonValue list = required(object, QString(), QStringLiteral("transmitters"));
+    if (!list.isArray()) {
+        refuseType(QStringLiteral("transmitters"), QStringLiteral("a list"), list);
+    }
+    const QJsonArray transmitters = list.toArray();
+    for (qsizetype i = 0; i < transmitters.size(); ++i) {
+        site.transmitters.push_back(
+            readTransmitter(QStringLiteral("transmitters[%1]").arg(i), transmitters.at(i)));
+    }
+    return site;
+}
+
+void putText(QJsonObject& object, const QString& key, const QString& text) {
+    if (!text.isEmpty()) {
+        object.insert(key, text);
+    }
+}
+
+} // namespace
+
+QString fieldKey(Field field) {
+    switch (field) {
+    case Field::freq:
+        return QStringLiteral("freq");
+    case Field::a_txt:
+        return QStringLiteral("a");
+    case Field::Asl_txt:
+        return QStringLiteral("sideLobe");
+    case Field::d_txt:
+        return QStringLiteral("d");
+    case Field::h_txt:
+        return QStringLiteral("h");
+    case Field::h2_txt:
+        return QStringLiteral("h2");
+    case Field::Alpha_txt:
+        return QStringLiteral("tilt");
+    case Field::Obw_txt:
+        return QStringLiteral("beamwidth");
+    }
+    return {};
+}
+
+QByteArray siteFileBytes(const Site& site) {
+    QJsonArray transmitters;
+    for (const Transmitter& transmitter : site.transmitters) {
+        QJsonObject fields;
+        const std::vector<Field> used = fieldsUsed(transmitter.selection);
+        for (const Field field : kAllFields) {
+            const QString& text = transmitter.fields[static_cast<std::size_t>(field)];
+            if (!text.isEmpty() || std::find(used.begin(), used.end(), field) != used.end()) {
+                fields.insert(fieldKey(field), text);
+            }
+        }
+        transmitters.append(QJsonObject{
+            {QStringLiteral("label"), transmitter.label},
+            {QStringLiteral("frequencyRange"), transmitter.selection.frequencyRange},
+            {QStringLiteral("accessibility"), transmitter.selection.accessibilityCategory},
+            {QStringLiteral("directivity"), transmitter.selection.directivityCategory},
+            {QStringLiteral("fields"), fields},
+            {QStringLiteral("eirpW"), transmitter.eirpW},
+        });
+    }
+    QJsonObject top{
+        {QStringLiteral("format"), kFormat},
+        {QStringLiteral("version"), kSiteFileVersion},
+        {QStringLiteral("site"), site.name},
+        {QStringLiteral("transmitters"), transmitters},
+    };
+    if (!site.details.isEmpty()) {
+        const SiteDetails& d = site.details;
+        QJsonObject details;
+        putText(details, QStringLiteral("reportNumber"), d.reportNumber);
+        putText(details, QStringLiteral("revision"), d.revision);
+        putText(details, QStringLiteral("dateOfIssue"), d.dateOfIssue);
+        putText(details, QStringLiteral("operator"), d.operatorName);
+        putText(details, QStringLiteral("siteAddress"), d.siteAddress);
+        if (d.latitude) {
+            details.insert(QStringLiteral("latitude"), *d.latitude);
+        }
+        if (d.longitude) {
+            details.insert(QStringLiteral("longitude"), *d.longitude);
+        }
+        putText(details, QStringLiteral("notes"), d.notes);
+        top.insert(QStringLiteral("details"), details);
+    }
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+std::variant<Site, QString> readSiteFile(const QByteArray& bytes) {
+    if (bytes.size() > kMaxFileBytes) {
+        return QStringLiteral("larger than %1 MiB, far beyond any site").arg(kMaxFileBytes >> 20);
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return QStringLiteral("not a JSON document (%1 at byte %2)")
+            .arg(error.errorString())
+            .arg(error.offset);
+    }
+    try {
+        return readSite(document.isObject() ? QJsonValue(document.object())
+                                            : QJsonValue(document.array()));
+    } catch (const Refusal& refusal) {
+        return refusal.message;
+    }
+}
+
+} // namespace k52
