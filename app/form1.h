@@ -42,9 +42,11 @@
 #include "calc/choice.h"
 #include "calc/showresults.h"
 
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -76,6 +78,11 @@ public:
     // The sketch folders are where the illustration bitmaps are looked for.
     explicit Form1(const QStringList& sketchFolders = k52::defaultSketchFolders(),
                    QWidget* parent = nullptr);
+
+    // Whether results are on show and every input of the press that produced them, the three
+    // choices and each number field's text, is as it was at that press: only then do the
+    // verdicts and the report describe what the window shows.
+    bool resultsMatchInputs() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -246,8 +253,17 @@ private:
     QPushButton* button1 = nullptr; // "Show results": runs the press
     QFont resultFont_;              // the result boxes' font, 11.25 pt bold; smaller for long ones
 
+    // What a press reads: the three choices and the eight number fields' texts.
+    struct PressInputs {
+        k52::choice selection;
+        std::array<QString, k52::kFieldCount> texts;
+        bool operator==(const PressInputs&) const = default;
+    };
+    PressInputs currentInputs() const;
+
     // Result page, site check and assessment report: the group below "Show results".
     void buildSiteCheck(QWidget* page);
+    void inputsChanged(); // a choice or a number field changed
     void eirp_txt_KeyPress(k52::KeyPressEventArgs& e);
     void updateSiteCheck();                        // the verdict lines, after an edit or a press
     std::unique_ptr<QTextDocument> report() const; // of the last successful press
@@ -265,4 +281,5 @@ private:
     QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result
     QPushButton* button3 = nullptr;               // "Print…", enabled by the first result
     std::optional<k52::AssessedPress> lastPress_; // what produced the results on show
+    std::optional<PressInputs> pressedInputs_;    // what that press read
 };

@@ -32,6 +32,9 @@ namespace {
 
 constexpr int kSiteMaxLength = 200;
 
+const QString kInputsChanged =
+    QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
+
 k52::ShownSketch shownSketch(const PictureBox* box) {
     return {box->imageLocation(), box->showsErrorImage() ? QImage() : box->image().toImage()};
 }
@@ -117,8 +120,7 @@ void Form1::button1_Click() {
             antennas[static_cast<std::size_t>(decision.directivityCategory - 1)]->text(),
             shownSketch(pictureBox2),
             shownSketch(pictureBox1)};
-        button2->setEnabled(true);
-        button3->setEnabled(true);
+        pressedInputs_ = currentInputs();
     }
     updateSiteCheck();
 }
@@ -166,6 +168,17 @@ void Form1::buildSiteCheck(QWidget* page) {
     }
 
     connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
+    // Connected after the pages' own handlers, so that a choice is judged once its handler has
+    // recorded it and cleared the fields it closes.
+    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
+        connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this,
+                &Form1::inputsChanged);
+    }
+    const std::array<QRadioButton*, 10> choices = {
+        radioButton1, radioButton2, radioButton3, acc1, acc2, acc3, acc4, dir_1, dir_2, dir_3};
+    for (QRadioButton* choice : choices) {
+        connect(choice, &QRadioButton::toggled, this, &Form1::inputsChanged);
+    }
     connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
     connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
 }
@@ -174,10 +187,38 @@ void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
     k52::filterNumberKey(e, false);
 }
 
-// Judged against the results on show, in the format they were shown in; the verdicts are
-// elided in the page's own font.
+Form1::PressInputs Form1::currentInputs() const {
+    PressInputs inputs{decision, {}};
+    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
+        inputs.texts[i] = numberBox(static_cast<k52::Field>(i))->text();
+    }
+    return inputs;
+}
+
+bool Form1::resultsMatchInputs() const {
+    return lastPress_ && pressedInputs_ == currentInputs();
+}
+
+// Before the first result there is no verdict to withdraw.
+void Form1::inputsChanged() {
+    if (lastPress_) {
+        updateSiteCheck();
+    }
+}
+
+// Judged against the results on show, in the format they were shown in, while they still belong
+// to the inputs; the verdicts are elided in the page's own font. The report buttons follow, so
+// that a report always matches what the window shows.
 void Form1::updateSiteCheck() {
     runWaitingSteps(Result);
+    const bool current = resultsMatchInputs();
+    button2->setEnabled(current);
+    button3->setEnabled(current);
+    if (lastPress_ && !current) {
+        public_verdict->setVerdict(kInputsChanged, false);
+        occupational_verdict->setVerdict(QString(), false);
+        return;
+    }
     std::optional<k52::ThresholdResults> results;
     k52::RegionalSymbols symbols = localeSymbols(QLocale());
     if (lastPress_) {
@@ -194,7 +235,7 @@ std::unique_ptr<QTextDocument> Form1::report() const {
 }
 
 void Form1::button2_Click() {
-    if (!lastPress_) {
+    if (!resultsMatchInputs()) {
         return;
     }
     const QString suggested =
@@ -211,7 +252,7 @@ void Form1::button2_Click() {
 }
 
 void Form1::button3_Click() {
-    if (!lastPress_) {
+    if (!resultsMatchInputs()) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

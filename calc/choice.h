@@ -10,6 +10,8 @@ struct choice {
     std::int32_t frequencyRange = 0; // 1: 100-400 MHz, 2: 400-2 000 MHz, 3: 2 000-300 000 MHz
     std::int32_t accessibilityCategory = 0; // 1 to 4
     std::int32_t directivityCategory = 0;   // 1: half-wave dipole, 2: broad coverage, 3: high gain
+
+    bool operator==(const choice&) const = default;
 };
 
 // The range a frequency in MHz belongs to: 100 to below 400 is range 1, 400 to 2 000 range 2,

@@ -122,7 +122,7 @@ class AssessmentReportTest : public ResultsTestCase {
 private slots:
     void workedExampleReport_data();
     void workedExampleReport();
-    void reportDescribesThePressNotLaterEdits();
+    void reportOnlyForTheInputsOfThePress();
     void cancelledSaveWritesNothing();
     void keyboardSave_data();
     void keyboardSave();
@@ -246,25 +246,34 @@ void AssessmentReportTest::workedExampleReport() {
     QCOMPARE(pdfImageCount(path), 2);
 }
 
-// The report describes what produced the results on show, whatever the fields say since.
-void AssessmentReportTest::reportDescribesThePressNotLaterEdits() {
+// The report describes the press whose results are on show: while the inputs differ from it,
+// nothing can be saved; once they are as pressed again, the report is that press's, with the
+// site as it is at the moment of saving.
+void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     SaveAnswer answer(path);
     pressWorkedExample(QString(), QString());
-    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("33"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("freq")), QStringLiteral("1234"));
-    clickControl(w->control(QStringLiteral("acc4")));
+    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
+    auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
+    typeInto(h, QStringLiteral("33"));
+    QVERIFY(!save->isEnabled());
     clickSave();
+    QCOMPARE(answer.asked, 0);
+    QVERIFY(!QFileInfo::exists(path));
+
+    typeInto(h, QStringLiteral("20"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Roof 3"));
+    clickSave();
+    QCOMPARE(answer.asked, 1);
     QCOMPARE(w->log.messages, QStringList());
     const QString text = pdfText(path);
-    verifyInOrder(text,
-                  {"Site: not given", "Precise frequency: 900 MHz", "Accessibility category: 3",
-                   "20 m 20 m", "acc3.bmp", "45,804.42 W", "229,022.1 W"});
-    for (const char* later : {"33 m", "1234", "Accessibility category: 4", "Site check"}) {
+    verifyInOrder(text, {"Site: Roof 3", "Precise frequency: 900 MHz", "Accessibility category: 3",
+                         "20 m 20 m", "acc3.bmp", "45,804.42 W", "229,022.1 W"});
+    for (const char* later : {"33 m", "Site check"}) {
         QVERIFY2(!text.contains(QString::fromLatin1(later)), later);
     }
-    QVERIFY2(QRegularExpression(QStringLiteral("^k52-assessment-20\\d{6}-\\d{4}\\.pdf$"))
+    QVERIFY2(QRegularExpression(QStringLiteral("^k52-assessment-Roof-3-20\\d{6}-\\d{4}\\.pdf$"))
                  .match(QFileInfo(answer.suggested).fileName())
                  .hasMatch(),
              qPrintable(answer.suggested));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The site check on the Result page: the verdict lines follow the EIRP text and every press, the
-// report buttons wait for the first result, and the group fits the page below "Show results".
+// The site check on the Result page: the verdict lines follow the EIRP text and every press, give
+// way to one line while the inputs differ from the press's, the report buttons wait for results
+// that belong to the inputs, and the group fits the page below "Show results".
 
 #include "app/verdictlabel.h"
 #include "tests/app/windowtesting.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
+const QString kInputsChanged =
+    QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
 
 } // namespace
 
@@ -25,6 +28,9 @@ private slots:
     void verdictsFollowTheEirpText_data();
     void verdictsFollowTheEirpText();
     void verdictsFollowEveryPress();
+    void changedInputsWithdrawTheVerdict_data();
+    void changedInputsWithdrawTheVerdict();
+    void siteAndEirpAreNotInputsOfThePress();
     void reportButtonsWaitForAResult();
     void eirpTakesOnlyNumberKeys();
     void percentagesInTheRegionalFormat();
@@ -119,13 +125,81 @@ void Form1SiteCheckTest::verdictsFollowEveryPress() {
              QStringList({"General public: further assessment needed (141.5 % of the threshold)",
                           "Occupational: compliant (28.3 % of the threshold)"}));
 
-    // A press that ends in a message keeps the results, and the lines with them.
+    // A press that ends in a message keeps the results, but they no longer belong to the inputs.
     typeInto(w->control<QLineEdit>(QStringLiteral("d_txt")), QString());
     pressShowResults(*w);
     QCOMPARE(w->log.messages, QStringList({"Insert d value"}));
-    QCOMPARE(
-        verdictTexts()[0],
-        QStringLiteral("General public: further assessment needed (141.5 % of the threshold)"));
+    QCOMPARE(resultTexts(*w), QStringList({"14,137.17", "70,685.83"}));
+    QCOMPARE(verdictTexts(), QStringList({kInputsChanged, ""}));
+}
+
+void Form1SiteCheckTest::changedInputsWithdrawTheVerdict_data() {
+    QTest::addColumn<Entry>("change");
+    QTest::addColumn<bool>("press"); // press "Show results" after the change
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Entry>("back");
+    const Entry h20{0, 0, 0, "h_txt=20"};
+    QTest::newRow("h typed") << Entry{0, 0, 0, "h_txt=10"} << false << QString() << h20;
+    QTest::newRow("h given a trailing zero")
+        << Entry{0, 0, 0, "h_txt=20,0"} << false << QString() << h20;
+    QTest::newRow("frequency typed")
+        << Entry{0, 0, 0, "freq=1800"} << false << QString() << Entry{0, 0, 0, "freq=900"};
+    QTest::newRow("side lobe typed")
+        << Entry{0, 0, 0, "Asl_txt=-12"} << false << QString() << Entry{0, 0, 0, "Asl_txt=-10"};
+    QTest::newRow("range chosen") << Entry{3, 0, 0, ""} << false << QString() << kWorkedExample;
+    QTest::newRow("category chosen") << Entry{0, 4, 0, ""} << false << QString() << kWorkedExample;
+    QTest::newRow("antenna chosen") << Entry{0, 0, 3, ""} << false << QString() << kWorkedExample;
+    QTest::newRow("failed press after an edit")
+        << Entry{0, 0, 0, "d_txt=,"} << true << QStringLiteral("Invalid d value")
+        << Entry{0, 0, 0, "d_txt=30"};
+}
+
+// After the worked example and EIRP 40 000: h = 10 would give 9,047.79 W (442.1 %), so a verdict
+// left on show would read "compliant" for an installation that is not.
+void Form1SiteCheckTest::changedInputsWithdrawTheVerdict() {
+    QFETCH(Entry, change);
+    QFETCH(bool, press);
+    QFETCH(QString, message);
+    QFETCH(Entry, back);
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("40000"));
+    const QStringList verdicts = verdictTexts();
+    QVERIFY(verdicts[0].startsWith(QStringLiteral("General public: compliant (")));
+    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
+    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    QVERIFY(w->window.resultsMatchInputs());
+
+    enter(*w, change);
+    if (press) {
+        pressShowResults(*w);
+    }
+    QCOMPARE(w->log.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(verdictTexts(), QStringList({kInputsChanged, ""}));
+    QVERIFY(!line(0)->compliant());
+    QVERIFY(!w->window.resultsMatchInputs());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!print->isEnabled());
+    // The design's boxes keep their figures.
+    QCOMPARE(resultTexts(*w), QStringList({"45,804.42", "229,022.1"}));
+
+    enter(*w, back);
+    QCOMPARE(verdictTexts(), verdicts);
+    QVERIFY(w->window.resultsMatchInputs());
+    QVERIFY(save->isEnabled());
+    QVERIFY(print->isEnabled());
+}
+
+// Neither is read by the press: editing them judges again at once and keeps the report open.
+void Form1SiteCheckTest::siteAndEirpAreNotInputsOfThePress() {
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Mast 7"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("63000"));
+    QVERIFY(verdictTexts()[0].startsWith(QStringLiteral("General public: further assessment")));
+    QVERIFY(w->window.resultsMatchInputs());
+    QVERIFY(w->control<QPushButton>(QStringLiteral("button2"))->isEnabled());
+    QVERIFY(w->control<QPushButton>(QStringLiteral("button3"))->isEnabled());
 }
 
 void Form1SiteCheckTest::reportButtonsWaitForAResult() {
