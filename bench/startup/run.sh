@@ -22,14 +22,17 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
     cd "$(dirname "$app")"  # the calculator reads its sketches from the working directory
-    for program in "$bare" "$floor" "$app"; do "$probe" "$program" >/dev/null; done  # warm the caches
+    # A failed probe stops the run with its message on the terminal (descriptor 3).
+    measure() { "$probe" "$1" 2>&3 || { echo "run.sh: no measurement of $1" >&3; exit 1; }; }
+    for program in "$bare" "$floor" "$app"; do measure "$program" >/dev/null; done  # warm the caches
     orders=("bare floor app" "floor app bare" "app bare floor")
     for ((i = 0; i < runs; i++)); do
         for which in ${orders[i % 3]}; do
             case $which in bare) program=$bare ;; floor) program=$floor ;; app) program=$app ;; esac
-            echo "$i $which $("$probe" "$program")"
+            result=$(measure "$program")
+            echo "$i $which $result"
         done
-    done' 2>/dev/null | awk '
+    done' 3>&2 2>/dev/null | awk '
     {
         for (f = 3; f <= NF; f++) { split($f, kv, "="); value[$2, kv[1], $1] = kv[2]; }
         rounds = $1 + 1;
@@ -48,6 +51,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         return median(v, rounds);
     }
     END {
+        if (rounds == 0) {
+            print "run.sh: no round measured" > "/dev/stderr";
+            exit 1;
+        }
         printf "rounds: %d\n", rounds;
         printf "%-12s %10s %10s %16s\n", "", "map (ms)", "frame (ms)", "peak RSS (KiB)";
         split("bare floor app", who, " ");

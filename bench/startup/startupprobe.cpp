@@ -7,7 +7,10 @@
 //   prints: map_ms=<milliseconds> frame_ms=<milliseconds> peak_rss_kib=<kibibytes>
 //
 // The damage is watched from the window's creation on: created only at the map, it would
-// report the map itself (a still black window), well before the program paints.
+// report the map itself (a still black window), well before the program paints. Only windows
+// that can be drawn get a Damage object (an input-only window refuses one with BadMatch); a
+// window that is gone before the probe asks about it is skipped, and any other X error stops
+// the probe with a message and status 2, so that a broken measurement is never a number.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -17,12 +20,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -33,14 +38,47 @@ int fail(const char* what) {
     return 2;
 }
 
-// Waits for the next X event or the deadline; false on time-out.
-bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+// The first X error that is not a window vanishing under the probe, as Xlib words it.
+std::string unexpectedError;
+
+int onXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        return 0; // the window was destroyed before the request reached the server
+    }
+    if (unexpectedError.empty()) {
+        char text[256];
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        unexpectedError = "X error " + std::string(text) + " (request " +
+                          std::to_string(error->request_code) + "." +
+                          std::to_string(error->minor_code) + ")";
+    }
+    return 0;
+}
+
+// Whether the program can draw into this window; false for input-only and vanished windows.
+bool drawable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.c_class == InputOutput;
+}
+
+// Waits for the next X event, the deadline or the end of the program; false on the last two.
+bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline, pid_t child,
+               bool& childEnded) {
     while (XPending(display) == 0) {
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) {
             return false;
         }
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child) {
+            childEnded = true;
+            return false;
+        }
+        // Woken at least every 50 ms to see whether the program is still running.
+        const auto us = std::min<long long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(left).count(), 50000);
         timeval tv{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
         fd_set fds;
         FD_ZERO(&fds);
@@ -68,6 +106,7 @@ int main(int argc, char** argv) {
     if (display == nullptr) {
         return fail("cannot open the X display");
     }
+    XSetErrorHandler(onXError);
     int damageEvent = 0;
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
@@ -98,10 +137,14 @@ int main(int argc, char** argv) {
     double frameMs = -1.0;
     std::set<Window> mapped;
     XEvent event;
-    while (frameMs < 0.0 && nextEvent(display, event, deadline)) {
+    bool childEnded = false;
+    while (frameMs < 0.0 && unexpectedError.empty() &&
+           nextEvent(display, event, deadline, child, childEnded)) {
         if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
-            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
-            XFlush(display);
+            if (drawable(display, event.xcreatewindow.window)) {
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+                XFlush(display);
+            }
         } else if (event.type == MapNotify && event.xmap.event == root) {
             if (mapMs < 0.0) {
                 mapMs = sinceStart();
@@ -119,9 +162,14 @@ int main(int argc, char** argv) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    XSync(display, False);
     XCloseDisplay(display);
+    if (!unexpectedError.empty()) {
+        return fail(unexpectedError.c_str());
+    }
     if (frameMs < 0.0) {
-        return fail("no frame before the time-out");
+        return fail(childEnded ? "the program ended before its first frame"
+                               : "no frame before the time-out");
     }
     std::printf("map_ms=%.2f frame_ms=%.2f peak_rss_kib=%ld\n", mapMs, frameMs, usage.ru_maxrss);
     return 0;
