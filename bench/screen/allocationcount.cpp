@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "bench/screen/allocationcount.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -8,6 +10,8 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::uint64_t> heldBytes{0};
+std::atomic<std::uint64_t> peakBytes{0};
 
 } // namespace
 
@@ -15,17 +19,34 @@ std::uint64_t allocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+std::uint64_t peakHeapBytes() {
+    return peakBytes.load(std::memory_order_relaxed);
+}
+
+void resetPeakHeapBytes() {
+    peakBytes.store(heldBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        const std::uint64_t held =
+            heldBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
+            malloc_usable_size(p);
+        if (held > peakBytes.load(std::memory_order_relaxed)) {
+            peakBytes.store(held, std::memory_order_relaxed);
+        }
         return p;
     }
     throw std::bad_alloc();
 }
 
 void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        heldBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    }
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }

@@ -1,26 +1,40 @@
 // SPDX-License-Identifier: Apache-2.0
-// Screens generated files of mixed sites and compares the time with just reading and writing
-// the same CSV: the ratio is what the screening costs over the I/O. The Screen runs over one
-// and four million rows show whether memory grows with the file; the sites run shows what the
-// site summary costs in time and memory.
+// Screens generated files of mixed sites with k52-screen's screening and, in the same rounds,
+// runs two yardsticks over the same file: plain reading and writing of the CSV, and the lean
+// screening of bench/screen/leanscreen.h (the least work that the same output takes). The
+// programs take turns, the order rotated every round, and each ratio is the median over the
+// rounds of the two programs' times in the same round, so that the machine's load drifts out.
+// The sites file shows what the site summary costs in time and memory.
+//
+//   k52-bench-screen [--rounds=N] [--large]
+//   k52-bench-screen --generate=comma|semicolon|sites ROWS FILE
+//
+// --large adds a file of ten million rows (about 900 MB in the temporary folder). --generate
+// only writes one of the generated files, for runs of the programs themselves (under callgrind,
+// or to compare their output before and after a change).
 #include "bench/screen/allocationcount.h"
+#include "bench/screen/leanscreen.h"
 #include "cli/bytestream.h"
 #include "cli/csvreader.h"
 #include "cli/csvwriter.h"
 #include "cli/rowscreener.h"
 #include "cli/screening.h"
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -149,19 +163,121 @@ public:
     }
 };
 
+[[noreturn]] void die(const char* what) {
+    std::fprintf(stderr, "k52-bench-screen: %s\n", what);
+    std::exit(1);
+}
+
 struct Files {
-    explicit Files(const fs::path& input)
-        : in(std::fopen(input.c_str(), "rb")), out(std::fopen("/dev/null", "wb")) {}
+    Files(const fs::path& input, const fs::path& output)
+        : in(std::fopen(input.c_str(), "rb")), out(std::fopen(output.c_str(), "wb")) {
+        if (in == nullptr || out == nullptr) {
+            die("cannot open the input or the output");
+        }
+    }
     ~Files() {
         std::fclose(in);
-        std::fclose(out);
+        if (std::fclose(out) != 0) {
+            die("cannot write the output");
+        }
     }
     std::FILE* in;
     std::FILE* out;
 };
 
-// The peak resident memory is reset before each benchmark, so that each reports its own.
+// The baseline: the same records read and written back with empty result columns.
+void readWrite(const fs::path& path, const Layout& layout, const fs::path& output) {
+    Files files(path, output);
+    FileSource source(files.in);
+    FileSink sink(files.out);
+    CsvReader reader(source);
+    reader.setDelimiter(layout.delimiter);
+    CsvWriter writer(sink, layout.delimiter);
+    while (reader.next() == CsvReader::Result::record) {
+        if (reader.plain()) {
+            writer.encodedFields(reader.rawRecord());
+        } else {
+            for (const std::string_view field : reader.fields()) {
+                writer.field(field);
+            }
+        }
+        for (std::size_t i = 0; i < kResultColumns.size(); ++i) {
+            writer.field({});
+        }
+        writer.endRecord();
+    }
+    if (!writer.flush() || !sink.finish()) {
+        die("reading and writing failed");
+    }
+}
+
+void lean(const fs::path& path, const Layout& layout, const fs::path& output) {
+    Files files(path, output);
+    if (k52::bench::leanScreen(files.in, files.out, layout.delimiter, layout.decimalComma) < 0) {
+        die("the lean screening failed");
+    }
+}
+
+// Screening as the program does it, with the delimiter detected from the header.
+void screen(const fs::path& path, const fs::path& output, bool withSites) {
+    Files files(path, output);
+    FileSource source(files.in);
+    FileSink sink(files.out);
+    std::FILE* sitesOut = std::fopen("/dev/null", "wb");
+    FileSink sites(sitesOut);
+    ScreeningOptions options;
+    if (withSites) {
+        options.sites = &sites;
+    }
+    NullReport report;
+    const int status = screenCsv(source, sink, report, options);
+    std::fclose(sitesOut);
+    if (status == kInputUnusable) {
+        die("the screening failed");
+    }
+}
+
+// The lean screening does the same work only if it writes the same bytes: every row that
+// k52-screen screens without an error must come out of both alike.
+void checkLean(const fs::path& path, const Layout& layout) {
+    const fs::path leanOut = path.string() + ".lean";
+    const fs::path screenOut = path.string() + ".screen";
+    lean(path, layout, leanOut);
+    screen(path, screenOut, false);
+    std::FILE* a = std::fopen(leanOut.c_str(), "rb");
+    std::FILE* b = std::fopen(screenOut.c_str(), "rb");
+    if (a == nullptr || b == nullptr) {
+        die("cannot read the outputs back");
+    }
+    std::uint64_t same = 0;
+    std::uint64_t compared = 0;
+    std::vector<char> lineA(1 << 16);
+    std::vector<char> lineB(1 << 16);
+    while (std::fgets(lineB.data(), static_cast<int>(lineB.size()), b) != nullptr) {
+        if (std::fgets(lineA.data(), static_cast<int>(lineA.size()), a) == nullptr) {
+            die("the lean output is shorter than k52-screen's");
+        }
+        const std::string_view screened(lineB.data());
+        // Rows with an error end in their message, rows without one in the delimiter.
+        if (screened.size() >= 2 && screened[screened.size() - 2] == layout.delimiter) {
+            ++compared;
+            same += screened == std::string_view(lineA.data()) ? 1 : 0;
+        }
+    }
+    std::fclose(a);
+    std::fclose(b);
+    fs::remove(leanOut);
+    fs::remove(screenOut);
+    std::printf("lean output = k52-screen output on %llu of %llu rows without an error\n",
+                static_cast<unsigned long long>(same), static_cast<unsigned long long>(compared));
+    if (same != compared) {
+        die("the lean screening does not write what k52-screen writes");
+    }
+}
+
+// The peak resident memory is reset before each run, so that each reports its own.
 void resetPeakMemory() {
+    malloc_trim(0);
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", refs);
         std::fclose(refs);
@@ -182,135 +298,180 @@ double peakMemoryMiB() {
     return kib / 1024.0;
 }
 
-void setCounters(benchmark::State& state, std::uint64_t allocationsBefore) {
-    const auto rows = static_cast<double>(state.range(0)) * static_cast<double>(state.iterations());
-    state.counters["rows_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_row"] =
-        static_cast<double>(allocationCount() - allocationsBefore) / rows;
-    state.counters["peak_rss_MiB"] = peakMemoryMiB();
-}
-
-// The baseline: the same records read and written back with empty result columns.
-void readWrite(benchmark::State& state, const Layout& layout) {
-    const fs::path path = inputs.file(layout, static_cast<std::uint64_t>(state.range(0)));
-    resetPeakMemory();
-    const std::uint64_t before = allocationCount();
-    for (auto _ : state) {
-        Files files(path);
-        FileSource source(files.in);
-        FileSink sink(files.out);
-        CsvReader reader(source);
-        reader.setDelimiter(layout.delimiter);
-        CsvWriter writer(sink, layout.delimiter);
-        while (reader.next() == CsvReader::Result::record) {
-            if (reader.plain()) {
-                writer.encodedFields(reader.rawRecord());
-            } else {
-                for (const std::string_view field : reader.fields()) {
-                    writer.field(field);
-                }
-            }
-            for (std::size_t i = 0; i < kResultColumns.size(); ++i) {
-                writer.field({});
-            }
-            writer.endRecord();
+std::string load() {
+    char text[64] = "?";
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%63[0-9. ]", text) != 1) {
+            std::strcpy(text, "?");
         }
-        writer.flush();
-        sink.finish();
+        std::fclose(file);
     }
-    setCounters(state, before);
+    std::string s(text);
+    s.resize(std::min(s.size(), s.find(' ', s.find(' ', s.find(' ') + 1) + 1)));
+    return s;
 }
 
-// Screening as the program does it, with the delimiter detected from the header.
-void screen(benchmark::State& state, const Layout& layout, bool withSites) {
-    const fs::path path = inputs.file(layout, static_cast<std::uint64_t>(state.range(0)));
-    resetPeakMemory();
-    const std::uint64_t before = allocationCount();
-    for (auto _ : state) {
-        Files files(path);
-        FileSource source(files.in);
-        FileSink sink(files.out);
-        std::FILE* sitesOut = std::fopen("/dev/null", "wb");
-        FileSink sites(sitesOut);
-        ScreeningOptions options;
-        if (withSites) {
-            options.sites = &sites;
-        }
-        NullReport report;
-        if (screenCsv(source, sink, report, options) == kInputUnusable) {
-            state.SkipWithError("the run failed");
-        }
-        std::fclose(sitesOut);
-    }
-    setCounters(state, before);
-}
-
-void BM_ReadWrite(benchmark::State& state) {
-    readWrite(state, kComma);
-}
-void BM_Screen(benchmark::State& state) {
-    screen(state, kComma, false);
-}
-void BM_ReadWriteSemicolon(benchmark::State& state) {
-    readWrite(state, kSemicolon);
-}
-void BM_ScreenSemicolon(benchmark::State& state) {
-    screen(state, kSemicolon, false);
-}
-void BM_ReadWriteSites(benchmark::State& state) {
-    readWrite(state, kSites);
-}
-void BM_ScreenSites(benchmark::State& state) {
-    screen(state, kSites, true);
-}
-
-BENCHMARK(BM_ReadWrite)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Screen)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Screen)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadWriteSemicolon)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScreenSemicolon)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-// One million sites of four transmitters.
-BENCHMARK(BM_ReadWriteSites)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScreenSites)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Prints the table as usual, then the cost of screening over reading and writing.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times_[run.run_name.function_name + "/" + run.run_name.args] =
-                run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        printRatio("comma, 1 million rows", "BM_Screen/1000000", "BM_ReadWrite/1000000");
-        printRatio("semicolon and decimal commas, 1 million rows", "BM_ScreenSemicolon/1000000",
-                   "BM_ReadWriteSemicolon/1000000");
-        printRatio("1 million sites of 4 rows, with --sites", "BM_ScreenSites/4000000",
-                   "BM_ReadWriteSites/4000000");
-    }
-    void printRatio(const char* what, const std::string& screen,
-                    const std::string& readWrite) const {
-        const auto s = times_.find(screen);
-        const auto r = times_.find(readWrite);
-        if (s != times_.end() && r != times_.end()) {
-            std::printf("screening / reading and writing, %s: %.2f\n", what, s->second / r->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
+struct Run {
+    double seconds = 0.0;
+    double peakRssMiB = 0.0;
+    double peakHeapBytes = 0.0;
+    double allocations = 0.0;
 };
+
+Run measure(const std::function<void()>& program) {
+    resetPeakMemory();
+    resetPeakHeapBytes();
+    const std::uint64_t allocationsBefore = allocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    program();
+    const auto stop = std::chrono::steady_clock::now();
+    Run run;
+    run.seconds = std::chrono::duration<double>(stop - start).count();
+    run.peakRssMiB = peakMemoryMiB();
+    run.peakHeapBytes = static_cast<double>(peakHeapBytes());
+    run.allocations = static_cast<double>(allocationCount() - allocationsBefore);
+    return run;
+}
+
+struct Spread {
+    double median = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+enum Program { kReadWrite, kLean, kScreen, kScreenSites, kProgramCount };
+constexpr const char* kProgramNames[kProgramCount] = {"read + write", "lean", "k52-screen",
+                                                      "k52-screen --sites"};
+
+struct Case {
+    const char* title;
+    Layout layout;
+    std::uint64_t rows;
+    std::vector<Program> programs;
+};
+
+void runCase(const Case& c, int rounds) {
+    const fs::path path = inputs.file(c.layout, c.rows);
+    checkLean(path, c.layout);
+    std::vector<std::vector<Run>> runs(kProgramCount);
+    const auto runOnce = [&](Program program) {
+        switch (program) {
+        case kReadWrite:
+            return measure([&] { readWrite(path, c.layout, "/dev/null"); });
+        case kLean:
+            return measure([&] { lean(path, c.layout, "/dev/null"); });
+        case kScreen:
+            return measure([&] { screen(path, "/dev/null", false); });
+        case kScreenSites:
+        case kProgramCount:
+            break;
+        }
+        return measure([&] { screen(path, "/dev/null", true); });
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < c.programs.size(); ++k) {
+            const Program program =
+                c.programs[(k + static_cast<std::size_t>(round)) % c.programs.size()];
+            runs[program].push_back(runOnce(program));
+        }
+    }
+
+    std::printf("\n%s, %llu rows: %d rounds, load %s\n", c.title,
+                static_cast<unsigned long long>(c.rows), rounds, load().c_str());
+    std::printf("%-20s %9s %17s %10s %10s %11s %11s\n", "", "time (ms)", "range (ms)", "rows/s (M)",
+                "peak RSS", "heap peak", "allocs/row");
+    const auto field = [&](Program p, double Run::*member) {
+        std::vector<double> values;
+        for (const Run& run : runs[p]) {
+            values.push_back(run.*member);
+        }
+        return spreadOf(values);
+    };
+    for (const Program p : c.programs) {
+        const Spread time = field(p, &Run::seconds);
+        std::printf("%-20s %9.0f %8.0f-%-8.0f %10.2f %6.1f MiB %7.1f MiB %11.4f\n",
+                    kProgramNames[p], time.median * 1e3, time.low * 1e3, time.high * 1e3,
+                    static_cast<double>(c.rows) / time.median / 1e6,
+                    field(p, &Run::peakRssMiB).median,
+                    field(p, &Run::peakHeapBytes).median / (1024.0 * 1024.0),
+                    field(p, &Run::allocations).median / static_cast<double>(c.rows));
+    }
+    const auto ratio = [&](Program a, Program b) {
+        std::vector<double> values;
+        for (std::size_t r = 0; r < runs[a].size(); ++r) {
+            values.push_back(runs[a][r].seconds / runs[b][r].seconds);
+        }
+        const Spread s = spreadOf(values);
+        std::printf("  %-36s %6.3f  (%.3f-%.3f)\n",
+                    (std::string(kProgramNames[a]) + " / " + kProgramNames[b]).c_str(), s.median,
+                    s.low, s.high);
+    };
+    std::printf("paired ratios of the times (median, range):\n");
+    ratio(kScreen, kLean);
+    ratio(kScreen, kReadWrite);
+    ratio(kLean, kReadWrite);
+    if (std::find(c.programs.begin(), c.programs.end(), kScreenSites) != c.programs.end()) {
+        ratio(kScreenSites, kScreen);
+        const double sites = static_cast<double>(c.rows / c.layout.transmittersPerSite);
+        std::printf("  heap per site with --sites: %.1f bytes\n",
+                    (field(kScreenSites, &Run::peakHeapBytes).median -
+                     field(kScreen, &Run::peakHeapBytes).median) /
+                        sites);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    if (argc == 4 && std::string_view(argv[1]).starts_with("--generate=")) {
+        const std::string_view name = argv[1] + 11;
+        for (const Layout* layout : {&kComma, &kSemicolon, &kSites}) {
+            if (name == layout->name) {
+                generate(argv[3], *layout, std::strtoull(argv[2], nullptr, 10));
+                return 0;
+            }
+        }
+        die("--generate takes comma, semicolon or sites");
+    }
+    int rounds = 5;
+    bool large = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds=")) {
+            rounds = std::atoi(argv[i] + 9);
+        } else if (arg == "--large") {
+            large = true;
+        } else {
+            std::fprintf(stderr, "usage: k52-bench-screen [--rounds=N] [--large]\n"
+                                 "       k52-bench-screen --generate=LAYOUT ROWS FILE\n");
+            return 2;
+        }
+    }
+    if (rounds < 1) {
+        die("--rounds needs a positive count");
+    }
+    const std::vector<Program> rowPrograms = {kReadWrite, kLean, kScreen};
+    std::vector<Case> cases = {
+        {"comma", kComma, 1'000'000, rowPrograms},
+        {"semicolon and decimal commas", kSemicolon, 1'000'000, rowPrograms},
+    };
+    if (large) {
+        cases.push_back({"comma", kComma, 10'000'000, rowPrograms});
+    }
+    cases.push_back({"1 million sites of 4 rows",
+                     kSites,
+                     4'000'000,
+                     {kReadWrite, kLean, kScreen, kScreenSites}});
+    std::printf("k52-bench-screen: load %s\n", load().c_str());
+    for (const Case& c : cases) {
+        runCase(c, rounds);
+    }
     return 0;
 }
