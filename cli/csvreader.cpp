@@ -38,14 +38,24 @@ const char* findStructural(const char* p, const char* end, std::uint64_t delimit
     return end;
 }
 
-std::string_view withoutCarriageReturn(std::string_view line) {
-    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+// Line ends in a quoted text: LF, CRLF and a lone CR each count once.
+std::uint64_t lineEndsIn(const char* from, const char* to) {
+    std::uint64_t count = 0;
+    for (const char* c = from; c < to; ++c) {
+        count += *c == '\n' || (*c == '\r' && (c + 1 == to || c[1] != '\n')) ? 1 : 0;
+    }
+    return count;
+}
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
 }
 
 } // namespace
 
-CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 4) + kSlack) {}
+CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize, std::size_t recordLimit)
+    : source_(source), recordLimit_(recordLimit),
+      buffer_(std::clamp<std::size_t>(bufferSize, 4, recordLimit + 2) + kSlack) {}
 
 void CsvReader::setDelimiter(char delimiter) {
     delimiter_ = delimiter;
@@ -62,8 +72,15 @@ bool CsvReader::fill() {
         begin_ = 0;
     }
     if (end_ == capacity()) {
-        // A single record larger than the buffer.
-        buffer_.resize(capacity() * 2 + kSlack);
+        // A single record larger than the buffer. Room for the longest record and a CRLF is
+        // enough to see where it ends.
+        const std::size_t largest = recordLimit_ + 2;
+        if (capacity() >= largest) {
+            tooLong_ = true;
+            line_ = nextLine_;
+            return false;
+        }
+        buffer_.resize(std::min(capacity() * 2, largest) + kSlack);
     }
     const std::ptrdiff_t n = source_.read(buffer_.data() + end_, capacity() - end_);
     if (n < 0) {
@@ -99,31 +116,43 @@ std::optional<std::string_view> CsvReader::firstLine() {
     if (!checkStart()) {
         return std::nullopt;
     }
-    // Offsets from begin_, which a refill moves. A line feed inside quotes does not end the
-    // line: quotes come in pairs in any field, so an even count before a line feed puts it
-    // outside them whatever the delimiter.
+    // Offsets from begin_, which a refill moves. A line end inside quotes does not end the line.
+    // Not knowing the delimiter, a quote opens a quoted text at the start of the line or after
+    // any delimiter that could be chosen; elsewhere it is text, as next() reads it, so that a
+    // stray quote inside a name does not make the line run to the end of the input.
     std::size_t lineStart = 0;
     std::size_t scanned = 0;
     bool quoted = false;
+    bool closedJustBefore = false; // the byte before closed a quoted text
     for (;;) {
         for (; begin_ + scanned < end_; ++scanned) {
             const char c = buffer_[begin_ + scanned];
+            if (quoted) {
+                quoted = c != '"';
+                closedJustBefore = !quoted;
+                continue;
+            }
+            const bool wasClosed = closedJustBefore;
+            closedJustBefore = false;
             if (c == '"') {
-                quoted = !quoted;
-            } else if (c == '\n' && !quoted) {
-                const std::string_view line = withoutCarriageReturn(
-                    std::string_view(buffer_.data() + begin_ + lineStart, scanned - lineStart));
-                if (!line.empty()) {
-                    return line;
+                const char before = scanned == lineStart ? ',' : buffer_[begin_ + scanned - 1];
+                quoted = wasClosed || before == ',' || before == ';' || before == '\t';
+            } else if (isLineEnd(c)) {
+                if (scanned > lineStart) {
+                    return std::string_view(buffer_.data() + begin_ + lineStart,
+                                            scanned - lineStart);
                 }
                 lineStart = scanned + 1; // blank lines are skipped, as next() skips them
             }
         }
         if (atEnd_) {
-            return withoutCarriageReturn(
-                std::string_view(buffer_.data() + begin_ + lineStart, end_ - begin_ - lineStart));
+            return std::string_view(buffer_.data() + begin_ + lineStart, end_ - begin_ - lineStart);
         }
         if (!fill()) {
+            if (tooLong_) {
+                return std::string_view(buffer_.data() + begin_ + lineStart,
+                                        std::min(end_ - begin_ - lineStart, recordLimit_));
+            }
             return std::nullopt;
         }
     }
@@ -150,11 +179,29 @@ CsvReader::Result CsvReader::next() {
             }
             continue;
         }
-        const bool blankLine = fields_.size() == 1 && fields_[0].empty() && first != '"';
-        if (!blankLine) {
+        if (raw_.size() > recordLimit_) {
+            tooLong_ = true;
+            return Result::failure;
+        }
+        // A blank line, or a row of delimiters only (the tail of many spreadsheet exports).
+        const bool empty = plain_ && (first == delimiter_ || isLineEnd(first)) &&
+                           std::all_of(fields_.begin(), fields_.end(),
+                                       [](std::string_view field) { return field.empty(); });
+        if (!empty) {
             return Result::record;
         }
     }
+}
+
+std::string CsvReader::failure() const {
+    if (tooLong_) {
+        constexpr std::size_t kMiB = std::size_t{1} << 20;
+        const std::string limit = recordLimit_ % kMiB == 0
+                                      ? std::to_string(recordLimit_ / kMiB) + " MiB"
+                                      : std::to_string(recordLimit_) + " bytes";
+        return "the record is longer than " + limit + ", the most that is read as one record";
+    }
+    return source_.failure();
 }
 
 // Parses the record at begin_. Returns needMore, changing nothing but the scratch state, when
@@ -171,31 +218,27 @@ CsvReader::Parse CsvReader::parseRecord() {
     }
     problem_ = Problem::none;
     plain_ = true;
-    std::uint64_t quotedLineFeeds = 0;
+    std::uint64_t quotedLineEnds = 0;
     const char delimiter = delimiter_;
     const std::uint64_t delimiters = kOnes * static_cast<unsigned char>(delimiter);
 
-    // Moves `from` to the delimiter, line feed or end that closes an unquoted text, and returns
-    // where the text ends: before the CR of a CRLF, or of a CR at the very end.
+    // Moves `from` to the delimiter, line end or end of the buffer that closes an unquoted text.
     auto scanUnquoted = [&](const char*& from) {
         const char* q = from;
         for (;;) {
             q = findStructural(q, end, delimiters);
-            if (q == end || *q == delimiter || *q == '\n') {
+            if (q == end || *q != '"') {
                 break;
             }
-            if (*q == '\r' && (q + 1 == end || q[1] == '\n')) {
-                break;
-            }
-            plain_ = false; // a quote or a CR inside the text
-            ++q;
-        }
-        const char* stop = q;
-        if (q < end && *q == '\r') {
+            plain_ = false; // a quote inside the text
             ++q;
         }
         from = q;
-        return stop;
+    };
+    // Whether the buffer ends before it shows how the text at `at` is closed: at its end, or at a
+    // CR that may be the first half of a CRLF.
+    auto mayGoOn = [&](const char* at) {
+        return !atEnd_ && (at == end || (*at == '\r' && at + 1 == end));
     };
 
     for (;;) {
@@ -229,16 +272,17 @@ CsvReader::Parse CsvReader::parseRecord() {
                 if (unescaped) {
                     scratch_.append(p, q);
                 }
-                quotedLineFeeds += static_cast<std::uint64_t>(std::count(start, q, '\n'));
+                quotedLineEnds += lineEndsIn(start, q);
                 p = q == end ? end : q + 1;
                 field = unescaped ? std::string_view(scratch_).substr(scratchStart)
                                   : std::string_view(start, static_cast<std::size_t>(q - start));
             }
             const char* const trailing = p;
-            const char* const stop = scanUnquoted(p);
-            if (p == end && !atEnd_) {
+            scanUnquoted(p);
+            if (mayGoOn(p)) {
                 return Parse::needMore;
             }
+            const char* const stop = p;
             if (stop > trailing) {
                 if (problem_ == Problem::none) {
                     problem_ = Problem::textAfterClosingQuote;
@@ -252,11 +296,11 @@ CsvReader::Parse CsvReader::parseRecord() {
             }
         } else {
             const char* const start = p;
-            const char* const stop = scanUnquoted(p);
-            if (p == end && !atEnd_) {
+            scanUnquoted(p);
+            if (mayGoOn(p)) {
                 return Parse::needMore;
             }
-            field = std::string_view(start, static_cast<std::size_t>(stop - start));
+            field = std::string_view(start, static_cast<std::size_t>(p - start));
         }
         fields_.push_back(field);
         if (p < end && *p == delimiter) {
@@ -266,19 +310,17 @@ CsvReader::Parse CsvReader::parseRecord() {
         break;
     }
 
-    // p is at the line feed that ends the record, or at the end of the input.
-    const char* contentEnd = p;
-    if (contentEnd > recordStart && contentEnd[-1] == '\r') {
-        --contentEnd;
-    }
-    raw_ = std::string_view(recordStart, static_cast<std::size_t>(contentEnd - recordStart));
-    std::uint64_t lineFeeds = quotedLineFeeds;
+    // p is at the line end that ends the record, or at the end of the input.
+    raw_ = std::string_view(recordStart, static_cast<std::size_t>(p - recordStart));
+    std::uint64_t lineEnds = quotedLineEnds;
     if (p < end) {
-        ++p;
-        ++lineFeeds;
+        ++lineEnds;
+        if (*p++ == '\r' && p < end && *p == '\n') {
+            ++p;
+        }
     }
     line_ = nextLine_;
-    nextLine_ += lineFeeds;
+    nextLine_ += lineEnds;
     consumed_ += static_cast<std::uint64_t>(p - recordStart);
     begin_ = static_cast<std::size_t>(p - base);
     return Parse::complete;

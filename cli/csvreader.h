@@ -13,10 +13,15 @@
 
 namespace k52::screen {
 
+// The longest record the reader takes, line end excluded: far beyond any real transmitter list,
+// and small enough that a file without line ends (or with one stray quote) cannot exhaust memory.
+inline constexpr std::size_t kRecordLimit = std::size_t{64} << 20;
+
 // Streams CSV records (RFC 4180: quoted fields with embedded delimiters, doubled quotes and line
-// breaks, LF or CRLF line ends; the delimiter is a comma unless set otherwise) from a byte source
-// without copying unquoted fields: the views point into the read buffer and stay valid until the
-// next call to next(). Memory stays at the buffer size unless a single record is larger than it.
+// breaks; LF, CRLF or CR line ends; the delimiter is a comma unless set otherwise) from a byte
+// source without copying unquoted fields: the views point into the read buffer and stay valid
+// until the next call to next(). Memory stays at the buffer size unless a single record is larger
+// than it, and a record never grows it beyond about twice `recordLimit`.
 class CsvReader {
 public:
     enum class Result { record, end, failure };
@@ -26,7 +31,8 @@ public:
         unterminatedQuote,     // the field runs to the end of the input
     };
 
-    explicit CsvReader(ByteSource& source, std::size_t bufferSize = std::size_t{1} << 20);
+    explicit CsvReader(ByteSource& source, std::size_t bufferSize = std::size_t{1} << 20,
+                       std::size_t recordLimit = kRecordLimit);
 
     // The delimiter between fields: any byte but a quote, a carriage return or a line feed.
     void setDelimiter(char delimiter);
@@ -34,11 +40,14 @@ public:
 
     // The text of the first line that is not blank, without its line end, read ahead without
     // consuming it so that the delimiter can be chosen from it; nothing when the input cannot be
-    // read. A line feed inside quotes does not end it.
+    // read. A line end inside quotes does not end it; a line longer than the record limit is cut
+    // there (next() then reports it).
     std::optional<std::string_view> firstLine();
 
-    // Moves to the next record. Lines that are entirely empty are skipped; a UTF-8 byte order
-    // mark at the start of the input is dropped.
+    // Moves to the next record. Lines that are entirely empty and records made only of
+    // delimiters are skipped; a UTF-8 byte order mark at the start of the input is dropped.
+    // A record longer than the limit is a failure, with recordTooLong() set and line() at its
+    // start.
     Result next();
 
     std::span<const std::string_view> fields() const { return fields_; }
@@ -47,14 +56,16 @@ public:
     Problem problem() const { return problem_; }
     // The index of the field with the problem.
     std::size_t problemField() const { return problemField_; }
-    // True when no field of the record is quoted or holds a quote or a carriage return: then
-    // the record's text, rawRecord() without its line end, is already its CSV encoding.
+    // True when no field of the record is quoted or holds a quote: then the record's text,
+    // rawRecord() without its line end, is already its CSV encoding.
     bool plain() const { return plain_; }
     std::string_view rawRecord() const { return raw_; }
     // Input bytes taken up by the records read so far.
     std::uint64_t bytesConsumed() const { return consumed_; }
     // What went wrong after next() returned failure.
-    std::string failure() const { return source_.failure(); }
+    std::string failure() const;
+    bool recordTooLong() const { return tooLong_; }
+    std::size_t recordLimit() const { return recordLimit_; }
 
 private:
     enum class Parse { complete, needMore };
@@ -64,6 +75,8 @@ private:
     std::size_t capacity() const;
 
     ByteSource& source_;
+    std::size_t recordLimit_;
+    bool tooLong_ = false;
     std::vector<char> buffer_;
     std::size_t begin_ = 0; // unread bytes are [begin_, end_)
     std::size_t end_ = 0;

@@ -45,6 +45,9 @@ copied through.
 
 The delimiter is the comma, semicolon or tab that splits the header row into
 the most of these names, unless given; the output uses the input's delimiter.
+Lines end with LF, CRLF or a lone CR. Blank lines and rows of delimiters only
+are skipped. A record (one line, or more where a quoted field holds line
+breaks) longer than 64 MiB ends the run with exit status 2, naming its line.
 
 Output: the input columns, then general_public_w and occupational_w (W,
 rounded to two decimals), verdict_general_public, verdict_occupational,

@@ -67,7 +67,14 @@ char detectDelimiter(std::string_view headerLine) {
 
 int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
               const ScreeningOptions& options) {
-    CsvReader reader(input);
+    CsvReader reader(input, options.bufferSize, options.recordLimit);
+    // Where reading stopped: a record too long to read, or a failing input.
+    auto readFailure = [&reader](std::string_view context) {
+        if (reader.recordTooLong()) {
+            return "line " + std::to_string(reader.line()) + ": " + reader.failure();
+        }
+        return std::string(context) + reader.failure();
+    };
     char delimiter = ',';
     if (options.delimiter) {
         delimiter = *options.delimiter;
@@ -78,11 +85,11 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         return kInputUnusable;
     }
     reader.setDelimiter(delimiter);
-    CsvWriter writer(output, delimiter);
+    CsvWriter writer(output, delimiter, options.bufferSize);
 
     const CsvReader::Result headerRead = reader.next();
     if (headerRead == CsvReader::Result::failure) {
-        report.fatal("cannot read the input: " + reader.failure());
+        report.fatal(readFailure("cannot read the input: "));
         return kInputUnusable;
     }
     if (headerRead == CsvReader::Result::end) {
@@ -158,8 +165,8 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     }
     if (read == CsvReader::Result::failure) {
         writer.flush();
-        report.fatal("cannot read the input after line " + std::to_string(reader.line()) + ": " +
-                     reader.failure());
+        report.fatal(readFailure("cannot read the input after line " +
+                                 std::to_string(reader.line()) + ": "));
         return kInputUnusable;
     }
     if (!writer.flush() || !output.finish()) {
@@ -167,7 +174,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         return kInputUnusable;
     }
     if (options.sites != nullptr) {
-        CsvWriter sitesWriter(*options.sites, delimiter);
+        CsvWriter sitesWriter(*options.sites, delimiter, options.bufferSize);
         sites.write(sitesWriter, decimalSeparator);
         if (!sitesWriter.flush() || !options.sites->finish()) {
             report.fatal("cannot write the site summary: " + options.sites->failure());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/bytestream.h"
+#include "cli/csvreader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,9 @@ struct ScreeningOptions {
     std::optional<char> delimiter;        // of input and output; none: detectDelimiter
     std::optional<char> decimalSeparator; // of the output; none: ',' after ';', else '.'
     ByteSink* sites = nullptr;            // receives the site summary when set
+    // Of the reader and of each writer; records larger than it grow the reader's buffer.
+    std::size_t bufferSize = std::size_t{1} << 20;
+    std::size_t recordLimit = kRecordLimit; // the longest record read
 };
 
 // Reads the CSV from `input`, writes the screened CSV to `output` (and the site summary to

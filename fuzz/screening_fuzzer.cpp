@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((control & 0x80) != 0) {
         options.decimalSeparator = (control & 0x10) != 0 ? ',' : '.';
     }
+    // Small buffers: allocating the program's megabyte for every input would cost most of the
+    // run, and records then cross refills and grow the buffer, as large files do.
+    options.bufferSize = 64;
+    options.recordLimit = 1024;
     StringSource source(input, (control & 0x0F) + 1);
     StringSink output;
     StringSink sites;

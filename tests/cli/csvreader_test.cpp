@@ -37,7 +37,7 @@ const ReadCase kCases[] = {
     {"NoFinalLineEnd", "a,b\n1,2", {{{"a", "b"}, 1}, {{"1", "2"}, 2}}},
     {"Crlf", "a,b\r\n1,2\r\n", {{{"a", "b"}, 1}, {{"1", "2"}, 2}}},
     {"CrlfWithoutFinalLineFeed", "a,b\r", {{{"a", "b"}, 1}}},
-    {"EmptyFields", ",,\nx,,\n", {{{"", "", ""}, 1}, {{"x", "", ""}, 2}}},
+    {"EmptyFields", ",a,\nx,,\n", {{{"", "a", ""}, 1}, {{"x", "", ""}, 2}}},
     {"TrailingComma", "a,\n", {{{"a", ""}, 1}}},
     {"QuotedComma", "\"x,y\",z\n", {{{"x,y", "z"}, 1}}},
     {"DoubledQuotes", "\"he said \"\"hi\"\"\",\"\"\"\"\n", {{{"he said \"hi\"", "\""}, 1}}},
@@ -48,7 +48,25 @@ const ReadCase kCases[] = {
     {"BlankLinesAreSkipped", "a\n\n\r\nb\n\n", {{{"a"}, 1}, {{"b"}, 4}}},
     {"ByteOrderMarkIsDropped", "\xEF\xBB\xBFid,h\n", {{{"id", "h"}, 1}}},
     {"QuoteInsideUnquotedFieldIsText", "ab\"c,d\n", {{{"ab\"c", "d"}, 1}}},
-    {"CarriageReturnInsideAFieldIsText", "a\rb,c\r,d\n", {{{"a\rb", "c\r", "d"}, 1}}},
+    {"CarriageReturnEndsARecord", "a\rb,c\r,d\n", {{{"a"}, 1}, {{"b", "c"}, 2}, {{"", "d"}, 3}}},
+    {"CarriageReturnLineEnds",
+     "a,b\r1,2\r3,4",
+     {{{"a", "b"}, 1}, {{"1", "2"}, 2}, {{"3", "4"}, 3}}},
+    {"MixedLineEnds",
+     "a\rb\nc\r\nd\r\re\n\nf",
+     {{{"a"}, 1}, {{"b"}, 2}, {{"c"}, 3}, {{"d"}, 4}, {{"e"}, 6}, {{"f"}, 8}}},
+    {"QuotedCarriageReturnsKeepTheLineCount",
+     "\"x\ry\r\r\nz\",b\rnext\r",
+     {{{"x\ry\r\r\nz", "b"}, 1}, {{"next"}, 5}}},
+    {"QuotedCarriageReturnBeforeTheQuote",
+     "\"x\r\"\r\"\r\"\r1\r",
+     {{{"x\r"}, 1}, {{"\r"}, 3}, {{"1"}, 5}}},
+    {"DelimiterOnlyRowsAreSkipped",
+     "a,b\n,\n,,,\r\n,\r1,2\n,,",
+     {{{"a", "b"}, 1}, {{"1", "2"}, 5}}},
+    {"QuotedEmptyFieldsAreARecord", "\"\",\n,\"\"\n", {{{"", ""}, 1}, {{"", ""}, 2}}},
+    {"SpacesAreNotEmpty", ", \n", {{{"", " "}, 1}}},
+    {"SemicolonOnlyRowsAreSkipped", "a;b\n;;\n,\n", {{{"a", "b"}, 1}, {{","}, 3}}, ';'},
     {"QuotedAtEndOfInput", "x,\"a\"", {{{"x", "a"}, 1}}},
     {"TextAfterClosingQuote",
      "\"ab\"c,\"d\"\"\"e\nok\n",
@@ -122,8 +140,8 @@ TEST(CsvReader, PlainRecordsAreTheirOwnEncoding) {
 
 TEST(CsvReader, OnlyRecordsWithoutQuotesOrCarriageReturnsArePlain) {
     const std::pair<const char*, bool> cases[] = {
-        {"a,b\n", true},      {"a,b\r\n", true},   {"a,b", true},       {"a,\r\n", true},
-        {"\"a\",b\n", false}, {"a\"b,c\n", false}, {"a\rb,c\n", false},
+        {"a,b\n", true}, {"a,b\r\n", true},    {"a,b", true},       {"a,\r\n", true},
+        {"a,b\r", true}, {"\"a\",b\n", false}, {"a\"b,c\n", false}, {"\"a\rb\",c\n", false},
     };
     for (const auto& [input, plain] : cases) {
         StringSource source(input);
@@ -149,6 +167,13 @@ TEST(CsvReader, FirstLineIsReadAheadWithoutBeingConsumed) {
         {"\"x\ny\";\"\"\"q\"\nz\n", "\"x\ny\";\"\"\"q\"", 1},
         {"no line end", "no line end", 1},
         {"\n\r\n\"\"\nx\n", "\"\"", 3},
+        {"a;b\rc;d\r", "a;b", 1},
+        {"\r\ra;b\rc", "a;b", 3},
+        {"\"q\rr\";b\rc", "\"q\rr\";b", 1},
+        // A quote inside a name is text, so it does not carry the line on to the next one.
+        {"a\"b;c\nd\"\n", "a\"b;c", 1},
+        {"x\"\";y\nz\n", "x\"\";y", 1},
+        {"\"a\"\"\n\";b\nz\n", "\"a\"\"\n\";b", 1},
         {std::string(50, 'h') + "\n1\n", std::string(50, 'h'), 1},
         {"", "", 0},
         {"\n\n", "", 0},
@@ -167,6 +192,54 @@ TEST(CsvReader, FirstLineIsReadAheadWithoutBeingConsumed) {
             EXPECT_EQ(reader.line(), c.line);
         }
     }
+}
+
+// A record longer than the limit is refused where it starts, however the input arrives, and the
+// buffer never has to hold much more than the limit.
+TEST(CsvReader, RefusesARecordLongerThanTheLimit) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::size_t records;    // read before the long one
+        std::uint64_t longLine; // 0: every record is read
+    };
+    const Case cases[] = {
+        {"AtTheLimit", "0123456789\r\n0123456789\r0123456789", 3, 0},
+        {"OneByteOver", "ab\n\n01234567890\nc\n", 1, 3},
+        {"NoLineEnd", std::string(100, 'x'), 0, 1},
+        {"QuotedLineBreaksCount", "a\n\"01234\n56789\"\n", 1, 2},
+        {"StrayQuoteRunsOn", "a,b\n\"c,d\ne,f\ng,h\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{4}, std::size_t{1} << 20}) {
+            StringSource source(c.input, chunk);
+            CsvReader reader(source, 4, 10);
+            for (std::size_t i = 0; i < c.records; ++i) {
+                ASSERT_EQ(reader.next(), CsvReader::Result::record) << c.name;
+            }
+            if (c.longLine == 0) {
+                EXPECT_EQ(reader.next(), CsvReader::Result::end) << c.name;
+                EXPECT_FALSE(reader.recordTooLong());
+                continue;
+            }
+            EXPECT_EQ(reader.next(), CsvReader::Result::failure) << c.name;
+            EXPECT_TRUE(reader.recordTooLong()) << c.name;
+            EXPECT_EQ(reader.line(), c.longLine) << c.name;
+            EXPECT_EQ(reader.failure(), "the record is longer than 10 bytes, the most that is read "
+                                        "as one record")
+                << c.name;
+        }
+    }
+}
+
+// The look-ahead for the delimiter stops at the limit too.
+TEST(CsvReader, FirstLineStopsAtTheLimit) {
+    StringSource source("\"" + std::string(100, 'x') + "\na\n");
+    CsvReader reader(source, 4, 10);
+    EXPECT_EQ(reader.firstLine(), "\"xxxxxxxxx");
+    EXPECT_EQ(reader.next(), CsvReader::Result::failure);
+    EXPECT_TRUE(reader.recordTooLong());
+    EXPECT_EQ(reader.line(), 1U);
 }
 
 class FailingSource : public k52::screen::ByteSource {

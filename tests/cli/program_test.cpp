@@ -326,6 +326,40 @@ TEST_F(OutputFileTest, InterruptedRunLeavesNoFile) {
     }
 }
 
+// Old spreadsheet exports end their lines with a lone CR; the file reads as with LF line ends,
+// with the same line numbers.
+TEST_F(ProgramTest, CarriageReturnLineEnds) {
+    const std::string lines = readFile(K52_SOURCE_DIR "/examples/sites.csv");
+    std::string returns = lines;
+    std::replace(returns.begin(), returns.end(), '\n', '\r');
+    const std::string arguments =
+        "--sites " + shellQuoted(dir_ / "s.csv") + " -o " + shellQuoted(dir_ / "o.csv");
+    const Outcome reference = runProgram(arguments, lines);
+    const std::string summary = readFile(dir_ / "s.csv");
+    const std::string output = readFile(dir_ / "o.csv");
+    ASSERT_EQ(reference.status, 1);
+    ASSERT_EQ(reference.err, "k52-screen: line 9: d: Insert d value\n");
+    ASSERT_NE(summary.find("roof-12,3,3,1.114,0.2227,assess,compliant,\n"), std::string::npos);
+
+    const Outcome o = runProgram(arguments, returns);
+    EXPECT_EQ(o.status, reference.status);
+    EXPECT_EQ(o.err, reference.err);
+    EXPECT_EQ(readFile(dir_ / "s.csv"), summary);
+    EXPECT_EQ(readFile(dir_ / "o.csv"), output);
+}
+
+// Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
+TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
+    const Outcome o =
+        runProgram("", kHeader + ",,,,,,,,,,\n" + kGood + ",,,,,,,,,,\r\n,,,,,,,,,,\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, kHeader.substr(0, kHeader.size() - 1) +
+                         ",general_public_w,occupational_w,verdict_general_public,"
+                         "verdict_occupational,ratio_general_public,ratio_occupational,error\n"
+                         "s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n");
+}
+
 // The output does not depend on the user's locale, on how the input arrives or on whether the
 // delimiter was detected or given.
 struct Delivery {

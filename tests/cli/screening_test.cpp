@@ -202,6 +202,28 @@ TEST(ScreenCsv, UnusableInputWritesNothing) {
     }
 }
 
+// A record beyond the limit stops the run where it starts, whether it is the header or a row.
+TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
+    const std::string header = "frequency_mhz,accessibility,directivity,h\n";
+    const std::string longCell(80, '1');
+    k52::screen::ScreeningOptions options;
+    options.recordLimit = 64;
+    options.bufferSize = 16;
+    const RunOutcome row = run(header + "150,1,1,10\n\n150,1,1," + longCell + "\n", options);
+    EXPECT_EQ(row.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(
+        row.report.fatals,
+        std::vector<std::string>{
+            "line 4: the record is longer than 64 bytes, the most that is read as one record"});
+    const RunOutcome headerRow = run(longCell + header, options);
+    EXPECT_EQ(headerRow.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(headerRow.output, "");
+    EXPECT_EQ(
+        headerRow.report.fatals,
+        std::vector<std::string>{
+            "line 1: the record is longer than 64 bytes, the most that is read as one record"});
+}
+
 struct HeaderLine {
     const char* name;
     std::string input;             // a header line and one row
@@ -227,6 +249,16 @@ const HeaderLine kHeaderLines[] = {
      {},
      0,
      "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\n"},
+    {"CarriageReturnLineEnds",
+     "frequency_mhz;accessibility;directivity;h;d\r150;2;1;12;5\r",
+     {},
+     0,
+     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+    {"DelimiterOnlyRowsAreSkipped",
+     "frequency_mhz,accessibility,directivity,h,d\n,,,,\n150,2,1,12,5\n,,,,\n,,,,\n",
+     {},
+     0,
+     "150,2,1,12,5,157.08,785.4,,,,,\n"},
     {"MixedCase",
      "Frequency_MHz,ACCESSIBILITY,Directivity,H,D\n150,2,1,12,5\n",
      {},
