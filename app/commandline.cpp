@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/commandline.h"
 
+#include <cstdlib>
+
 namespace k52 {
 
 namespace {
@@ -35,6 +37,22 @@ std::optional<std::string_view> informationRequest(int argc, const char* const a
         }
     }
     return std::nullopt;
+}
+
+bool displayMissing() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return false;
+#else
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view chosen = platform == nullptr ? "" : platform;
+    const bool needsDisplay =
+        chosen.empty() || chosen.starts_with("xcb") || chosen.starts_with("wayland");
+    return needsDisplay && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#endif
 }
 
 } // namespace k52

@@ -11,4 +11,14 @@ namespace k52 {
 // argument is ignored, and then there is no answer.
 std::optional<std::string_view> informationRequest(int argc, const char* const argv[]);
 
+// The line the program prints on standard error, before it exits with status 1, when it has no
+// display to open its window on.
+inline constexpr std::string_view kNoDisplay =
+    "k52-calculator: cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n";
+
+// True when the window would go to a display server that the environment names none of: the
+// platform is left to Qt's choice (or is X11 or Wayland) and neither DISPLAY nor WAYLAND_DISPLAY
+// is set. Always false on Windows and macOS, which need no such variable.
+bool displayMissing();
+
 } // namespace k52

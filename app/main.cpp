@@ -6,6 +6,26 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void reportNoDisplay() {
+    std::fwrite(k52::kNoDisplay.data(), 1, k52::kNoDisplay.size(), stderr);
+}
+
+// Qt ends a program whose platform cannot start (a display that does not answer) with a fatal
+// message and an abort; the program says what is missing instead and fails with status 1.
+QtMessageHandler qtHandler = nullptr;
+void handleStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        reportNoDisplay();
+        std::_Exit(1);
+    }
+    qtHandler(type, context, text);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (const auto answer = k52::informationRequest(argc, argv)) {
@@ -15,7 +35,13 @@ int main(int argc, char* argv[]) {
     // The program takes no other arguments: only the program name reaches Qt, so that options
     // Qt would otherwise read (-style, -reverse, -qwindowtitle, ...) change nothing either.
     int qtArgc = argc > 0 ? 1 : 0;
+    if (k52::displayMissing()) {
+        reportNoDisplay();
+        return 1;
+    }
+    qtHandler = qInstallMessageHandler(handleStartupMessage);
     QApplication application(qtArgc, argv);
+    qInstallMessageHandler(qtHandler);
     // Lets a desktop match the window to its desktop entry, and so to its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.k52calc.K52Calculator"));
     QApplication::setWindowIcon(k52::applicationIcon());

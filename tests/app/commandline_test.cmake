@@ -58,3 +58,29 @@ if(EXISTS /dev/full)
         message(SEND_ERROR "k52-calculator --version > /dev/full: exit status 0")
     endif()
 endif()
+
+# Without a display the window cannot open: one line says what is missing, and the status is 1
+# (not Qt's abort). Each case: the environment, separated by "|".
+set(no_display_line "k52-calculator: cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n")
+set(no_display_cases
+    "--unset=QT_QPA_PLATFORM|--unset=DISPLAY|--unset=WAYLAND_DISPLAY"
+    "QT_QPA_PLATFORM=xcb|DISPLAY=|WAYLAND_DISPLAY="
+    "QT_QPA_PLATFORM=xcb|DISPLAY=:4711|--unset=WAYLAND_DISPLAY"
+)
+foreach(environment IN LISTS no_display_cases)
+    string(REPLACE "|" ";" environment_list "${environment}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env ${environment_list} ${PROGRAM}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 20)
+    string(FIND "${err}" "${no_display_line}" at)
+    string(LENGTH "${err}" err_length)
+    string(LENGTH "${no_display_line}" line_length)
+    math(EXPR line_start "${err_length} - ${line_length}")
+    if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT at EQUAL line_start)
+        message(SEND_ERROR "k52-calculator with ${environment}: exit status ${status}\n"
+            "standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+endforeach()
