@@ -8,6 +8,7 @@
 # Usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+here=$PWD/scripts
 probe=$(realpath "${1:?usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]}")
 dir=${2:-build-deb}
 version=$(sed -n 's/^project(k52calculator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -76,12 +77,12 @@ CSV
 grep -q '^m,.*,45804.42,229022.1,' <<<"$screened" || fail "k52-screen gave: $screened"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb usr/bin/k52-calculator --version)" = \
     "k52-calculator $version" ] || fail "k52-calculator --version"
-xvfb-run -a -s "-screen 0 1024x768x24" "$probe" usr/bin/k52-calculator
+"$here/on-xvfb.sh" 60 "$probe" usr/bin/k52-calculator
 
 # The unpacked window finds its sketches in the data folder beside its own: with accessibility
 # category 3 chosen, it opens usr/share/k52-calculator/acc3.bmp of the scratch root.
 sketch_opened="^[0-9]+ +openat\(AT_FDCWD, \"$root/usr/share/k52-calculator/acc3.bmp\", O_RDONLY.* = [0-9]+$"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$here/on-xvfb.sh" 60 bash -c '
     set -o pipefail
     strace -f -qq -e trace=openat -o opened -- \
         sh -c "echo \$\$ > program.pid && exec usr/bin/k52-calculator" &

@@ -17,8 +17,7 @@ done
 command -v valgrind >/dev/null || { echo "valgrind is missing (package valgrind)" >&2; exit 1; }
 
 if [ -z "${K52_COUNT_INSIDE:-}" ]; then
-    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-    K52_COUNT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+    K52_COUNT_INSIDE=1 exec "$(dirname "$0")/../../scripts/on-xvfb.sh" 1800 "$0" "$build"
 fi
 
 work=$(mktemp -d)

@@ -18,9 +18,10 @@ for f in "$probe" "$bare" "$floor" "$app"; do
 done
 
 export probe bare floor app runs
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# Every probe run is bounded by the probe itself; the whole series gets ten seconds a round.
+"$(dirname "$0")/../../scripts/on-xvfb.sh" $((60 + 10 * runs)) bash -c '
     set -euo pipefail
+    exec 3>&2 2>/dev/null
     cd "$(dirname "$app")"  # the calculator reads its sketches from the working directory
     # A failed probe stops the run with its message on the terminal (descriptor 3).
     measure() { "$probe" "$1" 2>&3 || { echo "run.sh: no measurement of $1" >&3; exit 1; }; }
@@ -32,7 +33,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
             result=$(measure "$program")
             echo "$i $which $result"
         done
-    done' 3>&2 2>/dev/null | awk '
+    done' | awk '
     {
         for (f = 3; f <= NF; f++) { split($f, kv, "="); value[$2, kv[1], $1] = kv[2]; }
         rounds = $1 + 1;

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/app/k52-calculator}")
 
 if [ -z "${K52_SHOT_INSIDE:-}" ]; then
-    K52_SHOT_INSIDE=1 exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+    K52_SHOT_INSIDE=1 exec "$here/../../scripts/on-xvfb.sh" 180 "$0" "$program"
 fi
 
 # The program shows results in the regional format of its environment. Where the system has no
