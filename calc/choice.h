@@ -5,6 +5,11 @@
 
 namespace k52 {
 
+// How many of each choice there are; each is numbered from 1.
+inline constexpr std::int32_t kFrequencyRanges = 3;
+inline constexpr std::int32_t kAccessibilityCategories = 4;
+inline constexpr std::int32_t kDirectivityCategories = 3;
+
 // The user's three selections; 0 in a field means nothing has been chosen yet.
 struct choice {
     std::int32_t frequencyRange = 0; // 1: 100-400 MHz, 2: 400-2 000 MHz, 3: 2 000-300 000 MHz

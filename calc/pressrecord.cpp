@@ -29,46 +29,6 @@ Quantity quantityOf(Field field) {
     return {};
 }
 
-// Read off the formula table: r and Q need h; the main-beam term sin(α + 1.129 θ) appears in
-// categories 1 and 4 with a directional antenna; every directional cell divides by A.
-std::vector<Field> fieldsUsed(const choice& selection) {
-    const int range = selection.frequencyRange;
-    const int acc = selection.accessibilityCategory;
-    const int dir = selection.directivityCategory;
-    if (range < 1 || range > 3 || acc < 1 || acc > 4 || dir < 1 || dir > 3 ||
-        (acc == 2 && dir == 3)) {
-        return {};
-    }
-    const bool mainBeam = dir != 1 && (acc == 1 || acc == 4);
-    std::vector<Field> used;
-    if (range == 2) {
-        used.push_back(Field::freq);
-    }
-    if (acc == 4) {
-        used.push_back(Field::a_txt);
-    }
-    if (dir != 1) {
-        used.push_back(Field::Asl_txt);
-    }
-    if (acc == 2 || acc == 3) {
-        used.push_back(Field::d_txt);
-    }
-    used.push_back(Field::h_txt);
-    if (acc == 3) {
-        used.push_back(Field::h2_txt);
-    }
-    if (mainBeam) {
-        used.push_back(Field::Alpha_txt);
-        used.push_back(Field::Obw_txt);
-    }
-    return used;
-}
-
-bool usesCorrectedCell(const choice& selection) {
-    return selection.frequencyRange == 2 && selection.directivityCategory == 3 &&
-           (selection.accessibilityCategory == 1 || selection.accessibilityCategory == 3);
-}
-
 double& formulaInput(ThresholdInputs& in, Field field) {
     switch (field) {
     case Field::freq:

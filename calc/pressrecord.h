@@ -23,14 +23,6 @@ struct Quantity {
 
 Quantity quantityOf(Field field);
 
-// The fields whose values the selected formula cell uses, in reading order; empty for a
-// selection that names no cell.
-std::vector<Field> fieldsUsed(const choice& selection);
-
-// Whether the selection names one of the two range-2 high-gain cells (categories 1 and 3) whose
-// candidate2 was corrected to follow the f / 400 scaling of every other cell.
-bool usesCorrectedCell(const choice& selection);
-
 // The input of the formulas that a field's value becomes.
 double& formulaInput(ThresholdInputs& in, Field field);
 double formulaInput(const ThresholdInputs& in, Field field);

@@ -64,13 +64,13 @@ private:
 
 } // namespace
 
-PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
+PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                            PressDetails* details) {
     Press press(fields, details);
     ThresholdInputs in;
 
     const FieldState& freq = press[Field::freq];
-    if (decision.frequencyRange == 2 && !Press::empty(freq)) {
+    if (selection.frequencyRange == 2 && !Press::empty(freq)) {
         // The middle range's formulas scale with f and hold only inside the range: 3 500 MHz
         // under it would overstate the threshold of the range it belongs to.
         const auto f = press.read(Field::freq, "Invalid frequency value", Sign::notNegative);
@@ -123,13 +123,13 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
         in.beamwidth = (kPi * *degrees) / 180.0;
     }
 
-    if (decision.frequencyRange == 0) {
+    if (selection.frequencyRange == 0) {
         press.report("Choose frequency range");
     }
-    if (decision.accessibilityCategory == 0) {
+    if (selection.accessibilityCategory == 0) {
         press.report("Choose accessibility category");
     }
-    if (decision.directivityCategory == 0) {
+    if (selection.directivityCategory == 0) {
         press.report("Choose directivity category");
     }
     if (details != nullptr) {
@@ -139,7 +139,7 @@ PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
         return std::move(press.outcome);
     }
 
-    const auto candidates = computeThresholdCandidates(decision, in);
+    const auto candidates = computeThresholdCandidates(selection, in);
     if (!candidates) {
         press.report("The selected categories have no EIRP formula");
         return std::move(press.outcome);
@@ -166,13 +166,13 @@ bool candidate2SetsThreshold(const ThresholdCandidates& candidates) {
     return c1 > c2 || std::isunordered(c1, c2);
 }
 
-PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols,
+PressOutcome showResults(const choice& selection, ResultsView& view, const RegionalSymbols& symbols,
                          PressDetails* details) {
     FieldStates fields;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields[i] = view.field(static_cast<Field>(i));
     }
-    PressOutcome outcome = evaluatePress(decision, fields, details);
+    PressOutcome outcome = evaluatePress(selection, fields, details);
     for (const Message& message : outcome.messages) {
         view.showMessage(message.text);
     }

@@ -13,20 +13,6 @@
 
 namespace k52 {
 
-// The eight numeric input fields, in the order the flow reads them, named after the window's
-// boxes.
-enum class Field : std::size_t {
-    freq,      // f, precise frequency, MHz (read under range 2 only)
-    a_txt,     // a, size of the exclusion area around the antenna, m
-    Asl_txt,   // A_sl, maximum side-lobe amplitude relative to the maximum, dB (negative)
-    d_txt,     // d, distance from the antenna to the adjacent building, m
-    h_txt,     // h, height of the antenna's centre of radiation, m
-    h2_txt,    // h', height of the adjacent building or structure, m
-    Alpha_txt, // alpha, beam tilt, degrees
-    Obw_txt,   // theta, vertical half-power beamwidth, degrees
-};
-inline constexpr std::size_t kFieldCount = 8;
-
 struct FieldState {
     std::string text; // as typed, UTF-8
     bool enabled = true;
@@ -64,7 +50,7 @@ struct PressDetails {
 bool candidate2SetsThreshold(const ThresholdCandidates& candidates);
 
 // Fills `details` when given; the batch program, which needs none, is spared the work.
-PressOutcome evaluatePress(const choice& decision, const FieldStates& fields,
+PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                            PressDetails* details = nullptr);
 
 // The two things the flow needs of a window.
@@ -80,7 +66,7 @@ public:
 
 // One press of "Show results": reads the fields, shows every problem in order, and writes both
 // formatted results only when there was none. Returns what the press found.
-PressOutcome showResults(const choice& decision, ResultsView& view, const RegionalSymbols& symbols,
+PressOutcome showResults(const choice& selection, ResultsView& view, const RegionalSymbols& symbols,
                          PressDetails* details = nullptr);
 
 } // namespace k52

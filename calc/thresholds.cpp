@@ -2,6 +2,7 @@
 #include "calc/thresholds.h"
 
 #include <cmath>
+#include <cstdint>
 
 // Every expression below keeps the grouping and evaluation order of the published method, so
 // that results agree with it to the last bit. This file is built with -ffp-contract=off: a
@@ -23,15 +24,22 @@ double sq(double x) {
     return x * x;
 }
 
+// The formulas' shorthands. r: the height of the centre of radiation above the head of a person
+// standing on the ground, taken as 2 m.
 double r(const ThresholdInputs& in) {
     return (in.h - 2.0);
 }
+// s: the sine of the angle below the horizon of the main beam's lower edge, the tilt plus 1.129
+// beamwidths; r / s is the distance along that edge down to head height.
 double s(const ThresholdInputs& in) {
     return std::sin(in.tilt + (kBeamwidthFactor * in.beamwidth));
 }
+// D: the distance term of the adjacent building, d widened by the height h - h' between the
+// antenna and the building's roof.
 double D(const ThresholdInputs& in) {
     return ((sq(in.d) + sq(in.h - in.h2)) / in.d);
 }
+// Q: the distance term of the exclusion area's edge, a widened by r.
 double Q(const ThresholdInputs& in) {
     return ((sq(in.a) + sq(in.h - 2.0)) / in.a);
 }
@@ -137,13 +145,64 @@ std::optional<ThresholdCandidates> range3(int acc, int dir, const ThresholdInput
 
 } // namespace
 
-std::optional<ThresholdCandidates> computeThresholdCandidates(const choice& selection,
-                                                              const ThresholdInputs& in) {
+bool namesFormulaCell(const choice& selection) {
+    const auto within = [](std::int32_t value, std::int32_t count) {
+        return value >= 1 && value <= count;
+    };
+    return within(selection.frequencyRange, kFrequencyRanges) &&
+           within(selection.accessibilityCategory, kAccessibilityCategories) &&
+           within(selection.directivityCategory, kDirectivityCategories) &&
+           !(selection.accessibilityCategory == 2 && selection.directivityCategory == 3);
+}
+
+// Read off the formula table: r and Q need h; the main-beam term sin(α + 1.129 θ) appears in
+// categories 1 and 4 with a directional antenna; every directional cell divides by A.
+FieldSet fieldSetUsed(const choice& selection) {
+    FieldSet used;
+    if (!namesFormulaCell(selection)) {
+        return used;
+    }
+    const int range = selection.frequencyRange;
     const int acc = selection.accessibilityCategory;
     const int dir = selection.directivityCategory;
-    if (acc < 1 || acc > 4 || dir < 1 || dir > 3) {
+    const bool mainBeam = dir != 1 && (acc == 1 || acc == 4);
+    const auto use = [&used](Field field, bool uses) {
+        used.set(static_cast<std::size_t>(field), uses);
+    };
+    use(Field::freq, range == 2);
+    use(Field::a_txt, acc == 4);
+    use(Field::Asl_txt, dir != 1);
+    use(Field::d_txt, acc == 2 || acc == 3);
+    use(Field::h_txt, true);
+    use(Field::h2_txt, acc == 3);
+    use(Field::Alpha_txt, mainBeam);
+    use(Field::Obw_txt, mainBeam);
+    return used;
+}
+
+std::vector<Field> fieldsUsed(const choice& selection) {
+    const FieldSet used = fieldSetUsed(selection);
+    std::vector<Field> fields;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (used[i]) {
+            fields.push_back(static_cast<Field>(i));
+        }
+    }
+    return fields;
+}
+
+bool usesCorrectedCell(const choice& selection) {
+    return selection.frequencyRange == 2 && selection.directivityCategory == 3 &&
+           (selection.accessibilityCategory == 1 || selection.accessibilityCategory == 3);
+}
+
+std::optional<ThresholdCandidates> computeThresholdCandidates(const choice& selection,
+                                                              const ThresholdInputs& in) {
+    if (!namesFormulaCell(selection)) {
         return std::nullopt;
     }
+    const int acc = selection.accessibilityCategory;
+    const int dir = selection.directivityCategory;
     switch (selection.frequencyRange) {
     case 1:
         return range1(acc, dir, in);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "calc/choice.h"
+#include "calc/field.h"
 
+#include <bitset>
 #include <optional>
+#include <vector>
 
 namespace k52 {
 
@@ -24,9 +27,23 @@ struct ThresholdCandidates {
     double candidate2 = 0.0;
 };
 
+// Whether the selection names a cell of the formula table: every choice made and within its
+// bounds, and not accessibility category 2 with the high-gain antenna, which has no formula.
+bool namesFormulaCell(const choice& selection);
+
+// The fields whose values the selected formula cell uses; none for a selection that names no
+// cell. As a set, one bit per field, for readers that go through every field anyway.
+using FieldSet = std::bitset<kFieldCount>;
+FieldSet fieldSetUsed(const choice& selection);
+// The same fields as a list, in reading order.
+std::vector<Field> fieldsUsed(const choice& selection);
+
+// Whether the selection names one of the two range-2 high-gain cells (categories 1 and 3) whose
+// candidate2 was corrected to follow the f / 400 scaling of every other cell.
+bool usesCorrectedCell(const choice& selection);
+
 // The two candidate EIRP thresholds in watts of the formula cell that the selection names.
-// Empty when the selection names no cell (a zero or out-of-range value, or accessibility
-// category 2 with the high-gain antenna). Zero, negative and extreme inputs follow IEEE-754
+// Empty when the selection names no cell. Zero, negative and extreme inputs follow IEEE-754
 // arithmetic and may give infinite or not-a-number candidates.
 std::optional<ThresholdCandidates> computeThresholdCandidates(const choice& selection,
                                                               const ThresholdInputs& in);

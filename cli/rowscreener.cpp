@@ -13,26 +13,31 @@
 namespace k52::screen {
 namespace {
 
-std::string_view columnOf(Field field) {
+// The input column a core field is read from.
+Column columnOf(Field field) {
     switch (field) {
     case Field::freq:
-        return "frequency_mhz";
+        return Column::frequency_mhz;
     case Field::a_txt:
-        return "a";
+        return Column::a;
     case Field::Asl_txt:
-        return "sidelobe_db";
+        return Column::sidelobe_db;
     case Field::d_txt:
-        return "d";
+        return Column::d;
     case Field::h_txt:
-        return "h";
+        return Column::h;
     case Field::h2_txt:
-        return "h2";
+        return Column::h2;
     case Field::Alpha_txt:
-        return "tilt_deg";
+        return Column::tilt_deg;
     case Field::Obw_txt:
-        return "beamwidth_deg";
+        return Column::beamwidth_deg;
     }
-    return {};
+    return Column::id;
+}
+
+std::string_view nameOf(Column column) {
+    return kColumnNames[static_cast<std::size_t>(column)];
 }
 
 void addProblem(std::string& error, std::string_view column, std::string_view message) {
@@ -46,27 +51,12 @@ void addProblem(std::string& error, std::string_view column, std::string_view me
     error += message;
 }
 
-// A category is one digit from 1 to `highest` (the cell comes trimmed); 0 if not.
-std::int32_t categoryOf(std::string_view text, char highest) {
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= highest) {
+// A category is one digit from 1 to `count` (the cell comes trimmed); 0 if not.
+std::int32_t categoryOf(std::string_view text, std::int32_t count) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] - '0' <= count) {
         return text[0] - '0';
     }
     return 0;
-}
-
-// Which antenna fields a formula cell reads: the side-lobe amplitude, and the tilt and
-// beamwidth of the main-beam term.
-struct AntennaFields {
-    bool sideLobe = false;
-    bool mainBeam = false;
-};
-
-AntennaFields antennaFieldsOf(std::int32_t accessibility, std::int32_t directivity) {
-    if (directivity == 1) {
-        return {};
-    }
-    const bool mainBeam = accessibility == 1 || accessibility == 4;
-    return {true, mainBeam};
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
@@ -158,14 +148,16 @@ std::string_view RowScreener::cell(std::span<const std::string_view> row, Column
     return trimNumberSpace(text);
 }
 
-void RowScreener::setField(Field field, std::string_view text, bool enabled) {
-    FieldState& state = fields_[static_cast<std::size_t>(field)];
-    if (enabled) {
-        state.text.assign(text);
-    } else {
-        state.text.clear();
+void RowScreener::enableOnly(const FieldSet& used, std::span<const std::string_view> row) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        FieldState& state = fields_[i];
+        if (used[i]) {
+            state.text.assign(cell(row, columnOf(static_cast<Field>(i))));
+        } else {
+            state.text.clear();
+        }
+        state.enabled = used[i];
     }
-    state.enabled = enabled;
 }
 
 void RowScreener::screen(std::span<const std::string_view> row, RowResult& result) {
@@ -185,50 +177,43 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         return;
     }
 
-    choice decision;
+    choice selection;
     const std::string_view frequency = cell(row, Column::frequency_mhz);
     if (frequency.empty()) {
         addProblem(result.error, "frequency_mhz", "Insert frequency value");
     } else if (const auto mhz = readFieldValue(frequency); !mhz) {
         addProblem(result.error, "frequency_mhz", "Invalid frequency value");
-    } else if ((decision.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
+    } else if ((selection.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
         addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
     }
     const std::string_view accessibility = cell(row, Column::accessibility);
     if (accessibility.empty()) {
         addProblem(result.error, "accessibility", "Choose accessibility category");
-    } else if ((decision.accessibilityCategory = categoryOf(accessibility, '4')) == 0) {
+    } else if ((selection.accessibilityCategory =
+                    categoryOf(accessibility, kAccessibilityCategories)) == 0) {
         addProblem(result.error, "accessibility", "Accessibility category must be 1, 2, 3 or 4");
     }
     const std::string_view directivity = cell(row, Column::directivity);
     if (directivity.empty()) {
         addProblem(result.error, "directivity", "Choose directivity category");
-    } else if ((decision.directivityCategory = categoryOf(directivity, '3')) == 0) {
+    } else if ((selection.directivityCategory = categoryOf(directivity, kDirectivityCategories)) ==
+               0) {
         addProblem(result.error, "directivity", "Directivity category must be 1, 2 or 3");
     }
 
     double generalPublic = 0.0;
     double occupational = 0.0;
     if (result.error.empty()) {
-        const std::int32_t acc = decision.accessibilityCategory;
-        const std::int32_t dir = decision.directivityCategory;
-        // Category 2 has no high-gain cell: with every field disabled the core reports only that.
-        const bool hasCell = !(acc == 2 && dir == 3);
-        const AntennaFields antenna = antennaFieldsOf(acc, dir);
-        setField(Field::freq, frequency, hasCell && decision.frequencyRange == 2);
-        setField(Field::h_txt, cell(row, Column::h), hasCell);
-        setField(Field::h2_txt, cell(row, Column::h2), hasCell && acc == 3);
-        setField(Field::a_txt, cell(row, Column::a), hasCell && acc == 4);
-        setField(Field::d_txt, cell(row, Column::d), hasCell && (acc == 2 || acc == 3));
-        setField(Field::Asl_txt, cell(row, Column::sidelobe_db), hasCell && antenna.sideLobe);
-        setField(Field::Alpha_txt, cell(row, Column::tilt_deg), hasCell && antenna.mainBeam);
-        setField(Field::Obw_txt, cell(row, Column::beamwidth_deg), hasCell && antenna.mainBeam);
+        // Exactly the fields of the formula cell are enabled; without a cell every field is
+        // disabled and the core reports only that.
+        enableOnly(fieldSetUsed(selection), row);
+        const bool hasCell = namesFormulaCell(selection);
 
-        const PressOutcome outcome = evaluatePress(decision, fields_);
+        const PressOutcome outcome = evaluatePress(selection, fields_);
         for (const Message& message : outcome.messages) {
-            const std::string_view column = message.field ? columnOf(*message.field)
+            const std::string_view column = message.field ? nameOf(columnOf(*message.field))
                                             : hasCell     ? std::string_view()
-                                                          : std::string_view("directivity");
+                                                          : nameOf(Column::directivity);
             addProblem(result.error, column, message.text);
         }
         if (outcome.results) {

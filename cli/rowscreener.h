@@ -95,7 +95,8 @@ public:
 
 private:
     RowScreener() = default;
-    void setField(Field field, std::string_view text, bool enabled);
+    // Enables the used fields with their cells' texts, and disables and clears every other.
+    void enableOnly(const FieldSet& used, std::span<const std::string_view> row);
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};

@@ -17,6 +17,8 @@ namespace {
 
 using k52::Field;
 
+using k52::testing::allChosen;
+using k52::testing::allSelections;
 using k52::testing::kPi;
 using k52::testing::referenceInputs;
 
@@ -26,42 +28,37 @@ constexpr std::array kAllFields = {Field::freq,  Field::a_txt,  Field::Asl_txt, 
 // A report lists exactly the values the formulas depend on: changing a listed value changes a
 // candidate, changing any other leaves both as they were.
 TEST(PressRecord, ListsExactlyTheValuesTheCellDependsOn) {
-    for (int range = 1; range <= 3; ++range) {
-        for (int acc = 1; acc <= 4; ++acc) {
-            for (int dir = 1; dir <= 3; ++dir) {
-                const k52::choice cell{range, acc, dir};
-                if (acc == 2 && dir == 3) {
-                    EXPECT_TRUE(k52::fieldsUsed(cell).empty());
-                    continue;
-                }
-                const auto base = k52::computeThresholdCandidates(cell, referenceInputs());
-                ASSERT_TRUE(base);
-                std::vector<Field> depends;
-                for (const Field field : kAllFields) {
-                    k52::ThresholdInputs changed = referenceInputs();
-                    k52::formulaInput(changed, field) *= 0.75;
-                    const auto other = k52::computeThresholdCandidates(cell, changed);
-                    if (other->candidate1 != base->candidate1 ||
-                        other->candidate2 != base->candidate2) {
-                        depends.push_back(field);
-                    }
-                }
-                EXPECT_EQ(k52::fieldsUsed(cell), depends)
-                    << "range " << range << ", category " << acc << ", directivity " << dir;
+    for (const k52::choice& cell : allSelections()) {
+        if (!allChosen(cell)) {
+            continue;
+        }
+        const int acc = cell.accessibilityCategory;
+        const int dir = cell.directivityCategory;
+        if (acc == 2 && dir == 3) {
+            EXPECT_TRUE(k52::fieldsUsed(cell).empty());
+            continue;
+        }
+        const auto base = k52::computeThresholdCandidates(cell, referenceInputs());
+        ASSERT_TRUE(base);
+        std::vector<Field> depends;
+        for (const Field field : kAllFields) {
+            k52::ThresholdInputs changed = referenceInputs();
+            k52::formulaInput(changed, field) *= 0.75;
+            const auto other = k52::computeThresholdCandidates(cell, changed);
+            if (other->candidate1 != base->candidate1 || other->candidate2 != base->candidate2) {
+                depends.push_back(field);
             }
         }
+        EXPECT_EQ(k52::fieldsUsed(cell), depends)
+            << "range " << cell.frequencyRange << ", category " << acc << ", directivity " << dir;
     }
 }
 
 TEST(PressRecord, NamesTheTwoCorrectedCells) {
     std::vector<std::array<int, 3>> corrected;
-    for (int range = 0; range <= 3; ++range) {
-        for (int acc = 0; acc <= 4; ++acc) {
-            for (int dir = 0; dir <= 3; ++dir) {
-                if (k52::usesCorrectedCell({range, acc, dir})) {
-                    corrected.push_back({range, acc, dir});
-                }
-            }
+    for (const k52::choice& s : allSelections()) {
+        if (k52::usesCorrectedCell(s)) {
+            corrected.push_back({s.frequencyRange, s.accessibilityCategory, s.directivityCategory});
         }
     }
     EXPECT_EQ(corrected, (std::vector<std::array<int, 3>>{{2, 1, 3}, {2, 3, 3}}));

@@ -4,6 +4,7 @@
 #include "calc/thresholds.h"
 
 #include <cmath>
+#include <vector>
 
 namespace k52::testing {
 
@@ -22,6 +23,23 @@ inline ThresholdInputs referenceInputs() {
     in.tilt = (kPi * 5.0) / 180.0;
     in.beamwidth = (kPi * 10.0) / 180.0;
     return in;
+}
+
+// Every selection, each choice made or not (0): range by range, then category, then directivity.
+inline std::vector<choice> allSelections() {
+    std::vector<choice> selections;
+    for (int range = 0; range <= kFrequencyRanges; ++range) {
+        for (int acc = 0; acc <= kAccessibilityCategories; ++acc) {
+            for (int dir = 0; dir <= kDirectivityCategories; ++dir) {
+                selections.push_back({range, acc, dir});
+            }
+        }
+    }
+    return selections;
+}
+
+inline bool allChosen(const choice& s) {
+    return s.frequencyRange != 0 && s.accessibilityCategory != 0 && s.directivityCategory != 0;
 }
 
 } // namespace k52::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -13,6 +14,8 @@
 
 namespace {
 
+using k52::testing::allChosen;
+using k52::testing::allSelections;
 using k52::testing::kPi;
 using k52::testing::referenceInputs;
 
@@ -84,13 +87,9 @@ const Cell kCells[] = {
 // Every selectable cell of the three ranges.
 std::vector<k52::choice> allCells() {
     std::vector<k52::choice> cells;
-    for (int range = 1; range <= 3; ++range) {
-        for (int acc = 1; acc <= 4; ++acc) {
-            for (int dir = 1; dir <= 3; ++dir) {
-                if (!(acc == 2 && dir == 3)) {
-                    cells.push_back({range, acc, dir});
-                }
-            }
+    for (const k52::choice& s : allSelections()) {
+        if (allChosen(s) && !(s.accessibilityCategory == 2 && s.directivityCategory == 3)) {
+            cells.push_back(s);
         }
     }
     return cells;
@@ -125,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, FormulaCell, ::testing::ValuesIn(kCells),
 
 TEST(Thresholds, TheTableHoldsEverySelectableCell) {
     EXPECT_EQ(std::size(kCells), allCells().size());
+}
+
+// A selection names a cell exactly when the table has one for it, and only then has candidates.
+TEST(Thresholds, NamesAFormulaCellExactlyForTheCellsOfTheTable) {
+    const std::vector<k52::choice> cells = allCells();
+    for (const k52::choice& s : allSelections()) {
+        const bool inTable = std::any_of(cells.begin(), cells.end(), [&](const k52::choice& c) {
+            return selectionName(c) == selectionName(s);
+        });
+        EXPECT_EQ(k52::namesFormulaCell(s), inTable) << selectionName(s);
+        EXPECT_EQ(k52::computeThresholdCandidates(s, referenceInputs()).has_value(), inTable)
+            << selectionName(s);
+    }
 }
 
 // The general-public limit of range 2 is f/200 W/m^2: f = 400 MHz is the 2 W/m^2 of range 1,
