@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/assessmentreport.h"
 
+#include "app/checkedfile.h"
 #include "calc/verdict.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextDocument>
 #include <QUrl>
@@ -273,28 +274,34 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
     return QStringLiteral("k52-assessment-%1-%2.pdf").arg(reduced, stamp);
 }
 
-QString saveReportPdf(const QTextDocument& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
+QPageLayout reportPageLayout() {
+    QPageLayout layout;
+    layout.setPageSize(QPageSize(QPageSize::A4));
+    layout.setOrientation(QPageLayout::Portrait);
+    return layout;
+}
+
+QByteArray reportPdf(const QTextDocument& document, const QPageLayout& layout) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
         writer.setTitle(kTitle);
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
         document.print(&writer);
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return bytes;
+}
+
+QString saveReportPdf(const QTextDocument& document, const QString& path,
+                      const QPageLayout& layout) {
+    return writeFileChecked(path, reportPdf(document, layout));
+}
+
+bool printsToFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
 bool printReport(const QTextDocument& document, QPrinter& printer) {

@@ -4,8 +4,10 @@
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
@@ -68,9 +70,20 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
 // hyphens, or without it when nothing is left.
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt);
 
-// Writes the document as a PDF through a temporary file beside `path` that replaces `path` only
-// once complete. Returns the reason of a failure, or an empty string.
-QString saveReportPdf(const QTextDocument& document, const QString& path);
+// The pages of an A4 portrait report.
+QPageLayout reportPageLayout();
+
+// The document as the bytes of a PDF on pages of the layout, rendered completely in memory.
+QByteArray reportPdf(const QTextDocument& document, const QPageLayout& layout = reportPageLayout());
+
+// Writes the report as a PDF at `path`, whole or not at all (writeFileChecked). Returns the
+// system's reason of a failure, or an empty string.
+QString saveReportPdf(const QTextDocument& document, const QString& path,
+                      const QPageLayout& layout = reportPageLayout());
+
+// Whether the printer the print dialog set up writes a PDF file rather than printing: that file
+// is then written by saveReportPdf, on the printer's pages.
+bool printsToFile(const QPrinter& printer);
 
 // Prints the document on a printer the caller has set up; false when printing failed.
 bool printReport(const QTextDocument& document, QPrinter& printer);

@@ -261,6 +261,14 @@ void Form1::button3_Click() {
     if (!k52::askPrinter(this, printer)) {
         return;
     }
+    if (k52::printsToFile(printer)) {
+        const QString failure =
+            k52::saveReportPdf(*report(), printer.outputFileName(), printer.pageLayout());
+        if (!failure.isEmpty()) {
+            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
+        }
+        return;
+    }
     if (!k52::printReport(*report(), printer)) {
         k52::showError(this, QStringLiteral("The report could not be printed"));
     }

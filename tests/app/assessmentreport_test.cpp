@@ -6,6 +6,7 @@
 #include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/showresults.h"
+#include "tests/app/scratchfiles.h"
 #include "tests/app/windowtesting.h"
 
 #include <QDir>
@@ -21,7 +22,10 @@
 #include <QTextDocument>
 
 #include <initializer_list>
+
 #include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <utility>
 
 namespace {
@@ -130,6 +134,11 @@ private slots:
     void unwritableFolder();
     void replacesAnExistingFileWhole();
     void printsTheSameDocument();
+    void fullDisk_data();
+    void fullDisk();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void savesThroughASymbolicLink();
     void defaultFileName_data();
     void defaultFileName();
     void correctedCellIsNamed_data();
@@ -141,6 +150,8 @@ private slots:
 private:
     void pressWorkedExample(const QString& site, const QString& eirp);
     void clickSave();
+    // Saves, or prints to a PDF file, at the path through the window's dialogs.
+    void saveOrPrintTo(const QString& path, bool print);
 };
 
 void AssessmentReportTest::pressWorkedExample(const QString& site, const QString& eirp) {
@@ -153,6 +164,25 @@ void AssessmentReportTest::pressWorkedExample(const QString& site, const QString
 
 void AssessmentReportTest::clickSave() {
     clickControl(w->control(QStringLiteral("button2")));
+}
+
+void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
+    if (!print) {
+        SaveAnswer answer(path);
+        clickSave();
+        QCOMPARE(answer.asked, 1);
+        return;
+    }
+    int asked = 0;
+    const k52::PrinterAsker previous = k52::setPrinterAsker([&](QWidget*, QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
+    clickControl(w->control(QStringLiteral("button3")));
+    k52::setPrinterAsker(previous);
+    QCOMPARE(asked, 1);
 }
 
 void AssessmentReportTest::workedExampleReport_data() {
@@ -396,6 +426,89 @@ void AssessmentReportTest::printsTheSameDocument() {
                    "General public: further assessment needed (137.5 % of the threshold)",
                    "Occupational: compliant (27.5 % of the threshold)"});
     QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));
+}
+
+void AssessmentReportTest::fullDisk_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("save, new file") << false << false;
+    QTest::newRow("save over an older report") << false << true;
+    QTest::newRow("print to a new file") << true << false;
+    QTest::newRow("print over an older report") << true << true;
+}
+
+// A 64 KiB disk cannot hold the report: the message gives the system's reason, and the disk
+// holds what it held before.
+void AssessmentReportTest::fullDisk() {
+    QFETCH(bool, print);
+    QFETCH(bool, older);
+    const SmallFileSystem disk(64);
+    if (!disk.mounted()) {
+        QSKIP(qPrintable(disk.whyNot()));
+    }
+    const QString path = disk.filePath(QStringLiteral("report.pdf"));
+    const QByteArray olderReport = QByteArray("%PDF-1.4 the older report\n").repeated(100);
+    if (older) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(olderReport);
+    }
+    pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("10000"));
+    saveOrPrintTo(path, print);
+    QCOMPARE(w->log.messages,
+             QStringList{"The report could not be saved: No space left on device"});
+    QCOMPARE(folderEntries(disk.path()), older ? QStringList{"report.pdf"} : QStringList());
+    if (older) {
+        QCOMPARE(fileBytes(path), olderReport);
+    }
+}
+
+void AssessmentReportTest::refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<bool>("print");
+    QTest::newRow("save onto a FIFO") << false << false;
+    QTest::newRow("print onto a FIFO") << false << true;
+    QTest::newRow("save onto a device node") << true << false;
+}
+
+// Neither is replaced by a regular file, nor opened: a FIFO without a reader would block.
+void AssessmentReportTest::refusesWhatIsNotARegularFile() {
+    QFETCH(bool, device);
+    QFETCH(bool, print);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QByteArray name = QFile::encodeName(path);
+    if (device) {
+        // The same device as /dev/full, in a scratch folder: were it replaced, nothing is lost.
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+            QSKIP("making a device node needs root");
+        }
+    } else {
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+    }
+    pressWorkedExample(QStringLiteral("Mast 12"), QString());
+    saveOrPrintTo(path, print);
+    QCOMPARE(w->log.messages,
+             QStringList{"The report could not be saved: " + path + " is not a regular file"});
+    struct stat status {};
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, device ? mode_t(S_IFCHR) : mode_t(S_IFIFO));
+    QCOMPARE(folderEntries(folder.path()), QStringList{"report.pdf"});
+}
+
+void AssessmentReportTest::savesThroughASymbolicLink() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("reports")));
+    const QString file = folder.filePath(QStringLiteral("reports/mast-12.pdf"));
+    const QString link = folder.filePath(QStringLiteral("latest.pdf"));
+    QVERIFY(QFile::link(QStringLiteral("reports/mast-12.pdf"), link));
+    pressWorkedExample(QStringLiteral("Mast 12"), QString());
+    saveOrPrintTo(link, false);
+    QCOMPARE(w->log.messages, QStringList());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(fileBytes(file).startsWith("%PDF-"));
+    QVERIFY(pdfText(file).contains(QStringLiteral("Mast 12")));
+    QCOMPARE(folderEntries(folder.path()), QStringList({"latest.pdf", "reports"}));
 }
 
 void AssessmentReportTest::defaultFileName_data() {

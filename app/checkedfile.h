@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace k52 {
+
+// Writes every byte to the device, each write checked: a write that fails or takes nothing
+// ends it. Returns the device's reason of the failure (or how far the writing got where the
+// device gives none), or an empty string once every byte is written.
+QString writeAllBytes(QIODevice& device, const QByteArray& bytes);
+
+// Puts `bytes` at `path` whole or not at all. They go to a new file beside the target, every
+// write, the flush to the disk and the close checked, which then replaces the target in one
+// rename; on any failure that file is removed and an older file at `path` is left as it was. A
+// symbolic link is written through to the file it names and stays a link; a target that is not
+// a regular file (a folder, a device, a FIFO, a socket) is refused and left alone. A new file
+// gets the permissions the user's umask gives; a replaced one keeps its own. Returns the
+// system's reason of a failure, or an empty string.
+QString writeFileChecked(const QString& path, const QByteArray& bytes);
+
+} // namespace k52
