@@ -24,8 +24,8 @@ const QString kFormat = QStringLiteral("k52-site");
 constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 
 constexpr std::array<Field, kFieldCount> kAllFields = {
-    Field::freq,    Field::a_txt,  Field::Asl_txt,   Field::d_txt,
-    Field::h_txt,   Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
+    Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
+    Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
 };
 
 // A refusal on its way out of the reader, with the path of the value it is about.
@@ -69,8 +69,8 @@ QString member(const QString& path, const QString& key) {
 // An object whose keys are all among `known`.
 QJsonObject objectAt(const QString& path, const QJsonValue& value, const QStringList& known) {
     if (!value.isObject()) {
-        refuseType(path.isEmpty() ? QStringLiteral("(top level)") : path, QStringLiteral("an object"),
-                   value);
+        refuseType(path.isEmpty() ? QStringLiteral("(top level)") : path,
+                   QStringLiteral("an object"), value);
     }
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -145,12 +145,11 @@ QString optionalText(const QJsonObject& object, const QString& path, const QStri
 }
 
 SiteDetails readDetails(const QString& path, const QJsonValue& value) {
-    const QJsonObject object =
-        objectAt(path, value,
-                 {QStringLiteral("reportNumber"), QStringLiteral("revision"),
-                  QStringLiteral("dateOfIssue"), QStringLiteral("operator"),
-                  QStringLiteral("siteAddress"), QStringLiteral("latitude"),
-                  QStringLiteral("longitude"), QStringLiteral("notes")});
+    const QJsonObject object = objectAt(path, value,
+                                        {QStringLiteral("reportNumber"), QStringLiteral("revision"),
+                                         QStringLiteral("dateOfIssue"), QStringLiteral("operator"),
+                                         QStringLiteral("siteAddress"), QStringLiteral("latitude"),
+                                         QStringLiteral("longitude"), QStringLiteral("notes")});
     SiteDetails details;
     details.reportNumber = optionalText(object, path, QStringLiteral("reportNumber"));
     details.revision = optionalText(object, path, QStringLiteral("revision"));
@@ -158,9 +157,9 @@ SiteDetails readDetails(const QString& path, const QJsonValue& value) {
     if (!details.dateOfIssue.isEmpty()) {
         const QDate date = QDate::fromString(details.dateOfIssue, QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid()) {
-            refuse(member(path, QStringLiteral("dateOfIssue")),
-                   QStringLiteral("\"%1\" is not a date written YYYY-MM-DD")
-                       .arg(details.dateOfIssue));
+            refuse(
+                member(path, QStringLiteral("dateOfIssue")),
+                QStringLiteral("\"%1\" is not a date written YYYY-MM-DD").arg(details.dateOfIssue));
         }
     }
     details.operatorName = optionalText(object, path, QStringLiteral("operator"));
@@ -174,13 +173,12 @@ SiteDetails readDetails(const QString& path, const QJsonValue& value) {
 Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
     const QJsonObject object = objectAt(
         path, value,
-        {QStringLiteral("label"), QStringLiteral("frequencyRange"),
-         QStringLiteral("accessibility"), QStringLiteral("directivity"), QStringLiteral("fields"),
-         QStringLiteral("eirpW")});
+        {QStringLiteral("label"), QStringLiteral("frequencyRange"), QStringLiteral("accessibility"),
+         QStringLiteral("directivity"), QStringLiteral("fields"), QStringLiteral("eirpW")});
     Transmitter transmitter;
-    transmitter.label = textAt(member(path, QStringLiteral("label")),
-                               required(object, path, QStringLiteral("label")),
-                               kTransmitterLabelMaxLength);
+    transmitter.label =
+        textAt(member(path, QStringLiteral("label")),
+               required(object, path, QStringLiteral("label")), kTransmitterLabelMaxLength);
     transmitter.selection.frequencyRange =
         choiceAt(member(path, QStringLiteral("frequencyRange")),
                  required(object, path, QStringLiteral("frequencyRange")), 1, 3,
@@ -227,7 +225,8 @@ Site readSite(const QJsonValue& top) {
                   QStringLiteral("details"), QStringLiteral("transmitters")});
     const QJsonValue format = object.value(QStringLiteral("format"));
     if (!format.isString() || format.toString() != kFormat) {
-        refuse(QStringLiteral("format"), QStringLiteral("not a site file (expected \"%1\")").arg(kFormat));
+        refuse(QStringLiteral("format"),
+               QStringLiteral("not a site file (expected \"%1\")").arg(kFormat));
     }
     const QJsonValue versionValue = required(object, QString(), QStringLiteral("version"));
     const double version = numberAt(QStringLiteral("version"), versionValue);
@@ -243,7 +242,8 @@ Site readSite(const QJsonValue& top) {
     Site site;
     site.name = textAt(QStringLiteral("site"), required(object, QString(), QStringLiteral("site")),
                        kSiteNameMaxLength);
-    if (const QJsonValue details = object.value(QStringLiteral("details")); !details.isUndefined()) {
+    if (const QJsonValue details = object.value(QStringLiteral("details"));
+        !details.isUndefined()) {
         site.details = readDetails(QStringLiteral("details"), details);
     }
     const QJsonValue list = required(object, QString(), QStringLiteral("transmitters"));

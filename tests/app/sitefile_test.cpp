@@ -96,9 +96,8 @@ void SiteFileTest::refused_data() {
                                << "not a JSON document (unterminated string at byte 61)";
     QTest::newRow("a list") << QByteArray("[1, 2]")
                             << "(top level): expected an object, found a list";
-    QTest::newRow("another format")
-        << QByteArray(R"({"format": "k52-sites", "version": 1})")
-        << "format: not a site file (expected \"k52-site\")";
+    QTest::newRow("another format") << QByteArray(R"({"format": "k52-sites", "version": 1})")
+                                    << "format: not a site file (expected \"k52-site\")";
     QTest::newRow("no format") << QByteArray(R"({"version": 1})")
                                << "format: not a site file (expected \"k52-site\")";
     QTest::newRow("newer version")
@@ -146,24 +145,21 @@ void SiteFileTest::refused_data() {
     QTest::newRow("negative eirp")
         << QByteArray(validFile()).replace(R"("eirpW": 100)", R"("eirpW": -1)")
         << "transmitters[0].eirpW: an EIRP is never negative";
-    QTest::newRow("missing eirp")
-        << QByteArray(validFile()).replace(R"(, "eirpW": 100)", "")
-        << "transmitters[0].eirpW: missing";
+    QTest::newRow("missing eirp") << QByteArray(validFile()).replace(R"(, "eirpW": 100)", "")
+                                  << "transmitters[0].eirpW: missing";
     QTest::newRow("label too long")
-        << QByteArray(validFile()).replace(R"("label": "a")",
-                                           "\"label\": \"" + QByteArray(101, 'x') + "\"")
+        << QByteArray(validFile())
+               .replace(R"("label": "a")", "\"label\": \"" + QByteArray(101, 'x') + "\"")
         << "transmitters[0].label: longer than 100 characters";
     QTest::newRow("second transmitter")
         << QByteArray(R"({"format": "k52-site", "version": 1, "site": "",
               "transmitters": [{"label": "a", "frequencyRange": 1, "accessibility": 1,
               "directivity": 1, "fields": {"h": "20"}, "eirpW": 1}, null]})")
         << "transmitters[1]: expected an object, found null";
-    QTest::newRow("latitude out of range")
-        << validFile({}, R"( "details": {"latitude": 90.5},)")
-        << "details.latitude: 90.5 is outside -90 to 90 degrees";
-    QTest::newRow("longitude as text")
-        << validFile({}, R"( "details": {"longitude": "8.5"},)")
-        << "details.longitude: expected a number, found a text";
+    QTest::newRow("latitude out of range") << validFile({}, R"( "details": {"latitude": 90.5},)")
+                                           << "details.latitude: 90.5 is outside -90 to 90 degrees";
+    QTest::newRow("longitude as text") << validFile({}, R"( "details": {"longitude": "8.5"},)")
+                                       << "details.longitude: expected a number, found a text";
     QTest::newRow("date not ISO") << validFile({}, R"( "details": {"dateOfIssue": "20.12.2026"},)")
                                   << "details.dateOfIssue: \"20.12.2026\" is not a date written "
                                      "YYYY-MM-DD";
