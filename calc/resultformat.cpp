@@ -5,7 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace k52 {
@@ -184,6 +186,49 @@ std::string formatDecimal(double value, const RegionalSymbols& symbols, int deci
     return out;
 }
 
+// The cents of a value that is already rounded to cents and below 1e13; nothing otherwise.
+// Such a value is the double nearest to cents / 100, a decimal of at most 15 significant
+// digits, and no other decimal of at most 15 digits reads as the same double: so its shortest
+// form is exactly those cents, which the general path prints unchanged.
+std::optional<std::uint64_t> wholeCents(double magnitude) {
+    if (!(magnitude < 1e13)) {
+        return std::nullopt;
+    }
+    const double cents = std::nearbyint(magnitude * 100.0);
+    if (cents / 100.0 != magnitude) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(cents);
+}
+
+std::string formatCents(std::uint64_t cents, bool negative, const RegionalSymbols& symbols) {
+    std::array<char, 24> text;
+    char* out = std::to_chars(text.data(), text.data() + text.size(), cents / 100).ptr;
+    const std::string_view digits(text.data(), static_cast<std::size_t>(out - text.data()));
+    // At most two decimals, without trailing zeros.
+    const auto fraction = static_cast<unsigned>(cents % 100);
+    const std::array<char, 2> decimals = {static_cast<char>('0' + fraction / 10),
+                                          static_cast<char>('0' + fraction % 10)};
+    const std::size_t decimalCount = fraction == 0 ? 0 : fraction % 10 == 0 ? 1 : 2;
+    const bool minus = negative && cents != 0;
+    const bool ungrouped = symbols.groupSizes.empty() || symbols.groupSizes.front() <= 0;
+    if (ungrouped && !minus && symbols.decimalSeparator.size() == 1) {
+        // The batch program's case, two per row: the text is built where the digits are.
+        if (decimalCount != 0) {
+            *out++ = symbols.decimalSeparator[0];
+            out = std::copy_n(decimals.data(), decimalCount, out);
+        }
+        return std::string(text.data(), out);
+    }
+    std::string result = minus ? symbols.minusSign : std::string();
+    result += ungrouped ? std::string(digits) : groupIntegerDigits(digits, symbols);
+    if (decimalCount != 0) {
+        result += symbols.decimalSeparator;
+        result.append(decimals.data(), decimalCount);
+    }
+    return result;
+}
+
 } // namespace
 
 double roundToCents(double value) {
@@ -195,6 +240,13 @@ double roundToCents(double value) {
 }
 
 std::string formatThreshold(double value, const RegionalSymbols& symbols) {
+    if (const std::optional<std::uint64_t> cents = wholeCents(std::fabs(value))) {
+        return formatCents(*cents, std::signbit(value), symbols);
+    }
+    return formatDecimal(value, symbols, 2, false);
+}
+
+std::string formatThresholdDigitByDigit(double value, const RegionalSymbols& symbols) {
     return formatDecimal(value, symbols, 2, false);
 }
 

@@ -26,7 +26,13 @@ double roundToCents(double value);
 // Formats with the pattern "#,0.##": the value's digits rounded to 15 significant digits, then
 // at most two decimals (halves away from zero), no trailing zeros, at least one integer digit,
 // grouped integer digits. A value that shows as zero carries no minus sign.
+// A value already rounded to cents below 1e13 takes a short path (its cents printed as an
+// integer) that gives the same text as the general one.
 std::string formatThreshold(double value, const RegionalSymbols& symbols);
+
+// formatThreshold by the general path alone, for every value: the shortest-form digits rounded
+// as above. What the short path must agree with; tests and fuzzing compare the two.
+std::string formatThresholdDigitByDigit(double value, const RegionalSymbols& symbols);
 
 // Formats with the pattern "#,0.0": as formatThreshold, but always with exactly one decimal.
 std::string formatOneDecimal(double value, const RegionalSymbols& symbols);
