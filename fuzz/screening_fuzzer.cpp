@@ -34,9 +34,13 @@ void check(bool condition) {
     }
 }
 
+// Small buffers: allocating the program's megabyte for every input would cost most of the
+// run, and records then cross refills and grow the buffer, as large files do.
+constexpr std::size_t kBufferSize = 64;
+
 std::vector<std::vector<std::string>> recordsOf(const std::string& text, char delimiter) {
     StringSource source(text);
-    CsvReader reader(source);
+    CsvReader reader(source, kBufferSize);
     reader.setDelimiter(delimiter);
     std::vector<std::vector<std::string>> records;
     while (reader.next() == CsvReader::Result::record) {
@@ -78,9 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((control & 0x80) != 0) {
         options.decimalSeparator = (control & 0x10) != 0 ? ',' : '.';
     }
-    // Small buffers: allocating the program's megabyte for every input would cost most of the
-    // run, and records then cross refills and grow the buffer, as large files do.
-    options.bufferSize = 64;
+    options.bufferSize = kBufferSize;
     options.recordLimit = 1024;
     StringSource source(input, (control & 0x0F) + 1);
     StringSink output;
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     StringSource peek(input);
-    CsvReader peeker(peek);
+    CsvReader peeker(peek, kBufferSize);
     const char delimiter = options.delimiter.value_or(detectDelimiter(*peeker.firstLine()));
     const auto in = recordsOf(input, delimiter);
     const auto out = recordsOf(output.text, delimiter);
