@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,7 +73,7 @@ error. A site with a row that has no threshold or no EIRP gets no sums and no
 verdicts, and error names the first such row.
 
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
-not be read or an output not written (with a one-line message).
+not be read, an output not written or memory ran out (with a one-line message).
 
 Options:
   -d, --delimiter CHAR  the delimiter of input and output (\t for a tab)
@@ -84,7 +87,12 @@ Options:
   --                    end of options: what follows is the input file
 The files of -o and --sites are written to a temporary file beside them and
 renamed at the end, so that a failed or interrupted run never leaves a
-half-written file under their names; "-" is standard output.
+half-written file under their names; "-" is standard output. A symbolic link
+is written through to the file it names, and stays a link; a name that is not
+a regular file (a device, a pipe, /dev/stdout) is written directly; a file you
+may not write is refused. The input, -o and --sites must be three different
+files (compared after following links), or the run stops with exit status 2
+before writing anything.
 )";
 
 // Bad rows go to standard error; on a terminal, inputs of more than a million rows also get a
@@ -143,6 +151,31 @@ int usageError(const std::string& message) {
 int fileError(const char* what, const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "k52-screen: %s %s: %s\n", what, path.c_str(), reason.c_str());
     return k52::screen::kInputUnusable;
+}
+
+// Writes the help or the version; exit status 2, with the reason, when it cannot be written.
+int show(std::string_view what, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "k52-screen: cannot write the %.*s: %s\n",
+                     static_cast<int>(what.size()), what.data(), std::strerror(errno));
+        return k52::screen::kInputUnusable;
+    }
+    return 0;
+}
+
+// A descriptor 0, 1 or 2 that the caller closed (2>&-) would be taken by the first file opened,
+// and messages or the summary would land in the output. Each is opened on /dev/null in the
+// direction that fails, so that writing to a closed standard output still fails as it would
+// have.
+bool makeStandardDescriptorsValid() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF &&
+            open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY) != fd) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<char> delimiterNamed(std::string_view text) {
@@ -205,12 +238,10 @@ std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) 
         }
 
         if (name == "-h" || name == "--help") {
-            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
-            return 0;
+            return show("help", kHelp);
         }
         if (name == "--version") {
-            std::printf("k52-screen %s\n", K52_VERSION);
-            return 0;
+            return show("version", "k52-screen " K52_VERSION "\n");
         }
         if (name == "-d" || name == "--delimiter") {
             arguments.options.delimiter = delimiterNamed(*value);
@@ -241,9 +272,40 @@ std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) 
     return std::nullopt;
 }
 
-} // namespace
+// The input, -o and --sites must be three files: a run that wrote one over another would lose
+// the screened output or the input itself. Compared by what they are, not by their names.
+std::optional<int> refuseSameFiles(const Arguments& arguments, std::FILE* input) {
+    struct Named {
+        const char* role;
+        std::string name;
+        std::optional<k52::screen::FileKey> key;
+    };
+    auto outputNamed = [](const char* role, const std::string& path) {
+        return Named{role, path == "-" ? "standard output" : path,
+                     path == "-" ? k52::screen::keyOfDescriptor(STDOUT_FILENO)
+                                 : k52::screen::keyOfOutput(path)};
+    };
+    std::vector<Named> files;
+    files.push_back({"the input", input == stdin ? "standard input" : arguments.input,
+                     k52::screen::keyOfDescriptor(fileno(input))});
+    files.push_back(outputNamed("the output", arguments.output));
+    if (arguments.sites) {
+        files.push_back(outputNamed("the site summary", *arguments.sites));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (files[i].key && files[i].key == files[j].key) {
+                std::fprintf(stderr, "k52-screen: %s (%s) and %s (%s) are the same file\n",
+                             files[i].role, files[i].name.c_str(), files[j].role,
+                             files[j].name.c_str());
+                return k52::screen::kInputUnusable;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     Arguments arguments;
     if (const std::optional<int> done = parseArguments(argc, argv, arguments)) {
         return *done;
@@ -255,6 +317,17 @@ int main(int argc, char* argv[]) {
         if (file == nullptr) {
             return fileError("cannot open", arguments.input, std::strerror(errno));
         }
+    }
+    struct Closer {
+        std::FILE* file;
+        ~Closer() {
+            if (file != stdin) {
+                std::fclose(file);
+            }
+        }
+    } closer{file};
+    if (const std::optional<int> refused = refuseSameFiles(arguments, file)) {
+        return *refused;
     }
     k52::screen::OutputFile outputFile;
     if (arguments.output != "-" && !outputFile.open(arguments.output)) {
@@ -276,9 +349,6 @@ int main(int argc, char* argv[]) {
         TerminalReport report(isatty(STDERR_FILENO) == 1);
         status = k52::screen::screenCsv(input, output, report, arguments.options);
     }
-    if (file != stdin) {
-        std::fclose(file);
-    }
     if (status == k52::screen::kInputUnusable) {
         return status; // the output files are removed unfinished
     }
@@ -289,4 +359,19 @@ int main(int argc, char* argv[]) {
         return fileError("cannot write", *arguments.sites, sitesFile.failure());
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!makeStandardDescriptorsValid()) {
+        return k52::screen::kInputUnusable;
+    }
+    // Unwinding removes the temporary files, which an uncaught exception would leave behind.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("k52-screen: out of memory\n", stderr);
+        return k52::screen::kInputUnusable;
+    }
 }

@@ -2,15 +2,34 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace k52::screen {
+
+// What makes two names the same file: the device and inode of an existing regular file, or of
+// the folder a new file would be created in together with its name. Devices, pipes and
+// terminals have none: writing to one of them twice clobbers nothing.
+struct FileKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name; // empty for an existing file
+    bool operator==(const FileKey&) const = default;
+};
+
+// The key of the file an open descriptor reads or writes.
+std::optional<FileKey> keyOfDescriptor(int fd);
+// The key of the file that OutputFile::open(path) would write, symbolic links followed.
+std::optional<FileKey> keyOfOutput(const std::string& path);
 
 // A file that appears under its name only once it is complete: it is written to a temporary
 // file beside it, which commit() renames over the name. A run that fails, or that a signal
 // (SIGINT, SIGTERM, SIGHUP, SIGPIPE) ends, leaves no temporary file and an existing file under
-// the name untouched. A name that exists but is not a regular file (a terminal, /dev/null, a
-// pipe) is written to directly.
+// the name untouched. A symbolic link is written through: the temporary file is made beside the
+// file it points to and renamed over that file, and the link stays. A name that is not a regular
+// file (a terminal, /dev/null, a pipe, /dev/stdout) is written to directly. An existing file the
+// user may not write is refused, as the shell's ">" would refuse it.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -28,13 +47,19 @@ public:
     std::string failure() const { return failure_; }
 
 private:
+    bool openDirectly(const std::string& path);
     void discard();
 
-    std::string path_;
+    std::string target_;    // the file renamed over: the name, or what its links point to
     std::string temporary_; // empty when written directly
     int pending_ = -1;      // the slot of the temporary file in the signal handler's list
     std::FILE* file_ = nullptr;
     std::string failure_;
 };
+
+// The name of the temporary file for `target` in the same folder: ".name.XXXXXX" for mkstemp,
+// with the name shortened (at a character boundary) where the whole would exceed `nameMax`
+// bytes, so that it fits wherever the target's name fits.
+std::string temporaryPattern(const std::string& target, std::size_t nameMax);
 
 } // namespace k52::screen

@@ -84,9 +84,39 @@ protected:
         return {WEXITSTATUS(raw), fs::exists(out) ? readFile(out) : "", readFile(err)};
     }
 
+    // Runs `k52-screen <arguments> <redirections>`, the redirections spelled out; standard output
+    // and error are read from the files "stdout" and "stderr" of the test's folder if they exist.
+    Outcome runRedirected(const std::string& arguments, const std::string& redirections) {
+        const std::string command =
+            prefix_ + "'" K52_SCREEN_PATH "' " + arguments + " " + redirections;
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << command;
+        const fs::path out = dir_ / "stdout";
+        const fs::path err = dir_ / "stderr";
+        return {WEXITSTATUS(raw), fs::exists(out) ? readFile(out) : "",
+                fs::exists(err) ? readFile(err) : ""};
+    }
+
     fs::path dir_;
     std::string prefix_; // shell text before the program: a folder to run in, the environment
 };
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Replaces every "%DIR%" in `text` with `dir`.
+std::string withDir(std::string text, const std::string& dir) {
+    for (std::size_t at = 0; (at = text.find("%DIR%", at)) != std::string::npos; at += dir.size()) {
+        text.replace(at, 5, dir);
+    }
+    return text;
+}
 
 TEST_F(ProgramTest, EveryRowScreenedExitsWithZero) {
     const Outcome fromFile = runProgram(shellQuoted(write("sites.csv", kHeader + kGood)));
@@ -162,6 +192,27 @@ TEST_F(ProgramTest, OutputThatCannotBeWrittenExitsWithTwo) {
     const Outcome o = runProgram("", kHeader + kGood, "> /dev/full");
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(o.err.starts_with("k52-screen: cannot write the output")) << o.err;
+}
+
+// The help and the version are output like any other: when they cannot be written, the run
+// fails with the reason.
+TEST_F(ProgramTest, HelpAndVersionThatCannotBeWrittenExitWithTwo) {
+    const struct {
+        const char* option;
+        const char* redirect;
+        const char* message;
+    } cases[] = {
+        {"--help", "> /dev/full", "k52-screen: cannot write the help: No space left on device\n"},
+        {"--version", "> /dev/full",
+         "k52-screen: cannot write the version: No space left on device\n"},
+        {"-h", ">&-", "k52-screen: cannot write the help: Bad file descriptor\n"},
+        {"--version", ">&-", "k52-screen: cannot write the version: Bad file descriptor\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = runProgram(c.option, "", c.redirect);
+        EXPECT_EQ(o.status, 2) << c.option << " " << c.redirect;
+        EXPECT_EQ(o.err, c.message) << c.option << " " << c.redirect;
+    }
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {
@@ -245,14 +296,7 @@ protected:
         out_ = dir_ / "out";
         fs::create_directories(out_);
     }
-    std::vector<std::string> outFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(out_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> outFiles() const { return namesIn(out_); }
     fs::path out_;
 };
 
@@ -303,6 +347,189 @@ TEST_F(OutputFileTest, UnwritableFolderLeavesNoFile) {
 TEST_F(OutputFileTest, DeviceIsWrittenDirectly) {
     EXPECT_EQ(runProgram("-o /dev/null", kHeader + kGood).status, 0);
     EXPECT_EQ(runProgram("-o /dev/full", kHeader + kGood).status, 2);
+}
+
+// A symbolic link is written through to the file it names, in one hop or several, relative or
+// absolute, and stays a link; a link to a file not yet there creates that file.
+TEST_F(OutputFileTest, LinksAreWrittenThrough) {
+    const fs::path data = out_ / "data";
+    fs::create_directory(data);
+    fs::create_symlink("data/real.csv", out_ / "link.csv");
+    fs::create_symlink(out_ / "link.csv", out_ / "link-to-link.csv");
+    fs::create_symlink("new.csv", data / "dangling.csv");
+    for (const char* name : {"link.csv", "link-to-link.csv"}) {
+        std::ofstream(data / "real.csv") << "old\n";
+        const Outcome o = runProgram("-o " + shellQuoted(out_ / name), kHeader + kGood);
+        EXPECT_EQ(o.status, 0) << name << o.err;
+        EXPECT_TRUE(fs::is_symlink(out_ / name)) << name;
+        EXPECT_TRUE(readFile(data / "real.csv").starts_with("id,frequency_mhz,")) << name;
+    }
+    const Outcome o = runProgram("--sites - -o " + shellQuoted(data / "dangling.csv"),
+                                 "site," + kHeader + "m," + kGood);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_symlink(data / "dangling.csv"));
+    EXPECT_TRUE(readFile(data / "new.csv").starts_with("site,id,"));
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"data", "link-to-link.csv", "link.csv"}));
+    EXPECT_EQ(namesIn(data), (std::vector<std::string>{"dangling.csv", "new.csv", "real.csv"}));
+}
+
+// A link to an open file rather than to a name (/dev/stdout, /dev/fd/1, or one of the user's own
+// to /proc/self/fd/1) is written to directly: the output arrives where standard output goes,
+// and the link stays.
+TEST_F(OutputFileTest, LinksToOpenFilesAreWrittenDirectly) {
+    fs::create_symlink("/proc/self/fd/1", out_ / "to-stdout");
+    for (const std::string& target :
+         {(out_ / "to-stdout").string(), std::string("/dev/stdout"), std::string("/dev/fd/1")}) {
+        const Outcome o = runProgram("-o " + shellQuoted(target), kHeader + kGood);
+        EXPECT_EQ(o.status, 0) << target << o.err;
+        EXPECT_TRUE(o.out.starts_with("id,frequency_mhz,")) << target;
+    }
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+    EXPECT_TRUE(fs::is_symlink(out_ / "to-stdout"));
+    EXPECT_EQ(outFiles(), std::vector<std::string>{"to-stdout"});
+}
+
+// A file the user may not write is refused, as the shell's ">" refuses it, even where the folder
+// would let a temporary file be renamed over it. Root may write any file, so as root the program
+// runs as nobody against a file of root's.
+TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
+    const fs::path target = out_ / "locked.csv";
+    std::ofstream(target) << "old\n";
+    fs::permissions(out_, fs::perms::all);
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv > /dev/null") != 0) {
+            GTEST_SKIP() << "running as root without setpriv to run the program as another user";
+        }
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read);
+        prefix_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    } else {
+        fs::permissions(target,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const Outcome o = runProgram("-o " + shellQuoted(target), kHeader + kGood);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "k52-screen: cannot create " + target.string() + ": Permission denied\n");
+    EXPECT_EQ(readFile(target), "old\n");
+    EXPECT_EQ(outFiles(), std::vector<std::string>{"locked.csv"});
+}
+
+// The temporary file's name fits wherever the file's name fits, however long it is.
+TEST_F(OutputFileTest, TemporaryNameFitsWhereTheNameFits) {
+    std::string umlauts;
+    for (int i = 0; i < 127; ++i) {
+        umlauts += "\xC3\xBC"; // ü: 254 bytes, cut at a character boundary
+    }
+    for (const std::string& name :
+         {std::string(246, 'x') + ".csv", std::string(251, 'y') + ".csv", umlauts}) {
+        const Outcome o = runProgram("-o " + shellQuoted(out_ / name), kHeader + kGood);
+        EXPECT_EQ(o.status, 0) << name.size() << o.err;
+        EXPECT_EQ(outFiles(), std::vector<std::string>{name}) << name.size();
+        fs::remove(out_ / name);
+    }
+}
+
+// The input, -o and --sites are compared by the files they are, after links are followed, and
+// any two that are one file are refused before anything is written.
+struct SameFile {
+    const char* name;
+    std::string arguments;    // %DIR% stands for the test's folder, which holds in.csv, old.csv,
+                              // link.csv (to in.csv) and sub/
+    std::string redirections; // of standard input and output
+    std::string message;
+    friend void PrintTo(const SameFile& c, std::ostream* out) { *out << c.name; }
+};
+
+class SameFileTest : public ProgramTest, public ::testing::WithParamInterface<SameFile> {};
+
+TEST_P(SameFileTest, IsRefusedBeforeAnythingIsWritten) {
+    const SameFile& c = GetParam();
+    const std::string input = "site," + kHeader + "m," + kGood;
+    write("in.csv", input);
+    write("old.csv", "old\n");
+    fs::create_symlink("in.csv", dir_ / "link.csv");
+    fs::create_directory(dir_ / "sub");
+    const Outcome o = runRedirected(withDir(c.arguments, shellQuoted(dir_)),
+                                    withDir(c.redirections, shellQuoted(dir_)) + " 2> " +
+                                        shellQuoted(dir_ / "stderr"));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, withDir(c.message, dir_.string()));
+    EXPECT_EQ(readFile(dir_ / "in.csv"), input);
+    EXPECT_EQ(readFile(dir_ / "old.csv"), "old\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+    std::vector<std::string> files = namesIn(dir_);
+    std::erase(files, "stdout");
+    EXPECT_EQ(files, (std::vector<std::string>{"in.csv", "link.csv", "old.csv", "stderr", "sub"}));
+}
+
+const std::string kToNull = "< /dev/null > /dev/null";
+
+const SameFile kSameFiles[] = {
+    {"NewOutputAndSitesByAnotherName", "-o %DIR%/new.csv --sites %DIR%/./new.csv %DIR%/in.csv",
+     kToNull,
+     "k52-screen: the output (%DIR%/new.csv) and the site summary (%DIR%/./new.csv) are the same "
+     "file\n"},
+    {"ExistingOutputAndSitesByAnotherName",
+     "-o %DIR%/old.csv --sites %DIR%/sub/../old.csv %DIR%/in.csv", kToNull,
+     "k52-screen: the output (%DIR%/old.csv) and the site summary (%DIR%/sub/../old.csv) are the "
+     "same file\n"},
+    {"SitesOverTheInput", "--sites %DIR%/in.csv %DIR%/in.csv", kToNull,
+     "k52-screen: the input (%DIR%/in.csv) and the site summary (%DIR%/in.csv) are the same "
+     "file\n"},
+    {"OutputOverTheInputThroughALink", "-o %DIR%/link.csv %DIR%/in.csv", kToNull,
+     "k52-screen: the input (%DIR%/in.csv) and the output (%DIR%/link.csv) are the same file\n"},
+    {"OutputOverStandardInput", "-o %DIR%/in.csv", "< %DIR%/in.csv > /dev/null",
+     "k52-screen: the input (standard input) and the output (%DIR%/in.csv) are the same file\n"},
+    {"StandardOutputAppendedToTheInput", "%DIR%/in.csv", "< /dev/null >> %DIR%/in.csv",
+     "k52-screen: the input (%DIR%/in.csv) and the output (standard output) are the same file\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SameFileTest, ::testing::ValuesIn(kSameFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With standard error or output closed, no file opened later takes its descriptor: error lines
+// and the summary never land inside the CSV.
+TEST_F(OutputFileTest, ClosedStandardDescriptorsStayOutOfTheFiles) {
+    const fs::path input = write("in.csv", "site," + kHeader + "m," + kGood + "m," + kBad);
+    const std::string screened = shellQuoted(out_ / "screened.csv");
+    const std::string err = " 2> " + shellQuoted(dir_ / "stderr");
+
+    const Outcome noErrors = runRedirected("-o " + screened, "< " + shellQuoted(input) + " 2>&-");
+    EXPECT_EQ(noErrors.status, 1);
+    EXPECT_EQ(readFile(out_ / "screened.csv").find("k52-screen"), std::string::npos);
+    fs::remove(out_ / "screened.csv");
+
+    const Outcome noOutput =
+        runRedirected("-o " + screened + " --sites -", "< " + shellQuoted(input) + " >&-" + err);
+    EXPECT_EQ(noOutput.status, 2);
+    EXPECT_EQ(noOutput.err, "k52-screen: line 3: d: Insert d value\n"
+                            "k52-screen: cannot write the site summary: Bad file descriptor\n");
+    EXPECT_TRUE(outFiles().empty());
+
+    const Outcome noInput = runRedirected("-o " + screened, "<&- > /dev/null" + err);
+    EXPECT_EQ(noInput.status, 2);
+    EXPECT_EQ(noInput.err, "k52-screen: cannot read the input: Bad file descriptor\n");
+    EXPECT_TRUE(outFiles().empty());
+}
+
+// Running out of memory ends the run with one line and exit status 2, and removes the temporary
+// file; a limit on the address space makes one long record too large to hold.
+TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    const fs::path input =
+        write("in.csv", kHeader + "s1,150,2,1,12,,,5,,," + std::string(40 << 20, '1') + "\n");
+    prefix_ = "ulimit -v 60000; ";
+    const Outcome o =
+        runProgram("-o " + shellQuoted(out_ / "screened.csv") + " " + shellQuoted(input));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "k52-screen: out of memory\n");
+    EXPECT_TRUE(outFiles().empty());
 }
 
 // A run stopped by a signal while it waits for input leaves neither the file nor a temporary
