@@ -161,15 +161,9 @@ void RowScreener::enableOnly(const FieldSet& used, std::span<const std::string_v
 }
 
 void RowScreener::screen(std::span<const std::string_view> row, RowResult& result) {
-    result.generalPublic.clear();
-    result.occupational.clear();
-    result.verdictGeneralPublic = {};
-    result.verdictOccupational = {};
-    result.ratioGeneralPublic.clear();
-    result.ratioOccupational.clear();
+    result.clearFindings();
     result.error.clear();
     result.hasEirp = !cell(row, Column::eirp_w).empty();
-    result.ratios.reset();
     if (row.size() != columnCount_) {
         result.error = "The row has " + std::to_string(row.size()) +
                        (row.size() == 1 ? " field" : " fields") + ", the header has " +
@@ -235,8 +229,7 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     }
 
     if (!result.error.empty()) {
-        result.generalPublic.clear();
-        result.occupational.clear();
+        result.clearFindings();
         return;
     }
     if (!eirp) {

@@ -5,6 +5,7 @@
 #include "calc/showresults.h"
 #include "calc/siterule.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -32,22 +33,17 @@ enum class Column : std::size_t {
     eirp_w,
     site, // groups the rows of one site for the site summary
 };
-inline constexpr std::size_t kColumnCount = 13;
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::site) + 1;
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "id", "frequency_mhz", "accessibility", "directivity",   "h",      "h2",  "a",
     "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w", "site"};
+// A column added to the enumeration without a name here would be found by an empty header.
+static_assert(std::none_of(kColumnNames.begin(), kColumnNames.end(),
+                           [](std::string_view name) { return name.empty(); }),
+              "every Column needs its name in kColumnNames, in the enumeration's order");
 
 // The column of a header name, if it is one the screening reads.
 std::optional<Column> columnNamed(std::string_view headerName);
-
-// The columns appended to every output row.
-inline constexpr std::array<std::string_view, 7> kResultColumns = {"general_public_w",
-                                                                   "occupational_w",
-                                                                   "verdict_general_public",
-                                                                   "verdict_occupational",
-                                                                   "ratio_general_public",
-                                                                   "ratio_occupational",
-                                                                   "error"};
 
 inline constexpr std::string_view kCompliant = "compliant";
 inline constexpr std::string_view kAssess = "assess";
@@ -67,7 +63,40 @@ struct RowResult {
     // when the row has an EIRP and thresholds that show above zero.
     bool hasEirp = false;
     std::optional<ExposureRatios> ratios;
+
+    // Empties the thresholds, verdicts and ratios; the error and hasEirp stay.
+    void clearFindings() {
+        generalPublic.clear();
+        occupational.clear();
+        verdictGeneralPublic = {};
+        verdictOccupational = {};
+        ratioGeneralPublic.clear();
+        ratioOccupational.clear();
+        ratios.reset();
+    }
 };
+
+// A column appended to every output row: its header name and its cell in a row's result. It
+// reads as its name where a list of names is wanted.
+struct ResultColumn {
+    std::string_view name;
+    std::string_view (*cell)(const RowResult& result);
+
+    constexpr operator std::string_view() const { return name; }
+};
+
+// The result columns, in output order; the header and every row are written from this list.
+inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
+    {"general_public_w", [](const RowResult& r) -> std::string_view { return r.generalPublic; }},
+    {"occupational_w", [](const RowResult& r) -> std::string_view { return r.occupational; }},
+    {"verdict_general_public", [](const RowResult& r) { return r.verdictGeneralPublic; }},
+    {"verdict_occupational", [](const RowResult& r) { return r.verdictOccupational; }},
+    {"ratio_general_public",
+     [](const RowResult& r) -> std::string_view { return r.ratioGeneralPublic; }},
+    {"ratio_occupational",
+     [](const RowResult& r) -> std::string_view { return r.ratioOccupational; }},
+    {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
+}};
 
 // Screens the rows of one file against the column layout of its header.
 class RowScreener {

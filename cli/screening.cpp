@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <string>
+#include <utility>
 
 namespace k52::screen {
 namespace {
@@ -26,13 +27,15 @@ void addQuotingProblem(const CsvReader& reader, const RowScreener& screener, Row
         error += result.error;
     }
     result.error = std::move(error);
-    result.generalPublic.clear();
-    result.occupational.clear();
-    result.verdictGeneralPublic = {};
-    result.verdictOccupational = {};
-    result.ratioGeneralPublic.clear();
-    result.ratioOccupational.clear();
-    result.ratios.reset();
+    result.clearFindings();
+}
+
+// Unrolled at compile time, so that each cell is written without a call through the list.
+void writeResultCells(CsvWriter& writer, const RowResult& result) {
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        (writer.field(kResultColumns[i].cell(result)), ...);
+    }
+    (std::make_index_sequence<kResultColumns.size()>());
 }
 
 std::size_t knownColumnCount(std::string_view headerLine, char delimiter) {
@@ -116,8 +119,8 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     for (const std::string_view name : reader.fields()) {
         writer.field(name);
     }
-    for (const std::string_view name : kResultColumns) {
-        writer.field(name);
+    for (const ResultColumn& column : kResultColumns) {
+        writer.field(column.name);
     }
     writer.endRecord();
 
@@ -140,13 +143,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
                 writer.field(i < fields.size() ? fields[i] : std::string_view());
             }
         }
-        writer.field(result.generalPublic);
-        writer.field(result.occupational);
-        writer.field(result.verdictGeneralPublic);
-        writer.field(result.verdictOccupational);
-        writer.field(result.ratioGeneralPublic);
-        writer.field(result.ratioOccupational);
-        writer.field(result.error);
+        writeResultCells(writer, result);
         writer.endRecord();
         if (options.sites != nullptr) {
             sites.add(screener->cell(fields, Column::site), reader.line(), result);
