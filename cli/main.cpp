@@ -61,7 +61,9 @@ eirp_w / the printed threshold, rounded up to 4 significant digits (below 1
 whenever the verdict is "compliant"). Thresholds and ratios are written with
 "," after a semicolon delimiter, "." otherwise. A row with a problem gets
 empty thresholds, verdicts and ratios, the problem and its column in error,
-and its line number on standard error.
+and its line number on standard error. An input that already has result
+columns (a screened file screened again) gets them replaced by this run's, with
+a note on standard error.
 
 Several transmitters on one site: exposures at different frequencies add up,
 so a site passes when the sum of its transmitters' ratios is below 1 (each
@@ -125,7 +127,9 @@ public:
         progressShown_ = true;
     }
 
-    void fatal(std::string_view message) override {
+    void fatal(std::string_view message) override { note(message); }
+
+    void note(std::string_view message) override {
         clearProgress();
         std::fprintf(stderr, "k52-screen: %.*s\n", static_cast<int>(message.size()),
                      message.data());

@@ -100,6 +100,12 @@ std::optional<Column> columnNamed(std::string_view headerName) {
     return std::nullopt;
 }
 
+bool isResultColumn(std::string_view headerName) {
+    headerName = trimNumberSpace(headerName);
+    return std::any_of(kResultColumns.begin(), kResultColumns.end(),
+                       [&](std::string_view name) { return equalIgnoringCase(headerName, name); });
+}
+
 std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_view> header,
                                                    std::string& problem) {
     RowScreener screener;

@@ -98,6 +98,10 @@ inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
 }};
 
+// Whether a header name is one of kResultColumns (in any case, with white space around it
+// ignored): a column an earlier run added.
+bool isResultColumn(std::string_view headerName);
+
 // Screens the rows of one file against the column layout of its header.
 class RowScreener {
 public:

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace k52::screen {
 namespace {
@@ -116,8 +117,26 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     const char decimalSeparator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
     screener->setDecimalSeparator(decimalSeparator);
     SiteSummary sites;
-    for (const std::string_view name : reader.fields()) {
-        writer.field(name);
+    // The columns copied to the output: all but the results of an earlier run.
+    const std::size_t width = screener->columnCount();
+    std::vector<bool> copied(width, true);
+    std::string replaced;
+    for (std::size_t i = 0; i < width; ++i) {
+        if (isResultColumn(reader.fields()[i])) {
+            copied[i] = false;
+            replaced += replaced.empty() ? "" : ", ";
+            replaced += reader.fields()[i];
+        }
+    }
+    const bool copiesAll = replaced.empty();
+    if (!copiesAll) {
+        report.note("the input already has result columns (" + replaced +
+                    "): they are replaced by this run's");
+    }
+    for (std::size_t i = 0; i < width; ++i) {
+        if (copied[i]) {
+            writer.field(reader.fields()[i]);
+        }
     }
     for (const ResultColumn& column : kResultColumns) {
         writer.field(column.name);
@@ -134,13 +153,15 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         if (reader.problem() != CsvReader::Problem::none) {
             addQuotingProblem(reader, *screener, result);
         }
-        if (reader.plain() && fields.size() == screener->columnCount()) {
+        if (copiesAll && reader.plain() && fields.size() == width) {
             writer.encodedFields(reader.rawRecord());
         } else {
             // A row of the wrong width is written at the header's width to keep the columns
             // aligned.
-            for (std::size_t i = 0; i < screener->columnCount(); ++i) {
-                writer.field(i < fields.size() ? fields[i] : std::string_view());
+            for (std::size_t i = 0; i < width; ++i) {
+                if (copied[i]) {
+                    writer.field(i < fields.size() ? fields[i] : std::string_view());
+                }
             }
         }
         writeResultCells(writer, result);

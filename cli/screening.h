@@ -30,6 +30,8 @@ public:
                           std::size_t expectedBytes) = 0;
     // Why the run stopped with kInputUnusable.
     virtual void fatal(std::string_view message) = 0;
+    // Something the run did that the user should know of, though nothing failed.
+    virtual void note(std::string_view) {}
 };
 
 // The delimiters tried on the header line when none is given.
@@ -49,7 +51,8 @@ struct ScreeningOptions {
 };
 
 // Reads the CSV from `input`, writes the screened CSV to `output` (and the site summary to
-// `options.sites`) and returns the exit status.
+// `options.sites`) and returns the exit status. Result columns that the input already holds
+// (a screened file screened again) are left out, with a note, so that the output has one set.
 int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
               const ScreeningOptions& options = {});
 

@@ -10,6 +10,7 @@
 #include "cli/screening.h"
 #include "cli/sitesummary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -101,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto in = recordsOf(input, delimiter);
     const auto out = recordsOf(output.text, delimiter);
     check(!in.empty() && out.size() == in.size());
-    const std::size_t width = in[0].size() + kResultColumns.size();
+    // The result columns of an earlier run are replaced, not copied.
+    const std::size_t width =
+        in[0].size() -
+        static_cast<std::size_t>(std::count_if(
+            in[0].begin(), in[0].end(), [](const auto& name) { return isResultColumn(name); })) +
+        kResultColumns.size();
     const char separator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
     for (const auto& record : out) {
         check(record.size() == width);

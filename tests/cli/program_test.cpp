@@ -575,6 +575,24 @@ TEST_F(ProgramTest, CarriageReturnLineEnds) {
     EXPECT_EQ(readFile(dir_ / "o.csv"), output);
 }
 
+// A screened file screened again has its old result columns replaced, with a note on standard
+// error: the output is the same as the first time.
+TEST_F(ProgramTest, ScreenedFileScreenedAgain) {
+    const std::string arguments =
+        "-o " + shellQuoted(dir_ / "again.csv") + " " + shellQuoted(dir_ / "first.csv");
+    const Outcome first = runProgram("-o " + shellQuoted(dir_ / "first.csv") +
+                                     " " K52_SOURCE_DIR "/examples/sites.csv");
+    ASSERT_EQ(first.status, 1);
+    const Outcome again = runProgram(arguments);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "k52-screen: the input already has result columns (general_public_w, "
+                         "occupational_w, verdict_general_public, verdict_occupational, "
+                         "ratio_general_public, ratio_occupational, error): they are replaced by "
+                         "this run's\n" +
+                             first.err);
+    EXPECT_EQ(readFile(dir_ / "again.csv"), readFile(dir_ / "first.csv"));
+}
+
 // Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
 TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     const Outcome o =

@@ -22,9 +22,11 @@ public:
     }
     void progress(std::uint64_t, std::uint64_t, std::size_t) override {}
     void fatal(std::string_view message) override { fatals.emplace_back(message); }
+    void note(std::string_view message) override { notes.emplace_back(message); }
 
     std::vector<std::string> rowErrors;
     std::vector<std::string> fatals;
+    std::vector<std::string> notes;
 };
 
 struct RunOutcome {
@@ -222,6 +224,35 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
         headerRow.report.fatals,
         std::vector<std::string>{
             "line 1: the record is longer than 64 bytes, the most that is read as one record"});
+}
+
+// A screened file screened again gets this run's results in place of the old ones, whatever
+// the old ones said and wherever they stand, and the user is told.
+TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
+    const std::string input = kHeader + "\ns1,150,2,1,12,,,5,,,,100\ns2,150,2,1,12,,,,,,,\n";
+    const RunOutcome first = run(input);
+    ASSERT_EQ(first.status, k52::screen::kSomeRowsFailed);
+    ASSERT_TRUE(first.report.notes.empty());
+    const RunOutcome again = run(first.output);
+    EXPECT_EQ(again.status, first.status);
+    EXPECT_EQ(again.output, first.output);
+    EXPECT_EQ(again.report.notes,
+              std::vector<std::string>{
+                  "the input already has result columns (general_public_w, occupational_w, "
+                  "verdict_general_public, verdict_occupational, ratio_general_public, "
+                  "ratio_occupational, error): they are replaced by this run's"});
+
+    const RunOutcome edited = run("id,General_Public_W,frequency_mhz,accessibility,directivity,h,"
+                                  "d,eirp_w, ERROR \ns1,1e9,150,2,1,12,5,100,\"old, stale\"\n");
+    EXPECT_EQ(edited.status, k52::screen::kAllRowsScreened);
+    EXPECT_EQ(edited.output, "id,frequency_mhz,accessibility,directivity,h,d,eirp_w,"
+                             "general_public_w,occupational_w,verdict_general_public,"
+                             "verdict_occupational,ratio_general_public,ratio_occupational,error\n"
+                             "s1,150,2,1,12,5,100,157.08,785.4,compliant,compliant,0.6367,0.1274,"
+                             "\n");
+    EXPECT_EQ(edited.report.notes,
+              std::vector<std::string>{"the input already has result columns (General_Public_W, "
+                                       " ERROR ): they are replaced by this run's"});
 }
 
 struct HeaderLine {
