@@ -79,7 +79,7 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
                    Alpha_txt,   button1,      textBox1,     textBox2});
-    chainTabOrder({textBox2, site_txt, eirp_txt, button2, button3});
+    chainTabOrder({textBox2, site_txt, eirp_txt, button4, button2, button3});
     tabControl1->setCurrentIndex(0);
     connect(tabControl1, &QTabWidget::currentChanged, this,
             [this](int index) { runWaitingSteps(tabControl1->widget(index)); });

@@ -38,6 +38,7 @@
 
 #include "app/assessmentreport.h"
 #include "app/numericentry.h"
+#include "app/reportdetails.h"
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
 #include "calc/showresults.h"
@@ -269,6 +270,9 @@ private:
     std::unique_ptr<QTextDocument> report() const; // of the last successful press
     void button2_Click();                          // saves the report as a PDF
     void button3_Click();                          // prints the report
+    void button4_Click();                          // edits the report's details
+    // The report's details, the remembered assessor and today's date read when first needed.
+    k52::ReportDetails& reportDetails();
 
     QGroupBox* groupBox3 = nullptr;         // "Site check"
     QLabel* site_label = nullptr;           // "Site:", caption of site_txt
@@ -280,6 +284,8 @@ private:
     VerdictLabel* occupational_verdict = nullptr; // occupational verdict on eirp_txt
     QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result
     QPushButton* button3 = nullptr;               // "Print…", enabled by the first result
-    std::optional<k52::AssessedPress> lastPress_; // what produced the results on show
-    std::optional<PressInputs> pressedInputs_;    // what that press read
+    QPushButton* button4 = nullptr;               // "Report details…", always enabled
+    std::optional<k52::ReportDetails> reportDetails_; // what the reports name; see reportDetails()
+    std::optional<k52::AssessedPress> lastPress_;     // what produced the results on show
+    std::optional<PressInputs> pressedInputs_;        // what that press read
 };

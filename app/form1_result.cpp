@@ -157,15 +157,18 @@ void Form1::buildSiteCheck(QWidget* page) {
     occupational_verdict = new VerdictLabel(box);
     place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(20, 132, 640, 24));
 
+    button4 = new QPushButton(QStringLiteral("Report details\u2026"), box);
+    place(button4, QStringLiteral("button4"), QRect(147, 176, 121, 30));
     button2 = new QPushButton(QStringLiteral("Save report\u2026"), box);
-    place(button2, QStringLiteral("button2"), QRect(213, 176, 121, 30));
+    place(button2, QStringLiteral("button2"), QRect(280, 176, 121, 30));
     button3 = new QPushButton(QStringLiteral("Print\u2026"), box);
-    place(button3, QStringLiteral("button3"), QRect(346, 176, 121, 30));
-    for (QPushButton* button : {button2, button3}) {
-        button->setEnabled(false);
+    place(button3, QStringLiteral("button3"), QRect(413, 176, 121, 30));
+    for (QPushButton* button : {button4, button2, button3}) {
         // Enter presses the focused button, as it does "Show results".
         button->setAutoDefault(true);
     }
+    button2->setEnabled(false);
+    button3->setEnabled(false);
 
     connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
     // Connected after the pages' own handlers, so that a choice is judged once its handler has
@@ -181,6 +184,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     }
     connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
     connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
+    connect(button4, &QPushButton::clicked, this, &Form1::button4_Click);
 }
 
 void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
@@ -271,6 +275,27 @@ void Form1::button3_Click() {
     }
     if (!k52::printReport(*report(), printer)) {
         k52::showError(this, QStringLiteral("The report could not be printed"));
+    }
+}
+
+k52::ReportDetails& Form1::reportDetails() {
+    if (!reportDetails_) {
+        reportDetails_ = k52::initialReportDetails();
+    }
+    return *reportDetails_;
+}
+
+void Form1::button4_Click() {
+    const k52::ReportDetails before = reportDetails();
+    const std::optional<k52::ReportDetails> edited = k52::askReportDetails(this, before);
+    if (!edited) {
+        return;
+    }
+    reportDetails() = *edited;
+    if ((edited->assessor != before.assessor || edited->organisation != before.organisation) &&
+        !k52::rememberReportAuthor(*edited)) {
+        k52::showError(this, QStringLiteral("The assessor and organisation could not be "
+                                            "remembered for the next run"));
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/reportdialogs.h"
 
+#include "app/reportdetailsdialog.h"
+
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,6 +32,14 @@ bool showPrintDialog(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<ReportDetails> showDetailsDialog(QWidget* parent, const ReportDetails& details) {
+    ReportDetailsDialog dialog(details, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.details();
+}
+
 ReportFileNameAsker& fileNameAsker() {
     static ReportFileNameAsker current = showSaveDialog;
     return current;
@@ -37,6 +47,11 @@ ReportFileNameAsker& fileNameAsker() {
 
 PrinterAsker& printerAsker() {
     static PrinterAsker current = showPrintDialog;
+    return current;
+}
+
+ReportDetailsAsker& detailsAsker() {
+    static ReportDetailsAsker current = showDetailsDialog;
     return current;
 }
 
@@ -56,6 +71,14 @@ bool askPrinter(QWidget* parent, QPrinter& printer) {
 
 PrinterAsker setPrinterAsker(PrinterAsker asker) {
     return std::exchange(printerAsker(), std::move(asker));
+}
+
+std::optional<ReportDetails> askReportDetails(QWidget* parent, const ReportDetails& details) {
+    return detailsAsker()(parent, details);
+}
+
+ReportDetailsAsker setReportDetailsAsker(ReportDetailsAsker asker) {
+    return std::exchange(detailsAsker(), std::move(asker));
 }
 
 } // namespace k52

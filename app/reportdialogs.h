@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "app/reportdetails.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QWidget;
 
 namespace k52 {
 
-// The two dialogs of the assessment report, each replaceable so that tests can answer them.
+// The dialogs of the assessment report, each replaceable so that tests can answer them.
 
 // Asks where to save the report, starting from the suggested path; empty when cancelled. The
 // dialog asks before replacing an existing file and adds ".pdf" to a name without a suffix.
@@ -24,5 +27,12 @@ bool askPrinter(QWidget* parent, QPrinter& printer);
 
 using PrinterAsker = std::function<bool(QWidget* parent, QPrinter& printer)>;
 PrinterAsker setPrinterAsker(PrinterAsker asker);
+
+// "Report details…", starting from the details given; none when cancelled.
+std::optional<ReportDetails> askReportDetails(QWidget* parent, const ReportDetails& details);
+
+using ReportDetailsAsker =
+    std::function<std::optional<ReportDetails>(QWidget* parent, const ReportDetails& details)>;
+ReportDetailsAsker setReportDetailsAsker(ReportDetailsAsker asker);
 
 } // namespace k52

@@ -23,8 +23,9 @@ struct Placeholder {
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    {"f", Field::freq},    {"A", Field::Asl_txt}, {"h", Field::h_txt},       {"h2", Field::h2_txt},
-    {"a", Field::a_txt},   {"d", Field::d_txt},   {"tilt", Field::Alpha_txt}, {"beam", Field::Obw_txt},
+    {"f", Field::freq},         {"A", Field::Asl_txt},    {"h", Field::h_txt},
+    {"h2", Field::h2_txt},      {"a", Field::a_txt},      {"d", Field::d_txt},
+    {"tilt", Field::Alpha_txt}, {"beam", Field::Obw_txt},
 };
 
 std::string str(std::string_view text) {
@@ -216,14 +217,13 @@ std::string occupationalSentence(const PressRecord& record, const RegionalSymbol
     // Five times the rounded figure reads the same as the occupational one unless rounding each
     // separately differs; then the product is written with the unrounded threshold.
     if (roundToCents(5.0 * results.generalPublic) == results.occupational) {
-        return lead + ": 5 · " + watts(results.generalPublic, symbols) + " = " + occupational +
-               ".";
+        return lead + ": 5 · " + watts(results.generalPublic, symbols) + " = " + occupational + ".";
     }
     const double unrounded = record.setBy == ThresholdSetter::candidate2
                                  ? record.candidates.candidate2
                                  : record.candidates.candidate1;
-    return lead + " before rounding: 5 · " + formatExactValue(unrounded, symbols) + " W = " +
-           occupational + ".";
+    return lead + " before rounding: 5 · " + formatExactValue(unrounded, symbols) +
+           " W = " + occupational + ".";
 }
 
 std::string correctionSentence(const choice& cell, const CellTemplates& t,
@@ -253,15 +253,16 @@ std::string referenceSentence(const choice& cell, const ThresholdInputs& in,
         const std::string at = " at " + formatExactValue(in.f, symbols) + " MHz";
         const double s = impliedReferenceLevel(2, in.f);
         level = "f / " + number(n, symbols) + " W/m², " + number(s, symbols) + " W/m²" + at;
-        occupationalLevel = "f / " + number(n / 5.0, symbols) + " W/m², " +
-                            number(5.0 * s, symbols) + " W/m²" + at;
+        occupationalLevel =
+            "f / " + number(n / 5.0, symbols) + " W/m², " + number(5.0 * s, symbols) + " W/m²" + at;
     } else {
         const double s = impliedReferenceLevel(range, 0.0);
         level = number(s, symbols) + " W/m²";
         occupationalLevel = number(5.0 * s, symbols) + " W/m²";
     }
     return "The formulas of this range imply a general-public power-density reference level S = " +
-           level + ": its category 1 cell with a half-wave dipole, " + dipole + ", is 4π·(h − 2)²·S, the EIRP that gives the power density S at the distance h − 2 "
+           level + ": its category 1 cell with a half-wave dipole, " + dipole +
+           ", is 4π·(h − 2)²·S, the EIRP that gives the power density S at the distance h − 2 "
            "from the antenna. The occupational threshold, five times the " +
            "general-public one, implies 5·S = " + occupationalLevel + ".";
 }
@@ -294,21 +295,21 @@ MethodText describeMethod(const PressRecord& record, const RegionalSymbols& symb
     if (!t.candidate1Otherwise.empty()) {
         // The same ordered comparison as the computation: not less sends it to the form with Q.
         const bool inside = in.a < in.h - 2.0;
-        const std::string condition =
-            inside ? "a < h − 2 (" + formatExactValue(in.a, symbols) + " < " +
-                         formatExactValue(in.h, symbols) + " − 2)"
-                   : "a ≥ h − 2 (" + formatExactValue(in.a, symbols) + " ≥ " +
-                         formatExactValue(in.h, symbols) + " − 2)";
+        const std::string condition = inside
+                                          ? "a < h − 2 (" + formatExactValue(in.a, symbols) +
+                                                " < " + formatExactValue(in.h, symbols) + " − 2)"
+                                          : "a ≥ h − 2 (" + formatExactValue(in.a, symbols) +
+                                                " ≥ " + formatExactValue(in.h, symbols) + " − 2)";
         if (!inside) {
             t.candidate1 = t.candidate1Otherwise;
         }
-        method.candidates[0] = candidateMethod(t.candidate1, record.candidates.candidate1,
-                                               symbols, in);
-        method.candidates[0].branch = condition + ", so candidate 1 takes the form " +
-                                      method.candidates[0].formula + ".";
+        method.candidates[0] =
+            candidateMethod(t.candidate1, record.candidates.candidate1, symbols, in);
+        method.candidates[0].branch =
+            condition + ", so candidate 1 takes the form " + method.candidates[0].formula + ".";
     } else {
-        method.candidates[0] = candidateMethod(t.candidate1, record.candidates.candidate1,
-                                               symbols, in);
+        method.candidates[0] =
+            candidateMethod(t.candidate1, record.candidates.candidate1, symbols, in);
     }
     method.candidates[1] = candidateMethod(t.candidate2, record.candidates.candidate2, symbols, in);
     if (!t.published.empty()) {

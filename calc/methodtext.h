@@ -23,9 +23,9 @@ struct CandidateMethod {
 
 struct MethodText {
     std::array<CandidateMethod, 2> candidates;
-    std::string setter;       // which candidate set the general-public threshold
-    std::string occupational; // the occupational threshold as five times the general-public one
-    std::string correction;   // why a corrected cell differs from its published form; or empty
+    std::string setter;         // which candidate set the general-public threshold
+    std::string occupational;   // the occupational threshold as five times the general-public one
+    std::string correction;     // why a corrected cell differs from its published form; or empty
     std::string referenceLevel; // the power-density reference level the range's formulas imply
 };
 

@@ -38,7 +38,8 @@ side_lobe="300 480"
 show_results="379 279"
 site="490 360"
 eirp="320 392"
-save_report="323 505"
+save_report="390 505"
+report_details="257 505"
 
 # The report is saved into a scratch home folder's documents, under the name the dialog offers.
 home=$(mktemp -d)

@@ -270,10 +270,11 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
 }
 
 void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
-    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "button2", "button3"};
+    const QStringList expected = {"textBox2", "site_txt", "eirp_txt",
+                                  "button4",  "button2",  "button3"};
     QStringList chain;
     QWidget* widget = w->control(QStringLiteral("textBox2"));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         chain.append(widget->objectName());
         do {
             widget = widget->nextInFocusChain();
@@ -301,7 +302,7 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
 
     const QRect inside = group->contentsRect();
     const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 9);
+    QCOMPARE(controls.size(), 10);
     for (QWidget* control : controls) {
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
         for (QWidget* other : controls) {

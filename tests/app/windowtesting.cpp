@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -157,6 +158,8 @@ DefaultLocale::~DefaultLocale() {
 }
 
 void ResultsTestCase::initTestCase() {
+    QVERIFY(settingsFolder.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     english_.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

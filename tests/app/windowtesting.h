@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/errormessage.h"
@@ -130,7 +131,8 @@ private:
 };
 
 // The fixture of the test classes that press "Show results": every test function gets a freshly
-// loaded window, and results are shown in the English format unless the test sets another.
+// loaded window, and results are shown in the English format unless the test sets another. The
+// user's settings live in a temporary folder, never in the real configuration folder.
 class ResultsTestCase : public QObject {
     Q_OBJECT
 
@@ -142,6 +144,8 @@ private slots:
 
 protected:
     std::unique_ptr<WindowUnderTest> w;
+
+    QTemporaryDir settingsFolder;
 
 private:
     std::optional<DefaultLocale> english_;

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: Apache-2.0
+// "Report details…": the dialog's fields and checks, the window's button, and the assessor and
+// organisation remembered between runs in a temporary settings folder.
+
+#include "app/reportdetailsdialog.h"
+#include "app/reportdialogs.h"
+#include "tests/app/windowtesting.h"
+
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Answers the dialog for as long as it lives: records what the window offered, returns the
+// given answer.
+class DetailsAnswer {
+public:
+    explicit DetailsAnswer(std::optional<k52::ReportDetails> answer)
+        : previous_(k52::setReportDetailsAsker(
+              [this, answer](QWidget*, const k52::ReportDetails& offered) {
+                  this->offered.append(offered);
+                  return answer;
+              })) {}
+    ~DetailsAnswer() { k52::setReportDetailsAsker(std::move(previous_)); }
+    DetailsAnswer(const DetailsAnswer&) = delete;
+    DetailsAnswer& operator=(const DetailsAnswer&) = delete;
+
+    QList<k52::ReportDetails> offered;
+
+private:
+    k52::ReportDetailsAsker previous_;
+};
+
+k52::ReportDetails filledDetails() {
+    k52::ReportDetails d;
+    d.reportNumber = QStringLiteral("RF-2026-017");
+    d.revision = QStringLiteral("B");
+    d.dateOfIssue = QStringLiteral("2026-12-18");
+    d.assessor = QStringLiteral("Ana Horvat");
+    d.organisation = QStringLiteral("Radio Survey Ltd");
+    d.operatorName = QStringLiteral("Northwind Mobile");
+    d.siteAddress = QStringLiteral("12 Harbour Road\nPortsmouth");
+    d.latitude = 50.7989;
+    d.longitude = -1.0912;
+    d.notes = QStringLiteral("Roof access by the east stair.");
+    return d;
+}
+
+} // namespace
+
+class ReportDetailsTest : public ResultsTestCase {
+    Q_OBJECT
+
+private slots:
+    void dialogShowsAndReturnsEveryField();
+    void problemsOfTheFields_data();
+    void problemsOfTheFields();
+    void okRefusedWhileAFieldIsWrong();
+    void buttonEditsTheWindowsDetails();
+    void assessorAndOrganisationRememberedBetweenRuns();
+    void cancelKeepsTheDetails();
+};
+
+void ReportDetailsTest::dialogShowsAndReturnsEveryField() {
+    const k52::ReportDetails details = filledDetails();
+    k52::ReportDetailsDialog dialog(details);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Report details"));
+    QCOMPARE(dialog.latitude->text(), QStringLiteral("50.7989"));
+    QCOMPARE(dialog.longitude->text(), QStringLiteral("-1.0912"));
+    QCOMPARE(dialog.siteAddress->toPlainText(), details.siteAddress);
+    QVERIFY(dialog.problems().isEmpty());
+    QVERIFY(dialog.details() == details);
+
+    // White space around a text is not part of it; a comma is a decimal point, as in every
+    // number field; an empty coordinate is none.
+    dialog.reportNumber->setText(QStringLiteral("  RF-2026-017 "));
+    dialog.latitude->setText(QStringLiteral(" 50,7989"));
+    dialog.longitude->clear();
+    dialog.notes->setPlainText(QStringLiteral("\n Roof access by the east stair.\n"));
+    k52::ReportDetails expected = details;
+    expected.longitude.reset();
+    QVERIFY(dialog.details() == expected);
+}
+
+void ReportDetailsTest::problemsOfTheFields_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QStringList>("problems");
+    const QString badDate = QStringLiteral("Invalid date of issue: write it as YYYY-MM-DD");
+    const QString badLatitude = QStringLiteral("Invalid latitude: decimal degrees from −90 to 90");
+    const QString badLongitude =
+        QStringLiteral("Invalid longitude: decimal degrees from −180 to 180");
+    QTest::newRow("all empty") << "" << "" << "" << QStringList();
+    QTest::newRow("poles and date line") << "2026-02-28" << "-90" << "180" << QStringList();
+    QTest::newRow("day that does not exist") << "2026-02-30" << "" << "" << QStringList{badDate};
+    QTest::newRow("regional date") << "18.12.2026" << "" << "" << QStringList{badDate};
+    QTest::newRow("past the pole") << "" << "90.5" << "" << QStringList{badLatitude};
+    QTest::newRow("past the date line") << "" << "" << "-180.01" << QStringList{badLongitude};
+    QTest::newRow("hemisphere letter") << "" << "50.8 N" << "1.1 W"
+                                       << QStringList{badLatitude, badLongitude};
+    QTest::newRow("every field, in order")
+        << "2026-13-01" << "x" << "200" << QStringList{badDate, badLatitude, badLongitude};
+}
+
+void ReportDetailsTest::problemsOfTheFields() {
+    QFETCH(QString, date);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QStringList, problems);
+    k52::ReportDetailsDialog dialog({});
+    dialog.dateOfIssue->setText(date);
+    dialog.latitude->setText(latitude);
+    dialog.longitude->setText(longitude);
+    QCOMPARE(dialog.problems(), problems);
+}
+
+void ReportDetailsTest::okRefusedWhileAFieldIsWrong() {
+    MessageLog log;
+    k52::ReportDetailsDialog dialog({});
+    dialog.show();
+    dialog.latitude->setText(QStringLiteral("91"));
+    auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(log.messages,
+             QStringList{QStringLiteral("Invalid latitude: decimal degrees from −90 to 90")});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.latitude->setText(QStringLiteral("-33.8688"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// The button opens the dialog on today's date and whatever was remembered, and the window
+// keeps what it returns for the next opening.
+void ReportDetailsTest::buttonEditsTheWindowsDetails() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "k52-calculator", "k52-calculator")
+        .clear();
+    auto* button = w->control<QPushButton>(QStringLiteral("button4"));
+    QCOMPARE(button->text(), QStringLiteral("Report details…"));
+    QVERIFY(button->isEnabled());
+    DetailsAnswer answer(filledDetails());
+    clickControl(button);
+    clickControl(button);
+    QCOMPARE(answer.offered.size(), 2);
+    k52::ReportDetails first;
+    first.dateOfIssue = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(answer.offered[0] == first);
+    QVERIFY(answer.offered[1] == filledDetails());
+    QVERIFY(w->log.messages.isEmpty());
+}
+
+void ReportDetailsTest::assessorAndOrganisationRememberedBetweenRuns() {
+    {
+        DetailsAnswer answer(filledDetails());
+        clickControl(w->control(QStringLiteral("button4")));
+    }
+    // The next run offers them again, with nothing else of the site.
+    WindowUnderTest next;
+    DetailsAnswer again(std::nullopt);
+    clickControl(next.control(QStringLiteral("button4")));
+    QCOMPARE(again.offered.size(), 1);
+    QCOMPARE(again.offered[0].assessor, QStringLiteral("Ana Horvat"));
+    QCOMPARE(again.offered[0].organisation, QStringLiteral("Radio Survey Ltd"));
+    QVERIFY(again.offered[0].reportNumber.isEmpty());
+    QVERIFY(!again.offered[0].latitude);
+    // Only the temporary folder was written.
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "k52-calculator",
+                             "k52-calculator");
+    QVERIFY2(settings.fileName().startsWith(settingsFolder.path()),
+             qPrintable(settings.fileName()));
+}
+
+void ReportDetailsTest::cancelKeepsTheDetails() {
+    {
+        DetailsAnswer answer(filledDetails());
+        clickControl(w->control(QStringLiteral("button4")));
+    }
+    DetailsAnswer cancelled(std::nullopt);
+    clickControl(w->control(QStringLiteral("button4")));
+    clickControl(w->control(QStringLiteral("button4")));
+    QCOMPARE(cancelled.offered.size(), 2);
+    QVERIFY(cancelled.offered[1] == filledDetails());
+}
+
+QTEST_MAIN(ReportDetailsTest)
+#include "reportdetails_test.moc"
