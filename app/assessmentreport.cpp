@@ -2,6 +2,7 @@
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
+#include "app/recordsections.h"
 #include "calc/verdict.h"
 
 #include <QBuffer>
@@ -126,7 +127,7 @@ const QString kReportStyleSheet = QStringLiteral(
     "body { color: black; } h1 { font-size: 16pt; margin-bottom: 6px; }"
     "h2 { font-size: 12pt; margin-top: 10px; margin-bottom: 4px; } p { margin: 4px 0; }"
     "td, th { padding: 1px 8px 1px 0; vertical-align: top; } th { text-align: left; }"
-    "td.label { white-space: nowrap; }");
+    "td.label { white-space: nowrap; } td.signoff { padding-top: 16px; }");
 
 QString headerSection(const AssessedPress& press, const SiteEntry& site) {
     QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kTitle));
@@ -228,8 +229,8 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     return html + QStringLiteral("</table>");
 }
 
-std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
-                                                  const SiteEntry& site) {
+std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
+                                                  const ReportDetails& details) {
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, kTitle);
     document->setDefaultStyleSheet(kReportStyleSheet);
@@ -241,15 +242,22 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
     addSketchImages(*document, press);
 
     const QString sections[] = {
-        headerSection(press, site),    selectionSection(press),  valuesSection(press),
-        sketchesSection(press),        candidatesSection(press), thresholdsSection(press),
+        headerSection(press, site),
+        detailsSection(details, press.symbols),
+        selectionSection(press),
+        valuesSection(press),
+        sketchesSection(press),
+        candidatesSection(press),
+        methodSection(press.record, press.symbols),
+        thresholdsSection(press),
         siteCheckSection(press, site),
     };
     QString html = QStringLiteral("<html><body>");
     for (const QString& section : sections) {
         html += section;
     }
-    document->setHtml(html + kMethodNote + QStringLiteral("</body></html>"));
+    document->setHtml(html + kMethodNote + signOffSection(details) +
+                      QStringLiteral("</body></html>"));
     return document;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "app/reportdetails.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
@@ -43,9 +44,10 @@ struct SiteEntry {
 };
 
 // The report as a document that pages onto A4 portrait, black text only: its sections below,
-// in this order, then a note on what the thresholds mean.
-std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press,
-                                                  const SiteEntry& site);
+// in this order, with the report's details after the header and the method after the
+// candidates (app/recordsections.h), then a note on what the thresholds mean and the sign-off.
+std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
+                                                  const ReportDetails& details = {});
 
 // The report's sections, each a piece of HTML set with the report's style sheet.
 extern const QString kReportStyleSheet;

@@ -234,8 +234,10 @@ void Form1::updateSiteCheck() {
     occupational_verdict->setVerdict(QString::fromStdString(lines[1].text), lines[1].compliant);
 }
 
+// Details never edited are the remembered assessor and organisation, issued today.
 std::unique_ptr<QTextDocument> Form1::report() const {
-    return k52::assessmentDocument(*lastPress_, {site_txt->text(), eirp_txt->text()});
+    return k52::assessmentDocument(*lastPress_, {site_txt->text(), eirp_txt->text()},
+                                   reportDetails_.value_or(k52::initialReportDetails()));
 }
 
 void Form1::button2_Click() {

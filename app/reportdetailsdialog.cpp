@@ -7,8 +7,8 @@
 
 #include <QDate>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,12 +82,12 @@ ReportDetailsDialog::ReportDetailsDialog(const ReportDetails& details, QWidget* 
     form->addRow(QStringLiteral("Organisation:"), organisation);
     form->addRow(QStringLiteral("Operator:"), operatorName);
     form->addRow(QStringLiteral("Site address:"), siteAddress);
-    form->addRow(QStringLiteral("Latitude:"),
-                 withHint(latitude, QStringLiteral("decimal degrees, −90 to 90, north positive"),
-                          this));
-    form->addRow(QStringLiteral("Longitude:"),
-                 withHint(longitude,
-                          QStringLiteral("decimal degrees, −180 to 180, east positive"), this));
+    form->addRow(
+        QStringLiteral("Latitude:"),
+        withHint(latitude, QStringLiteral("decimal degrees, −90 to 90, north positive"), this));
+    form->addRow(
+        QStringLiteral("Longitude:"),
+        withHint(longitude, QStringLiteral("decimal degrees, −180 to 180, east positive"), this));
     form->addRow(QStringLiteral("Notes:"), notes);
 
     auto* remembered = new QLabel(

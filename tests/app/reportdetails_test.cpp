@@ -4,6 +4,7 @@
 
 #include "app/reportdetailsdialog.h"
 #include "app/reportdialogs.h"
+#include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 
 #include <QDate>
@@ -17,44 +18,7 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
-// Answers the dialog for as long as it lives: records what the window offered, returns the
-// given answer.
-class DetailsAnswer {
-public:
-    explicit DetailsAnswer(std::optional<k52::ReportDetails> answer)
-        : previous_(k52::setReportDetailsAsker(
-              [this, answer](QWidget*, const k52::ReportDetails& offered) {
-                  this->offered.append(offered);
-                  return answer;
-              })) {}
-    ~DetailsAnswer() { k52::setReportDetailsAsker(std::move(previous_)); }
-    DetailsAnswer(const DetailsAnswer&) = delete;
-    DetailsAnswer& operator=(const DetailsAnswer&) = delete;
-
-    QList<k52::ReportDetails> offered;
-
-private:
-    k52::ReportDetailsAsker previous_;
-};
-
-k52::ReportDetails filledDetails() {
-    k52::ReportDetails d;
-    d.reportNumber = QStringLiteral("RF-2026-017");
-    d.revision = QStringLiteral("B");
-    d.dateOfIssue = QStringLiteral("2026-12-18");
-    d.assessor = QStringLiteral("Ana Horvat");
-    d.organisation = QStringLiteral("Radio Survey Ltd");
-    d.operatorName = QStringLiteral("Northwind Mobile");
-    d.siteAddress = QStringLiteral("12 Harbour Road\nPortsmouth");
-    d.latitude = 50.7989;
-    d.longitude = -1.0912;
-    d.notes = QStringLiteral("Roof access by the east stair.");
-    return d;
-}
-
-} // namespace
+namespace {} // namespace
 
 class ReportDetailsTest : public ResultsTestCase {
     Q_OBJECT
@@ -99,16 +63,31 @@ void ReportDetailsTest::problemsOfTheFields_data() {
     const QString badLatitude = QStringLiteral("Invalid latitude: decimal degrees from −90 to 90");
     const QString badLongitude =
         QStringLiteral("Invalid longitude: decimal degrees from −180 to 180");
-    QTest::newRow("all empty") << "" << "" << "" << QStringList();
-    QTest::newRow("poles and date line") << "2026-02-28" << "-90" << "180" << QStringList();
-    QTest::newRow("day that does not exist") << "2026-02-30" << "" << "" << QStringList{badDate};
-    QTest::newRow("regional date") << "18.12.2026" << "" << "" << QStringList{badDate};
-    QTest::newRow("past the pole") << "" << "90.5" << "" << QStringList{badLatitude};
-    QTest::newRow("past the date line") << "" << "" << "-180.01" << QStringList{badLongitude};
-    QTest::newRow("hemisphere letter") << "" << "50.8 N" << "1.1 W"
-                                       << QStringList{badLatitude, badLongitude};
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << "" << QStringList();
+    QTest::newRow("poles and date line") << "2026-02-28"
+                                         << "-90"
+                                         << "180" << QStringList();
+    QTest::newRow("day that does not exist") << "2026-02-30"
+                                             << ""
+                                             << "" << QStringList{badDate};
+    QTest::newRow("regional date") << "18.12.2026"
+                                   << ""
+                                   << "" << QStringList{badDate};
+    QTest::newRow("past the pole") << ""
+                                   << "90.5"
+                                   << "" << QStringList{badLatitude};
+    QTest::newRow("past the date line") << ""
+                                        << ""
+                                        << "-180.01" << QStringList{badLongitude};
+    QTest::newRow("hemisphere letter") << ""
+                                       << "50.8 N"
+                                       << "1.1 W" << QStringList{badLatitude, badLongitude};
     QTest::newRow("every field, in order")
-        << "2026-13-01" << "x" << "200" << QStringList{badDate, badLatitude, badLongitude};
+        << "2026-13-01"
+        << "x"
+        << "200" << QStringList{badDate, badLatitude, badLongitude};
 }
 
 void ReportDetailsTest::problemsOfTheFields() {

@@ -68,12 +68,12 @@ TEST_P(CoordinateTexts, MagnitudeWithHemisphere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Coordinates, CoordinateTexts,
-    ::testing::Values(
-        CoordinateText{"NorthEast", 48.1374, {}, "48.1374° N", "48.1374° E"},
-        CoordinateText{"SouthWest", -33.8688, {}, "33.8688° S", "33.8688° W"},
-        CoordinateText{"German", -0.5, {",", ".", {3}, "\u2212"}, "0,5° S", "0,5° W"},
-        CoordinateText{"Zero", 0.0, {}, "0°", "0°"},
-        CoordinateText{"NoGrouping", 151.2093, {".", ",", {1}}, "151.2093° N", "151.2093° E"}),
+    ::testing::Values(CoordinateText{"NorthEast", 48.1374, {}, "48.1374° N", "48.1374° E"},
+                      CoordinateText{"SouthWest", -33.8688, {}, "33.8688° S", "33.8688° W"},
+                      CoordinateText{"German", -0.5, {",", ".", {3}, "\u2212"}, "0,5° S", "0,5° W"},
+                      CoordinateText{"Zero", 0.0, {}, "0°", "0°"},
+                      CoordinateText{
+                          "NoGrouping", 151.2093, {".", ",", {1}}, "151.2093° N", "151.2093° E"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A typed "-0" is the equator, not a southern zero.

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: Apache-2.0
+// The report as a record, read back from its PDF with pdftotext: the report's details, the
+// method written out for one cell of each shape, the reference level of each range and the
+// sign-off block; and the details that reach the report from the window's dialog.
+
+#include "app/assessmentreport.h"
+#include "app/reportdialogs.h"
+#include "calc/showresults.h"
+#include "tests/app/reportdetailstesting.h"
+#include "tests/app/windowtesting.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The texts of the fields a press reads, by field; the others stay disabled.
+struct FieldTexts {
+    FieldTexts(std::initializer_list<std::pair<k52::Field, const char*>> texts = {})
+        : items(texts) {}
+    std::vector<std::pair<k52::Field, const char*>> items;
+};
+
+// The PDF's text in reading order with every run of white space made one space; a word that
+// pdftotext shows hyphenated at a line's end is joined again.
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFTOTEXT),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    QString text = QString::fromUtf8(process.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral("-[ \\t]*\\n\\s*")), QStringLiteral("-"));
+    return text.simplified();
+}
+
+std::optional<k52::AssessedPress> pressOf(const k52::choice& selection, const FieldTexts& texts) {
+    k52::FieldStates fields;
+    for (k52::FieldState& state : fields) {
+        state.enabled = false;
+    }
+    for (const auto& [field, text] : texts.items) {
+        fields[static_cast<std::size_t>(field)] = {text, true};
+    }
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
+    std::optional<k52::PressRecord> record = k52::recordPress(selection, outcome, details);
+    if (!record) {
+        return std::nullopt;
+    }
+    return k52::AssessedPress{
+        std::move(*record), QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+}
+
+// The worked example: 900 MHz, category 3 (h 20, h' 15, d 30), broad coverage antenna, -10 dB.
+k52::AssessedPress workedExample() {
+    return *pressOf({2, 3, 2}, {{k52::Field::freq, "900"},
+                                {k52::Field::h_txt, "20"},
+                                {k52::Field::h2_txt, "15"},
+                                {k52::Field::d_txt, "30"},
+                                {k52::Field::Asl_txt, "-10"}});
+}
+
+QString savedText(const k52::AssessedPress& press, const k52::ReportDetails& details) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QString failure = k52::saveReportPdf(
+        *k52::assessmentDocument(press, {QStringLiteral("Mast 12"), {}}, details), path);
+    return failure.isEmpty() ? pdfText(path) : failure;
+}
+
+const QString kDetailRows[] = {
+    QStringLiteral("Report number: RF-2026-017"),
+    QStringLiteral("Revision: B"),
+    QStringLiteral("Date of issue: 2026-12-18"),
+    QStringLiteral("Assessor: Ana Horvat"),
+    QStringLiteral("Organisation: Radio Survey Ltd"),
+    QStringLiteral("Operator: Northwind Mobile"),
+    QStringLiteral("Site address: 12 Harbour Road Portsmouth"),
+    QStringLiteral("Latitude: 50.7989° N"),
+    QStringLiteral("Longitude: 1.0912° W"),
+    QStringLiteral("Notes: Roof access by the east stair."),
+};
+
+const QString kLabels[] = {
+    QStringLiteral("Report number:"), QStringLiteral("Revision:"),
+    QStringLiteral("Date of issue:"), QStringLiteral("Assessor:"),
+    QStringLiteral("Organisation:"),  QStringLiteral("Operator:"),
+    QStringLiteral("Site address:"),  QStringLiteral("Latitude:"),
+    QStringLiteral("Longitude:"),     QStringLiteral("Notes:"),
+};
+
+const QString kNameLine = QString(24, QLatin1Char('_'));
+const QString kDateLine = QString(12, QLatin1Char('_'));
+const QString kSignatureLine = QString(26, QLatin1Char('_'));
+
+} // namespace
+
+Q_DECLARE_METATYPE(k52::choice)
+Q_DECLARE_METATYPE(FieldTexts)
+
+class ReportRecordTest : public ResultsTestCase {
+    Q_OBJECT
+
+private slots:
+    void everyDetailReadsBack();
+    void emptyDetailsAreLeftOut_data();
+    void emptyDetailsAreLeftOut();
+    void methodOfEachShape_data();
+    void methodOfEachShape();
+    void referenceLevelOfEachRange_data();
+    void referenceLevelOfEachRange();
+    void signOffBlock_data();
+    void signOffBlock();
+    void windowsDetailsReachTheReport();
+};
+
+void ReportRecordTest::everyDetailReadsBack() {
+    const QString text = savedText(workedExample(), filledDetails());
+    QVERIFY2(text.contains(QStringLiteral("Report details")), qPrintable(text));
+    for (const QString& row : kDetailRows) {
+        QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" not in: ") + text));
+    }
+}
+
+void ReportRecordTest::emptyDetailsAreLeftOut_data() {
+    QTest::addColumn<k52::ReportDetails>("details");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("none") << k52::ReportDetails{} << QStringList();
+    k52::ReportDetails revisionOnly;
+    revisionOnly.revision = QStringLiteral("C");
+    QTest::newRow("revision only") << revisionOnly << QStringList{QStringLiteral("Revision:")};
+    k52::ReportDetails equator;
+    equator.latitude = 0.0;
+    equator.notes = QStringLiteral("  ");
+    QTest::newRow("equator, blank notes")
+        << equator << QStringList{QStringLiteral("Latitude:"), QStringLiteral("Notes:")};
+}
+
+void ReportRecordTest::emptyDetailsAreLeftOut() {
+    QFETCH(k52::ReportDetails, details);
+    QFETCH(QStringList, shown);
+    const QString text = savedText(workedExample(), details);
+    QCOMPARE(text.contains(QStringLiteral("Report details")), !shown.isEmpty());
+    for (const QString& label : kLabels) {
+        QVERIFY2(text.contains(label) == shown.contains(label), qPrintable(label));
+    }
+}
+
+void ReportRecordTest::methodOfEachShape_data() {
+    QTest::addColumn<k52::choice>("selection");
+    QTest::addColumn<FieldTexts>("texts");
+    QTest::addColumn<QStringList>("lines");
+    using k52::Field;
+    const FieldTexts mainBeam = {{Field::freq, "900"},
+                                 {Field::h_txt, "20"},
+                                 {Field::Asl_txt, "-10"},
+                                 {Field::Alpha_txt, "5"},
+                                 {Field::Obw_txt, "10"}};
+    const FieldTexts category3 = {{Field::freq, "900"},
+                                  {Field::h_txt, "20"},
+                                  {Field::h2_txt, "15"},
+                                  {Field::d_txt, "30"},
+                                  {Field::Asl_txt, "-10"}};
+    // Worked out by hand from the formula table, the values in Python.
+    QTest::newRow("r squared") << k52::choice{1, 1, 1} << FieldTexts{{Field::h_txt, "25"}}
+                               << QStringList{
+                                      "candidate 1 = 8π·(h − 2)² = 8π·(25 − 2)² = 13,295.22 W"};
+    QTest::newRow("Q squared, inside the exclusion area")
+        << k52::choice{1, 4, 1} << FieldTexts{{Field::h_txt, "12"}, {Field::a_txt, "5"}}
+        << QStringList{"candidate 1 = 8π·(h − 2)² = 8π·(12 − 2)² = 2,513.27 W",
+                       "a < h − 2 (5 < 12 − 2), so candidate 1 takes the form 8π·(h − 2)².",
+                       "candidate 2 = 2π·((a² + (h − 2)²) / a)² = 2π·((5² + (12 − 2)²) / 5)² = "
+                       "3,926.99 W"};
+    QTest::newRow("Q squared, outside the exclusion area")
+        << k52::choice{1, 4, 1} << FieldTexts{{Field::h_txt, "12"}, {Field::a_txt, "20"}}
+        << QStringList{"candidate 1 = 2π·((a² + (h − 2)²) / a)² = 2π·((20² + (12 − 2)²) / 20)² "
+                       "= 3,926.99 W",
+                       "a ≥ h − 2 (20 ≥ 12 − 2), so candidate 1 takes the form "
+                       "2π·((a² + (h − 2)²) / a)²."};
+    QTest::newRow("d squared") << k52::choice{1, 2, 1}
+                               << FieldTexts{{Field::h_txt, "12"}, {Field::d_txt, "5"}}
+                               << QStringList{"candidate 2 = 2π·d² = 2π·5² = 157.08 W"};
+    QTest::newRow("D squared")
+        << k52::choice{2, 3, 2} << category3
+        << QStringList{"candidate 1 = f·π / (200·A) · (h − 2)² = 900·π / (200·0.1) · (20 − 2)² = "
+                       "45,804.42 W",
+                       "candidate 2 = f·π / (200·A) · ((d² + (h − h′)²) / d)² = 900·π / "
+                       "(200·0.1) · ((30² + (20 − 15)²) / 30)² = 134,401.26 W"};
+    QTest::newRow("main beam with s")
+        << k52::choice{3, 1, 2} << mainBeam
+        << QStringList{"candidate 2 = 10π·((h − 2) / sin(α + 1.129·θ))² = 10π·((20 − 2) / "
+                       "sin(0.08726646259971647 + 1.129·0.17453292519943295))² = 129,369.43 W"};
+    QTest::newRow("corrected, category 1")
+        << k52::choice{2, 1, 3} << mainBeam
+        << QStringList{"candidate 2 = f·π / 200 · ((h − 2) / sin(α + 1.129·θ))² = 900·π / 200 · "
+                       "((20 − 2) / sin(0.08726646259971647 + 1.129·0.17453292519943295))² = "
+                       "58,216.24 W",
+                       "Published form of candidate 2: f·π / 200 · (h / sin(α + 1.129·θ))²",
+                       "the published form, with h in place of h − 2, overstates the threshold."};
+    QTest::newRow("corrected, category 3")
+        << k52::choice{2, 3, 3} << category3
+        << QStringList{"candidate 2 = f·π / (800·A) · ((d² + (h − h′)²) / d)² = 900·π / "
+                       "(800·0.1) · ((30² + (20 − 15)²) / 30)² = 33,600.32 W",
+                       "Published form of candidate 2: f·π / (50·A) · ((d² + (h − h′)²) / d)²",
+                       "with 50·A in place of 800·A, gives sixteen times the threshold."};
+}
+
+void ReportRecordTest::methodOfEachShape() {
+    QFETCH(k52::choice, selection);
+    QFETCH(FieldTexts, texts);
+    QFETCH(QStringList, lines);
+    const std::optional<k52::AssessedPress> press = pressOf(selection, texts);
+    QVERIFY(press);
+    const QString text = savedText(*press, {});
+    const qsizetype method = text.indexOf(QStringLiteral("Method Each candidate's formula"));
+    QVERIFY2(method >= 0, qPrintable(text));
+    for (const QString& line : lines) {
+        QVERIFY2(text.indexOf(line, method) >= 0, qPrintable(line + " not in: " + text));
+    }
+}
+
+void ReportRecordTest::referenceLevelOfEachRange_data() {
+    QTest::addColumn<k52::choice>("selection");
+    QTest::addColumn<FieldTexts>("texts");
+    QTest::addColumn<QString>("sentence");
+    const QString tail = QStringLiteral(
+        ", is 4π·(h − 2)²·S, the EIRP that gives the power density S at the distance h − 2 from "
+        "the antenna. The occupational threshold, five times the general-public one, implies "
+        "5·S = ");
+    QTest::newRow("100 - 400 MHz")
+        << k52::choice{1, 1, 1} << FieldTexts{{k52::Field::h_txt, "25"}}
+        << "The formulas of this range imply a general-public power-density reference level "
+           "S = 2 W/m²: its category 1 cell with a half-wave dipole, 8π·(h − 2)²" +
+               tail + "10 W/m².";
+    QTest::newRow("400 - 2 000 MHz")
+        << k52::choice{2, 1, 1} << FieldTexts{{k52::Field::freq, "1800"}, {k52::Field::h_txt, "25"}}
+        << "The formulas of this range imply a general-public power-density reference level "
+           "S = f / 200 W/m², 9 W/m² at 1800 MHz: its category 1 cell with a half-wave dipole, "
+           "f·π / 50 · (h − 2)²" +
+               tail + "f / 40 W/m², 45 W/m² at 1800 MHz.";
+    QTest::newRow("2 000 - 300 000 MHz")
+        << k52::choice{3, 2, 2}
+        << FieldTexts{{k52::Field::h_txt, "25"},
+                      {k52::Field::d_txt, "8"},
+                      {k52::Field::Asl_txt, "-13"}}
+        << "The formulas of this range imply a general-public power-density reference level "
+           "S = 10 W/m²: its category 1 cell with a half-wave dipole, 40π·(h − 2)²" +
+               tail + "50 W/m².";
+}
+
+void ReportRecordTest::referenceLevelOfEachRange() {
+    QFETCH(k52::choice, selection);
+    QFETCH(FieldTexts, texts);
+    QFETCH(QString, sentence);
+    const std::optional<k52::AssessedPress> press = pressOf(selection, texts);
+    QVERIFY(press);
+    const QString text = savedText(*press, {});
+    QVERIFY2(text.contains(sentence), qPrintable(text));
+}
+
+void ReportRecordTest::signOffBlock_data() {
+    QTest::addColumn<QString>("assessor");
+    QTest::addColumn<QString>("preparedBy");
+    QTest::newRow("assessor known") << "Ana Horvat"
+                                    << "Ana Horvat";
+    QTest::newRow("no assessor") << "" << kNameLine;
+}
+
+// At the end, after everything else: three roles, each with its name, date and signature.
+void ReportRecordTest::signOffBlock() {
+    QFETCH(QString, assessor);
+    QFETCH(QString, preparedBy);
+    k52::ReportDetails details;
+    details.assessor = assessor;
+    const QString text = savedText(workedExample(), details);
+    const QString rows[] = {
+        QStringLiteral("Sign-off"),
+        QStringLiteral("Name Date Signature"),
+        QStringLiteral("Prepared by %1 %2 %3").arg(preparedBy, kDateLine, kSignatureLine),
+        QStringLiteral("Checked by %1 %2 %3").arg(kNameLine, kDateLine, kSignatureLine),
+        QStringLiteral("Approved by %1 %2 %3").arg(kNameLine, kDateLine, kSignatureLine),
+    };
+    qsizetype from = text.indexOf(QStringLiteral("The thresholds follow"));
+    QVERIFY(from >= 0);
+    for (const QString& row : rows) {
+        const qsizetype at = text.indexOf(row, from);
+        QVERIFY2(at >= 0, qPrintable(row + QStringLiteral(" not after: ") + text.mid(from)));
+        from = at + row.size();
+    }
+}
+
+void ReportRecordTest::windowsDetailsReachTheReport() {
+    enter(*w, {2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"});
+    pressShowResults(*w);
+    {
+        const DetailsAnswer answer(filledDetails());
+        clickControl(w->control(QStringLiteral("button4")));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("window.pdf"));
+    const auto previous =
+        k52::setReportFileNameAsker([&path](QWidget*, const QString&) { return path; });
+    clickControl(w->control(QStringLiteral("button2")));
+    k52::setReportFileNameAsker(previous);
+    QCOMPARE(w->log.messages, QStringList());
+    const QString text = pdfText(path);
+    for (const QString& row : kDetailRows) {
+        QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY(text.contains(QStringLiteral("Prepared by Ana Horvat")));
+}
+
+QTEST_MAIN(ReportRecordTest)
+#include "reportrecord_test.moc"
