@@ -33,7 +33,7 @@ endfunction()
 # k52_install_program(<target> COMPONENT <component>)
 #
 # Installs the program <target> into the binary folder (a bundle on macOS). A stripped
-# installation (cmake --install --strip, or cpack) also drops the compiler's .comment and .note
+# installation (cmake --install --strip) also drops the compiler's .comment and .note
 # sections from ELF programs, as distributions strip them.
 function(k52_install_program target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPONENT" "")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Builds both Debian packages (scripts/package.sh) and checks them as a distribution would:
-# lintian with no tag left but the overridden informational ones, hardening and RUNPATH of the
-# programs, the desktop entry and the AppStream metadata, and both programs started from the
-# unpacked packages (the window under Xvfb, through the window probe of an ordinary build, and
-# once more to see it find its sketches).
+# Builds the Debian packages (scripts/package.sh: source package and both binary packages) and
+# checks them as a distribution would: lintian on the .changes, source package included, with no
+# tag left but the overridden informational ones; a second build in another folder gives the
+# same .debs byte for byte; hardening and RUNPATH of the programs; the desktop entry and the
+# AppStream metadata; what a plain `cmake --install` puts in place against the packages; and
+# both programs started from the unpacked packages (the window under Xvfb, through the window
+# probe of an ordinary build, and once more to see it find its sketches).
 # Usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,35 +20,63 @@ fail() {
     exit 1
 }
 
+[ "$(dpkg-parsechangelog -S Version)" = "$version" ] ||
+    fail "debian/changelog is at $(dpkg-parsechangelog -S Version), CMakeLists.txt at $version"
 ./scripts/package.sh "$dir"
 arch=$(dpkg --print-architecture)
 debs=("$dir/k52-calculator_${version}_$arch.deb" "$dir/k52-screen_${version}_$arch.deb")
+build=$(echo "$dir/k52-calculator-$version"/obj-*)
 
 # lintian fails on every tag, informational and pedantic ones included, that no override
 # explains (and on an override left unused); an override may only explain an informational or
 # pedantic tag, and gives its reason in a comment line above it.
-lintian --fail-on error,warning,info,pedantic --display-info --pedantic "${debs[@]}"
-for overrides in packaging/lintian/*; do
+lintian --fail-on error,warning,info,pedantic --display-info --pedantic \
+    "$dir/k52-calculator_${version}_$arch.changes"
+for overrides in debian/*.lintian-overrides debian/source/lintian-overrides; do
+    [ -e "$overrides" ] || continue
     awk '/^#/ { reason = 1; next } /^[^ ]/ { if (!reason) exit 1; reason = 0 }' "$overrides" ||
         fail "$overrides: an override without its reason"
-    for tag in $(sed -n 's/^[a-z0-9-]*: \([a-z0-9-]*\).*/\1/p' "$overrides"); do
+    for tag in $(sed -n 's/^[a-z0-9 -]*: \([a-z0-9-]*\).*/\1/p' "$overrides"); do
         severity=$(lintian-explain-tags "$tag" | grep -m1 -oE '^[EWIPXC]:')
         [[ $severity == "I:" || $severity == "P:" ]] ||
             fail "$overrides overrides $tag, which is not informational or pedantic"
     done
 done
 
+# Reproducible: the binary packages built again in a folder of another name and depth are the
+# same bytes.
+./scripts/package.sh "$dir/second-build" -b >"$dir/second-build.log" 2>&1 ||
+    fail "the second package build failed: see $dir/second-build.log"
+for deb in "${debs[@]}"; do
+    again=$dir/second-build/$(basename "$deb")
+    cmp "$deb" "$again" || fail "$deb and $again differ: the packages are not reproducible"
+done
+
+# A plain installation of the same build holds everything the packages do, but no lintian
+# override: those belong to the packages.
+installed=$(mktemp -d)
+trap 'rm -rf "$installed"' EXIT
+DESTDIR=$installed cmake --install "$build" >/dev/null
+[ ! -e "$installed/usr/share/lintian" ] || fail "cmake --install installs lintian overrides"
+for deb in "${debs[@]}"; do
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./||; /\/$/d; /^usr\/share\/lintian\//d; p' |
+        while read -r file; do
+            [ -e "$installed/$file" ] || fail "$(basename "$deb") has $file, cmake --install not"
+        done
+done
+
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$installed" "$root"' EXIT
 for deb in "${debs[@]}"; do
     dpkg -x "$deb" "$root"
 done
 
 # Hardening and search paths of what the packages ship. Every compilation got the flags (lintian
 # checks that fortifiable calls were fortified), and the programs show them.
-if grep '"command"' "$dir/compile_commands.json" | grep -v -e '-D_FORTIFY_SOURCE=2 .*-fstack-protector-strong'; then
-    fail "compiled without the distribution's hardening flags"
-fi
+grep -q '"command"' "$build/compile_commands.json" || fail "no compile commands in $build"
+unhardened=$(awk '/"command"/ && !(/-D_FORTIFY_SOURCE=2/ && /-fstack-protector-strong/)' \
+    "$build/compile_commands.json")
+[ -z "$unhardened" ] || fail "compiled without the distribution's hardening flags: $unhardened"
 for program in "$root"/usr/bin/*; do
     dynamic=$(readelf -d -W "$program")
     headers=$(readelf -l -W "$program")

@@ -16,8 +16,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BE
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-# Packages: built as a distribution would, checked with lintian and the desktop validators,
-# and both programs started from the unpacked packages.
+# Packages: the source and binary packages built from debian/ as a distribution would, built
+# again in another folder and compared byte for byte, checked with lintian and the desktop
+# validators, and both programs started from the unpacked packages.
 ./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
 
 # Sanitizers: the first report stops the program, so the test (or the build step) that

@@ -1,0 +1,71 @@
+# SPDX-License-Identifier: Apache-2.0
+# The releases are listed in three places that must agree: NEWS.md (one "## <version>
+# (<YYYY-MM-DD>)" heading per release), the AppStream metadata (<release version date>) and the
+# Debian changelog; the newest of them is the version CMakeLists.txt builds. Each list is read
+# newest first, and the versions and dates must match entry by entry.
+# Usage: cmake -DSOURCE_DIR=<source folder> -DVERSION=<x.y.z> -P releases_test.cmake
+
+file(STRINGS ${SOURCE_DIR}/NEWS.md news_headings REGEX "^## ")
+set(news)
+foreach(heading IN LISTS news_headings)
+    if(NOT heading MATCHES "^## ([0-9][0-9.]*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+        message(SEND_ERROR "NEWS.md: a release heading is \"## <version> (<YYYY-MM-DD>)\": ${heading}")
+        continue()
+    endif()
+    list(APPEND news "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+endforeach()
+
+file(READ ${SOURCE_DIR}/resources/io.github.k52calc.K52Calculator.metainfo.xml metainfo)
+string(REGEX MATCHALL "<release [^>]*>" release_tags "${metainfo}")
+set(appstream)
+foreach(tag IN LISTS release_tags)
+    if(NOT tag MATCHES "version=\"([^\"]*)\"" )
+        message(SEND_ERROR "metainfo: a release without a version: ${tag}")
+        continue()
+    endif()
+    set(release_version ${CMAKE_MATCH_1})
+    if(NOT tag MATCHES "date=\"([^\"]*)\"")
+        message(SEND_ERROR "metainfo: a release without a date: ${tag}")
+        continue()
+    endif()
+    list(APPEND appstream "${release_version} ${CMAKE_MATCH_1}")
+endforeach()
+
+# Entries open with "k52-calculator (<version>) ..." and close with " -- <who>  <RFC 5322 date>".
+file(STRINGS ${SOURCE_DIR}/debian/changelog changelog_lines REGEX "^(k52-calculator \\(| -- )")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(debian)
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^k52-calculator \\(([^)]*)\\)")
+        set(entry_version ${CMAKE_MATCH_1})
+    elseif(line MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        set(year ${CMAKE_MATCH_3})
+        list(FIND months ${CMAKE_MATCH_2} month)
+        math(EXPR month "${month} + 1")
+        foreach(part day month)
+            if(${part} LESS 10)
+                set(${part} 0${${part}})
+            endif()
+        endforeach()
+        list(APPEND debian "${entry_version} ${year}-${month}-${day}")
+    else()
+        message(SEND_ERROR "debian/changelog: an entry's last line without a date: ${line}")
+    endif()
+endforeach()
+
+if(NOT news)
+    message(SEND_ERROR "NEWS.md lists no release")
+endif()
+if(NOT news STREQUAL appstream)
+    message(SEND_ERROR "NEWS.md and the metainfo list other releases:\n"
+        "  NEWS.md:  ${news}\n  metainfo: ${appstream}")
+endif()
+if(NOT news STREQUAL debian)
+    message(SEND_ERROR "NEWS.md and debian/changelog list other releases:\n"
+        "  NEWS.md:          ${news}\n  debian/changelog: ${debian}")
+endif()
+list(GET news 0 newest)
+if(NOT newest MATCHES "^${VERSION} ")
+    message(SEND_ERROR "the newest release in NEWS.md is ${newest}, the build is ${VERSION}")
+endif()
