@@ -282,14 +282,21 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
     return QStringLiteral("k52-assessment-%1-%2.pdf").arg(reduced, stamp);
 }
 
-QPageLayout reportPageLayout() {
-    QPageLayout layout;
-    layout.setPageSize(QPageSize(QPageSize::A4));
-    layout.setOrientation(QPageLayout::Portrait);
-    return layout;
+AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
+                                  const ReportDetails& details) {
+    RunningLines lines;
+    lines.footerLeft = site.site.isEmpty() ? QStringLiteral("Site not given")
+                                           : QStringLiteral("Site: ") + site.site;
+    lines.footerCentre = QStringLiteral("Pressed ") + isoDateTime(press.pressedAt);
+    return {assessmentDocument(press, site, details), lines};
 }
 
-QByteArray reportPdf(const QTextDocument& document, const QPageLayout& layout) {
+QPageLayout reportPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 15),
+                       QPageLayout::Millimeter);
+}
+
+QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -298,23 +305,23 @@ QByteArray reportPdf(const QTextDocument& document, const QPageLayout& layout) {
         writer.setPageLayout(layout);
         writer.setTitle(kTitle);
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-        document.print(&writer);
+        paintPages(*report.document, report.lines, writer);
     }
     return bytes;
 }
 
-QString saveReportPdf(const QTextDocument& document, const QString& path,
+QString saveReportPdf(const AssessmentReport& report, const QString& path,
                       const QPageLayout& layout) {
-    return writeFileChecked(path, reportPdf(document, layout));
+    return writeFileChecked(path, reportPdf(report, layout));
 }
 
 bool printsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-bool printReport(const QTextDocument& document, QPrinter& printer) {
+bool printReport(const AssessmentReport& report, QPrinter& printer) {
     printer.setDocName(kTitle);
-    document.print(&printer);
+    paintPages(*report.document, report.lines, printer);
     return printer.printerState() != QPrinter::Error;
 }
 

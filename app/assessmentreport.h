@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/reportdetails.h"
+#include "app/reportpages.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
@@ -72,22 +73,35 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
 // hyphens, or without it when nothing is left.
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt);
 
-// The pages of an A4 portrait report.
+// The report ready to be paged: its text, and the lines every page carries.
+struct AssessmentReport {
+    std::unique_ptr<QTextDocument> document;
+    RunningLines lines;
+};
+
+// The document of assessmentDocument; in the running footer the site, the date and time of the
+// press and the page number.
+AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
+                                  const ReportDetails& details = {});
+
+// The pages of the report: A4 portrait with margins of 20 mm at the sides, 18 mm above and
+// 15 mm below.
 QPageLayout reportPageLayout();
 
-// The document as the bytes of a PDF on pages of the layout, rendered completely in memory.
-QByteArray reportPdf(const QTextDocument& document, const QPageLayout& layout = reportPageLayout());
+// The report as the bytes of a PDF on pages of the layout, rendered completely in memory.
+QByteArray reportPdf(const AssessmentReport& report,
+                     const QPageLayout& layout = reportPageLayout());
 
 // Writes the report as a PDF at `path`, whole or not at all (writeFileChecked). Returns the
 // system's reason of a failure, or an empty string.
-QString saveReportPdf(const QTextDocument& document, const QString& path,
+QString saveReportPdf(const AssessmentReport& report, const QString& path,
                       const QPageLayout& layout = reportPageLayout());
 
 // Whether the printer the print dialog set up writes a PDF file rather than printing: that file
 // is then written by saveReportPdf, on the printer's pages.
 bool printsToFile(const QPrinter& printer);
 
-// Prints the document on a printer the caller has set up; false when printing failed.
-bool printReport(const QTextDocument& document, QPrinter& printer);
+// Prints the report on a printer the caller has set up; false when printing failed.
+bool printReport(const AssessmentReport& report, QPrinter& printer);
 
 } // namespace k52

@@ -266,11 +266,11 @@ private:
     void buildSiteCheck(QWidget* page);
     void inputsChanged(); // a choice or a number field changed
     void eirp_txt_KeyPress(k52::KeyPressEventArgs& e);
-    void updateSiteCheck();                        // the verdict lines, after an edit or a press
-    std::unique_ptr<QTextDocument> report() const; // of the last successful press
-    void button2_Click();                          // saves the report as a PDF
-    void button3_Click();                          // prints the report
-    void button4_Click();                          // edits the report's details
+    void updateSiteCheck();               // the verdict lines, after an edit or a press
+    k52::AssessmentReport report() const; // of the last successful press
+    void button2_Click();                 // saves the report as a PDF
+    void button3_Click();                 // prints the report
+    void button4_Click();                 // edits the report's details
     // The report's details, the remembered assessor and today's date read when first needed.
     k52::ReportDetails& reportDetails();
 

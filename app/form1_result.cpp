@@ -152,9 +152,9 @@ void Form1::buildSiteCheck(QWidget* page) {
     placeAutoSize(label25, QStringLiteral("label25"), QPoint(326, 69));
     label25->setAccessibleDescription(QStringLiteral("Unit of the EIRP of the installation"));
 
-    public_verdict = new VerdictLabel(box);
+    public_verdict = new VerdictLabel(QStringLiteral("General public: no verdict"), box);
     place(public_verdict, QStringLiteral("public_verdict"), QRect(20, 104, 640, 24));
-    occupational_verdict = new VerdictLabel(box);
+    occupational_verdict = new VerdictLabel(QStringLiteral("Occupational: no verdict"), box);
     place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(20, 132, 640, 24));
 
     button4 = new QPushButton(QStringLiteral("Report details\u2026"), box);
@@ -235,9 +235,9 @@ void Form1::updateSiteCheck() {
 }
 
 // Details never edited are the remembered assessor and organisation, issued today.
-std::unique_ptr<QTextDocument> Form1::report() const {
-    return k52::assessmentDocument(*lastPress_, {site_txt->text(), eirp_txt->text()},
-                                   reportDetails_.value_or(k52::initialReportDetails()));
+k52::AssessmentReport Form1::report() const {
+    return k52::assessmentReport(*lastPress_, {site_txt->text(), eirp_txt->text()},
+                                 reportDetails_.value_or(k52::initialReportDetails()));
 }
 
 void Form1::button2_Click() {
@@ -251,7 +251,7 @@ void Form1::button2_Click() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::saveReportPdf(*report(), path);
+    const QString failure = k52::saveReportPdf(report(), path);
     if (!failure.isEmpty()) {
         k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
     }
@@ -262,20 +262,19 @@ void Form1::button3_Click() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageLayout(k52::reportPageLayout());
     if (!k52::askPrinter(this, printer)) {
         return;
     }
     if (k52::printsToFile(printer)) {
         const QString failure =
-            k52::saveReportPdf(*report(), printer.outputFileName(), printer.pageLayout());
+            k52::saveReportPdf(report(), printer.outputFileName(), printer.pageLayout());
         if (!failure.isEmpty()) {
             k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
         }
         return;
     }
-    if (!k52::printReport(*report(), printer)) {
+    if (!k52::printReport(report(), printer)) {
         k52::showError(this, QStringLiteral("The report could not be printed"));
     }
 }

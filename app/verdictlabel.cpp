@@ -42,13 +42,16 @@ void paintWarningSign(QPainter& painter, const QRectF& box, const QColor& colour
 
 } // namespace
 
-VerdictLabel::VerdictLabel(QWidget* parent) : QLabel(parent) {
+VerdictLabel::VerdictLabel(const QString& emptyName, QWidget* parent)
+    : QLabel(parent), emptyName_(emptyName) {
     setTextFormat(Qt::PlainText);
+    setAccessibleName(emptyName_);
 }
 
 void VerdictLabel::setVerdict(const QString& text, bool compliant) {
     compliant_ = compliant;
     setText(text);
+    setAccessibleName(text.isEmpty() ? emptyName_ : text);
     updateToolTip();
     update();
 }

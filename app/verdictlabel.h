@@ -6,11 +6,13 @@
 // One line of the site check: the verdict in words after a mark that does not rely on colour, a
 // check mark in the normal text colour for a compliant site, a warning sign in a warning colour
 // otherwise. A text too long for the line ends in an ellipsis and shows whole in the tooltip.
+// Assistive tools read the text, or while it is empty the line's own name, never the caption
+// of the group around it.
 class VerdictLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit VerdictLabel(QWidget* parent);
+    VerdictLabel(const QString& emptyName, QWidget* parent);
 
     void setVerdict(const QString& text, bool compliant);
     bool compliant() const { return compliant_; }
@@ -27,4 +29,5 @@ private:
     void updateToolTip();
 
     bool compliant_ = false;
+    QString emptyName_;
 };

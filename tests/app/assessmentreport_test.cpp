@@ -51,6 +51,23 @@ QString pdfInfo(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The text of one page, white space made single spaces.
+QString pdfPageText(const QString& path, int page) {
+    QProcess process;
+    const QString number = QString::number(page);
+    process.start(
+        QStringLiteral(K52_PDFTOTEXT),
+        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+int pdfPageCount(const QString& path) {
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
 // The images the PDF holds: one line per image after two header lines.
 int pdfImageCount(const QString& path) {
     QProcess process;
@@ -134,6 +151,8 @@ private slots:
     void unwritableFolder();
     void replacesAnExistingFileWhole();
     void printsTheSameDocument();
+    void everyPageCarriesTheFooter_data();
+    void everyPageCarriesTheFooter();
     void fullDisk_data();
     void fullDisk();
     void refusesWhatIsNotARegularFile_data();
@@ -426,6 +445,42 @@ void AssessmentReportTest::printsTheSameDocument() {
                    "General public: further assessment needed (137.5 % of the threshold)",
                    "Occupational: compliant (27.5 % of the threshold)"});
     QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));
+}
+
+void AssessmentReportTest::everyPageCarriesTheFooter_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("saved") << false << "Mast 12 / North"
+                           << "Site: Mast 12 / North";
+    QTest::newRow("printed to a file") << true << "Mast 12 / North"
+                                       << "Site: Mast 12 / North";
+    QTest::newRow("no site") << false << ""
+                             << "Site not given";
+}
+
+// The site as it is when saving, the moment of the press as the report's header gives it, and
+// the page number.
+void AssessmentReportTest::everyPageCarriesTheFooter() {
+    QFETCH(bool, print);
+    QFETCH(QString, site);
+    QFETCH(QString, footer);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    pressWorkedExample(site, QStringLiteral("10000"));
+    saveOrPrintTo(path, print);
+    QCOMPARE(w->log.messages, QStringList());
+    const QRegularExpressionMatch pressed =
+        QRegularExpression(QStringLiteral("press: (20\\d\\d-\\d\\d-\\d\\dT[0-9:+-]+)"))
+            .match(pdfText(path));
+    QVERIFY(pressed.hasMatch());
+    const int pages = pdfPageCount(path);
+    QVERIFY(pages >= 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfPageText(path, page);
+        verifyInOrder(text, {footer, "Pressed " + pressed.captured(1),
+                             QStringLiteral("Page %1 of %2").arg(page).arg(pages)});
+    }
 }
 
 void AssessmentReportTest::fullDisk_data() {

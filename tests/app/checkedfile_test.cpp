@@ -64,7 +64,7 @@ QByteArray workedExampleReport() {
                                    {},
                                    noiseSketch(QStringLiteral("acc3.bmp")),
                                    noiseSketch(QStringLiteral("dir2.bmp"))};
-    return k52::reportPdf(*k52::assessmentDocument(press, {QStringLiteral("Mast 12"), "10000"}));
+    return k52::reportPdf(k52::assessmentReport(press, {QStringLiteral("Mast 12"), "10000"}));
 }
 
 const QByteArray kOlder = QByteArray("%PDF-1.4 an older report, whole\n").repeated(256);

@@ -260,13 +260,24 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
     QCOMPARE(w->control<QLabel>(QStringLiteral("site_label"))->text(), QStringLiteral("Site:"));
     QCOMPARE(w->control<QLabel>(QStringLiteral("eirp_label"))->text(),
              QStringLiteral("EIRP of the installation:"));
+    const auto name = [this](int which) {
+        return QAccessible::queryAccessibleInterface(line(which))->text(QAccessible::Name);
+    };
+    const QStringList empty = {"General public: no verdict", "Occupational: no verdict"};
+    QCOMPARE(QStringList({name(0), name(1)}), empty);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("63000"));
+    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    typeInto(eirp, QStringLiteral("63000"));
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(QAccessible::queryAccessibleInterface(line(i))->text(QAccessible::Name),
-                 line(i)->text());
+        QCOMPARE(name(i), line(i)->text());
     }
+    // The one line of changed inputs, and the empty line beside it.
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("12"));
+    QCOMPARE(QStringList({name(0), name(1)}), QStringList({kInputsChanged, empty[1]}));
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("20"));
+    typeInto(eirp, QString());
+    QCOMPARE(QStringList({name(0), name(1)}), empty);
 }
 
 void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {

@@ -76,7 +76,7 @@ QString savedText(const k52::AssessedPress& press, const k52::ReportDetails& det
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     const QString failure = k52::saveReportPdf(
-        *k52::assessmentDocument(press, {QStringLiteral("Mast 12"), {}}, details), path);
+        k52::assessmentReport(press, {QStringLiteral("Mast 12"), {}}, details), path);
     return failure.isEmpty() ? pdfText(path) : failure;
 }
 

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/reportpages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+#include <vector>
+
+namespace k52 {
+
+namespace {
+
+constexpr qreal kRunningPoints = 7.5;
+// Between a running line and the text, in line heights of the running font.
+constexpr qreal kRunningGap = 1.0;
+
+struct Bands {
+    QRectF header; // empty without a header
+    QRectF body;
+    QRectF footer;
+};
+
+Bands bandsOf(const QRectF& paintRect, const QFontMetricsF& metrics, bool header) {
+    const qreal line = metrics.height();
+    const qreal band = line * (1.0 + kRunningGap);
+    Bands bands;
+    qreal top = paintRect.top();
+    if (header) {
+        bands.header = QRectF(paintRect.left(), top, paintRect.width(), line);
+        top += band;
+    }
+    bands.footer = QRectF(paintRect.left(), paintRect.bottom() - line, paintRect.width(), line);
+    bands.body = QRectF(paintRect.left(), top, paintRect.width(), paintRect.bottom() - band - top);
+    return bands;
+}
+
+// The top-level blocks that open a section: the headings.
+std::vector<QTextBlock> sectionStarts(const QTextDocument& document) {
+    std::vector<QTextBlock> starts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0 && block.textList() == nullptr) {
+            starts.push_back(block);
+        }
+    }
+    return starts;
+}
+
+qreal bottomOfText(const QTextDocument& document) {
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    qreal bottom = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        bottom = qMax(bottom, layout->blockBoundingRect(block).bottom());
+    }
+    return bottom;
+}
+
+// Moves each section that a page boundary cuts, and that fits a page, to the next page; in
+// order, since each move shifts what follows.
+void keepSectionsTogether(QTextDocument& document, qreal pageHeight) {
+    const std::vector<QTextBlock> starts = sectionStarts(document);
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const qreal top = layout->blockBoundingRect(starts[i]).top();
+        const qreal bottom = i + 1 < starts.size() ? layout->blockBoundingRect(starts[i + 1]).top()
+                                                   : bottomOfText(document);
+        const int firstPage = int(top / pageHeight);
+        const bool cut = bottom > (firstPage + 1) * pageHeight + 0.5;
+        if (cut && bottom - top <= pageHeight && top > firstPage * pageHeight + 0.5) {
+            QTextBlockFormat format = starts[i].blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(starts[i]).setBlockFormat(format);
+            // Laid out again from the start: the layout after a change is not always redone
+            // where the change moves the text that follows.
+            document.setPageSize(document.pageSize());
+        }
+    }
+}
+
+// A hairline between the text and a running line.
+void paintRule(QPainter& painter, qreal y, const QRectF& band) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
+    painter.restore();
+}
+
+void paintRunningLine(QPainter& painter, const QRectF& band, const QString& left,
+                      const QString& centre, const QString& right) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal third = band.width() / 3.0;
+    const auto draw = [&](const QString& text, const QRectF& area, Qt::Alignment alignment) {
+        painter.drawText(area, alignment | Qt::AlignVCenter,
+                         metrics.elidedText(text, Qt::ElideRight, area.width()));
+    };
+    if (centre.isEmpty()) {
+        draw(left, QRectF(band.left(), band.top(), band.width() - third, band.height()),
+             Qt::AlignLeft);
+    } else {
+        draw(left, QRectF(band.left(), band.top(), third, band.height()), Qt::AlignLeft);
+        draw(centre, QRectF(band.left() + third, band.top(), third, band.height()),
+             Qt::AlignHCenter);
+    }
+    draw(right, QRectF(band.right() - third, band.top(), third, band.height()), Qt::AlignRight);
+}
+
+} // namespace
+
+QString pageNumberText(int page, int pageCount) {
+    return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
+}
+
+int paintPages(const QTextDocument& document, const RunningLines& lines,
+               QPagedPaintDevice& device) {
+    QPainter painter(&device);
+    QFont running = document.defaultFont();
+    running.setPointSizeF(kRunningPoints);
+    painter.setFont(running);
+    const QFontMetricsF metrics(running, &device);
+    const int resolution = device.logicalDpiY();
+    const QRectF paintRect = device.pageLayout().paintRectPixels(resolution);
+    const bool header = !lines.headerLeft.isEmpty() || !lines.headerRight.isEmpty();
+    const Bands bands = bandsOf(QRectF(QPointF(0, 0), paintRect.size()), metrics, header);
+
+    // Laid out for the device, so that fonts, images and lengths take its resolution.
+    const std::unique_ptr<QTextDocument> paged(document.clone());
+    paged->documentLayout()->setPaintDevice(&device);
+    paged->setDocumentMargin(0);
+    paged->setPageSize(bands.body.size());
+    keepSectionsTogether(*paged, bands.body.height());
+    const int pageCount = paged->pageCount();
+
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0) {
+            device.newPage();
+        }
+        painter.save();
+        painter.translate(bands.body.left(), bands.body.top() - page * bands.body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip =
+            QRectF(0, page * bands.body.height(), bands.body.width(), bands.body.height());
+        painter.setClipRect(context.clip);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        paged->documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setPen(Qt::black);
+        const qreal halfGap = metrics.height() * kRunningGap / 2.0;
+        if (header) {
+            paintRunningLine(painter, bands.header, lines.headerLeft, QString(), lines.headerRight);
+            paintRule(painter, bands.header.bottom() + halfGap, bands.header);
+        }
+        paintRule(painter, bands.footer.top() - halfGap, bands.footer);
+        paintRunningLine(painter, bands.footer, lines.footerLeft, lines.footerCentre,
+                         pageNumberText(page + 1, pageCount));
+    }
+    return pageCount;
+}
+
+} // namespace k52

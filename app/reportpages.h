@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace k52 {
+
+// What every page carries besides the text: a running header (left and right, left out while
+// both are empty) and a running footer (left, centre, and the page number on the right).
+struct RunningLines {
+    QString headerLeft;
+    QString headerRight;
+    QString footerLeft;
+    QString footerCentre;
+};
+
+// "Page 2 of 3".
+QString pageNumberText(int page, int pageCount);
+
+// Lays the document out on the device's pages and paints it there, each page with the running
+// lines. A section, from a heading to the next one, that does not fit the rest of a page starts
+// the next one, as long as it fits a page; the text after the last section stays on the page of
+// that section. Returns the number of pages.
+int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device);
+
+} // namespace k52
