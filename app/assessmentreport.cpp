@@ -2,6 +2,7 @@
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
+#include "app/pdfinfo.h"
 #include "app/recordsections.h"
 #include "calc/verdict.h"
 
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -121,6 +123,37 @@ QString boldRow(const QString& label, const QString& text) {
     return row(label, QStringLiteral("<b>%1</b>").arg(escaped(text)));
 }
 
+bool isJoiner(char32_t c) {
+    return c == 0x200C || c == 0x200D; // zero width non-joiner and joiner
+}
+
+bool endsWithJoiner(const QString& text) {
+    return !text.isEmpty() && isJoiner(text.back().unicode());
+}
+
+// What of a site a file name keeps: the letters and digits of every script, with the marks that
+// go with them (Devanagari vowel signs, Arabic vowels) and the joiners inside words, composed;
+// any other run becomes one hyphen.
+QString fileNamePart(const QString& site) {
+    QString reduced;
+    bool inWord = false;
+    for (const char32_t c : site.normalized(QString::NormalizationForm_C).toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || (inWord && (QChar::isMark(c) || isJoiner(c)))) {
+            reduced += QString::fromUcs4(&c, 1);
+            inWord = true;
+            continue;
+        }
+        while (endsWithJoiner(reduced)) {
+            reduced.chop(1);
+        }
+        if (!reduced.isEmpty() && !reduced.endsWith(QLatin1Char('-'))) {
+            reduced += QLatin1Char('-');
+        }
+        inWord = false;
+    }
+    return reduced;
+}
+
 } // namespace
 
 const QString kReportStyleSheet = QStringLiteral(
@@ -221,9 +254,15 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     html += row(QStringLiteral("EIRP of the installation:"), escaped(eirpShown));
     const auto lines =
         siteCheckLines(site.eirpText.toStdString(), press.record.results, press.symbols);
+    // A mark of its own shape before each verdict, as in the window: printed in black and
+    // white, the two verdicts still differ by more than their words. A text that is no EIRP
+    // has no verdict and no mark.
     for (const VerdictLine& line : lines) {
         if (!line.text.empty()) {
-            html += boldRow(QString(), fromUtf8(line.text));
+            const QString mark = !eirp            ? QString()
+                                 : line.compliant ? QStringLiteral("\u2713 ")
+                                                  : QStringLiteral("\u26A0 ");
+            html += boldRow(QString(), mark + fromUtf8(line.text));
         }
     }
     return html + QStringLiteral("</table>");
@@ -258,21 +297,21 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
     }
     document->setHtml(html + kMethodNote + signOffSection(details) +
                       QStringLiteral("</body></html>"));
+    setDocumentInfo(*document, reportInfo(site.site, details));
     return document;
 }
 
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
-    QString reduced;
-    for (const QChar c : site) {
-        if (c.isLetterOrNumber()) {
-            reduced += c;
-        } else if (!reduced.isEmpty() && !reduced.endsWith(QLatin1Char('-'))) {
-            reduced += QLatin1Char('-');
-        }
+    QString reduced = fileNamePart(site);
+    // Long sites would make names that some file systems refuse; the cut falls between
+    // characters as a reader sees them, never between a letter and its marks.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, reduced);
+    for (int i = 0; i < kSiteCharactersInFileName && characters.toNextBoundary() >= 0; ++i) {
     }
-    // Long sites would make names that some file systems refuse.
-    reduced.truncate(kSiteCharactersInFileName);
-    while (reduced.endsWith(QLatin1Char('-'))) {
+    if (characters.position() > 0) {
+        reduced.truncate(characters.position());
+    }
+    while (reduced.endsWith(QLatin1Char('-')) || endsWithJoiner(reduced)) {
         reduced.chop(1);
     }
     const QString stamp = pressedAt.toString(QStringLiteral("yyyyMMdd-HHmm"));
@@ -285,8 +324,10 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
                                   const ReportDetails& details) {
     RunningLines lines;
-    lines.footerLeft = site.site.isEmpty() ? QStringLiteral("Site not given")
-                                           : QStringLiteral("Site: ") + site.site;
+    lines.headerLeft = reportIdentification(details);
+    lines.headerRight = site.site.isEmpty() ? QStringLiteral("Site not given")
+                                            : QStringLiteral("Site: ") + site.site;
+    lines.footerLeft = QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION));
     lines.footerCentre = QStringLiteral("Pressed ") + isoDateTime(press.pressedAt);
     return {assessmentDocument(press, site, details), lines};
 }
@@ -307,7 +348,13 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
         paintPages(*report.document, report.lines, writer);
     }
-    return bytes;
+    // The writer sets only a title and a creator; the document's own information replaces them.
+    const PdfDocumentInfo info = documentInfo(*report.document);
+    if (info.title.isEmpty()) {
+        return bytes;
+    }
+    const QByteArray described = withDocumentInfo(bytes, info);
+    return described.isEmpty() ? bytes : described;
 }
 
 QString saveReportPdf(const AssessmentReport& report, const QString& path,

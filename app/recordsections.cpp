@@ -6,6 +6,10 @@
 
 #include <QStringList>
 
+#ifndef K52_VERSION
+#error "K52_VERSION must be defined by the build"
+#endif
+
 namespace k52 {
 
 namespace {
@@ -100,6 +104,35 @@ QString signOffSection(const ReportDetails& details) {
     line("Checked by", {});
     line("Approved by", {});
     return html + QStringLiteral("</table>");
+}
+
+QString reportIdentification(const ReportDetails& details) {
+    QStringList parts;
+    if (!details.reportNumber.isEmpty()) {
+        parts << QStringLiteral("Report ") + details.reportNumber;
+    }
+    if (!details.revision.isEmpty()) {
+        parts << (parts.isEmpty() ? QStringLiteral("Revision ") : QStringLiteral("revision ")) +
+                     details.revision;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+PdfDocumentInfo reportInfo(const QString& site, const ReportDetails& details) {
+    const QString title = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
+    QStringList keywords = {QStringLiteral("EIRP threshold"), QStringLiteral("RF exposure"),
+                            QStringLiteral("ITU-T K.52"), QStringLiteral("ICNIRP")};
+    for (const QString& own : {site.trimmed(), details.reportNumber}) {
+        if (!own.isEmpty()) {
+            keywords << own;
+        }
+    }
+    return {site.trimmed().isEmpty() ? title : title + QStringLiteral(": ") + site.trimmed(),
+            details.assessor,
+            QStringLiteral("EIRP thresholds below which a radio installation complies with the "
+                           "exposure limits, for the general public and occupational exposure"),
+            keywords.join(QStringLiteral(", ")),
+            QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION))};
 }
 
 } // namespace k52

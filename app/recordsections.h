@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "app/pdfinfo.h"
 #include "app/reportdetails.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
@@ -23,5 +24,13 @@ QString methodSection(const PressRecord& record, const RegionalSymbols& symbols)
 // Prepared by, Checked by, Approved by: name, date and signature lines, the assessor's name
 // filled in.
 QString signOffSection(const ReportDetails& details);
+
+// The report number and revision as a page's running header names them: "Report RF-17,
+// revision B"; empty when neither is given.
+QString reportIdentification(const ReportDetails& details);
+
+// What the report's PDF says about itself: the title with the site, the assessor as its author,
+// a subject, keywords with the site and the report number, the program and its version.
+PdfDocumentInfo reportInfo(const QString& site, const ReportDetails& details);
 
 } // namespace k52

@@ -14,6 +14,7 @@ test)
     packages+=(
         pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
         libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
+        fonts-freefont-ttf
         clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind mandoc
         dpkg-dev build-essential debhelper file lintian appstream desktop-file-utils strace
     )

@@ -582,6 +582,24 @@ void AssessmentReportTest::defaultFileName_data() {
     QTest::newRow("long site cut")
         << QString(200, QLatin1Char('m'))
         << "k52-assessment-" + QString(60, QLatin1Char('m')) + "-20261220-0754.pdf";
+    QTest::newRow("Devanagari vowel signs kept") << "मुंबई टावर ७"
+                                                 << "k52-assessment-मुंबई-टावर-७-20261220-0754.pdf";
+    QTest::newRow("Arabic with its vowels") << "بُرْج الرياض"
+                                            << "k52-assessment-بُرْج-الرياض-20261220-0754.pdf";
+    QTest::newRow("joiner inside a word kept") << "می\u200Cخواهم \u200C"
+                                               << "k52-assessment-می\u200Cخواهم-20261220-0754.pdf";
+    QTest::newRow("decomposed letters composed")
+        << "U\u0308nterberg"
+        << "k52-assessment-\u00DCnterberg-20261220-0754.pdf";
+    QTest::newRow("mark with no letter dropped") << "\u0301ab"
+                                                 << "k52-assessment-ab-20261220-0754.pdf";
+    QTest::newRow("letters beyond the basic plane") << "\U00010330\U00010331 1"
+                                                    << "k52-assessment-\U00010330\U00010331-1-"
+                                                       "20261220-0754.pdf";
+    // 59 letters, then a Devanagari letter with its two signs: one character as read.
+    QTest::newRow("cut keeps a letter with its marks")
+        << QString(59, QLatin1Char('m')) + "मुंबई"
+        << "k52-assessment-" + QString(59, QLatin1Char('m')) + "मुं-20261220-0754.pdf";
 }
 
 void AssessmentReportTest::defaultFileName() {

@@ -4,6 +4,7 @@
 // sign-off block; and the details that reach the report from the window's dialog.
 
 #include "app/assessmentreport.h"
+#include "app/pdfinfo.h"
 #include "app/reportdialogs.h"
 #include "calc/showresults.h"
 #include "tests/app/reportdetailstesting.h"
@@ -31,12 +32,12 @@ struct FieldTexts {
     std::vector<std::pair<k52::Field, const char*>> items;
 };
 
-// The PDF's text in reading order with every run of white space made one space; a word that
-// pdftotext shows hyphenated at a line's end is joined again.
-QString pdfText(const QString& path) {
+// The PDF's text as laid out (or, with "-raw", in the order it was drawn) with every run of
+// white space made one space; a word that pdftotext shows hyphenated at a line's end is joined
+// again.
+QString pdfText(const QString& path, const QString& mode = QStringLiteral("-layout")) {
     QProcess process;
-    process.start(QStringLiteral(K52_PDFTOTEXT),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(QStringLiteral(K52_PDFTOTEXT), {mode, path, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         return {};
     }
@@ -72,12 +73,29 @@ k52::AssessedPress workedExample() {
                                 {k52::Field::Asl_txt, "-10"}});
 }
 
-QString savedText(const k52::AssessedPress& press, const k52::ReportDetails& details) {
+QString pdfInfo(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFINFO), {path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The report saved as a PDF: its text in pdftotext's mode, or with "info" what pdfinfo shows.
+QString saved(const k52::AssessedPress& press, const k52::ReportDetails& details,
+              const QString& site = QStringLiteral("Mast 12"),
+              const QString& mode = QStringLiteral("-layout")) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
-    const QString failure = k52::saveReportPdf(
-        k52::assessmentReport(press, {QStringLiteral("Mast 12"), {}}, details), path);
-    return failure.isEmpty() ? pdfText(path) : failure;
+    const QString failure =
+        k52::saveReportPdf(k52::assessmentReport(press, {site, {}}, details), path);
+    if (!failure.isEmpty()) {
+        return failure;
+    }
+    return mode == QStringLiteral("info") ? pdfInfo(path) : pdfText(path, mode);
+}
+
+QString savedText(const k52::AssessedPress& press, const k52::ReportDetails& details) {
+    return saved(press, details);
 }
 
 const QString kDetailRows[] = {
@@ -124,6 +142,14 @@ private slots:
     void signOffBlock_data();
     void signOffBlock();
     void windowsDetailsReachTheReport();
+    void documentInformation_data();
+    void documentInformation();
+    void scriptsReadBack_data();
+    void scriptsReadBack();
+    void unreadablePdfGetsNoInformation();
+    void verdictsCarryTheirMarks();
+    void everyPageIdentified_data();
+    void everyPageIdentified();
 };
 
 void ReportRecordTest::everyDetailReadsBack() {
@@ -320,6 +346,141 @@ void ReportRecordTest::windowsDetailsReachTheReport() {
         QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" not in: ") + text));
     }
     QVERIFY(text.contains(QStringLiteral("Prepared by Ana Horvat")));
+}
+
+void ReportRecordTest::documentInformation_data() {
+    QTest::addColumn<k52::ReportDetails>("details");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QStringList>("lines");
+    const QString subject =
+        QStringLiteral("Subject: EIRP thresholds below which a radio installation complies with "
+                       "the exposure limits, for the general public and occupational exposure");
+    const QString creator = QStringLiteral("Creator: k52-calculator " K52_VERSION);
+    QTest::newRow("every detail")
+        << filledDetails() << "Mast 12 North"
+        << QStringList{"Title: EIRP threshold assessment (ITU-T K.52): Mast 12 North",
+                       "Author: Ana Horvat", subject,
+                       "Keywords: EIRP threshold, RF exposure, ITU-T K.52, ICNIRP, Mast 12 North, "
+                       "RF-2026-017",
+                       creator};
+    QTest::newRow("no site, no details")
+        << k52::ReportDetails{} << ""
+        << QStringList{"Title: EIRP threshold assessment (ITU-T K.52)", subject,
+                       "Keywords: EIRP threshold, RF exposure, ITU-T K.52, ICNIRP", creator};
+    QTest::newRow("Devanagari site") << filledDetails() << "मुंबई टावर ७"
+                                     << QStringList{"Title: EIRP threshold assessment (ITU-T "
+                                                    "K.52): मुंबई टावर ७"};
+}
+
+// What pdfinfo shows, one line per entry; an entry without text is not there at all.
+void ReportRecordTest::documentInformation() {
+    QFETCH(k52::ReportDetails, details);
+    QFETCH(QString, site);
+    QFETCH(QStringList, lines);
+    const QString info = saved(workedExample(), details, site, QStringLiteral("info"));
+    QStringList entries;
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        entries << line.simplified();
+    }
+    for (const QString& line : lines) {
+        QVERIFY2(entries.contains(line), qPrintable(line + QStringLiteral(" not in: ") + info));
+    }
+    QCOMPARE(info.contains(QStringLiteral("Author:")), !details.assessor.isEmpty());
+    QVERIFY(info.contains(QStringLiteral("Pages:")));
+}
+
+void ReportRecordTest::scriptsReadBack_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("mode");
+    // Devanagari marks sit over and under their letters, so that text sorted by position
+    // reorders them: it reads back in the order it was drawn. Arabic reads back as laid out, in
+    // its contextual forms, which compatibility composition makes the letters again.
+    QTest::newRow("Devanagari") << "मुंबई टावर ७"
+                                << "छत पर पहुँच सीढ़ी से"
+                                << "-raw";
+    QTest::newRow("Arabic") << "برج الرياض"
+                            << "الوصول إلى السطح من الدرج الشرقي"
+                            << "-layout";
+}
+
+// Set in a font the system has for the script, as text that pdftotext gives back.
+void ReportRecordTest::scriptsReadBack() {
+    QFETCH(QString, site);
+    QFETCH(QString, notes);
+    QFETCH(QString, mode);
+    k52::ReportDetails details;
+    details.notes = notes;
+    QString text = saved(workedExample(), details, site, mode);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    text = text.normalized(QString::NormalizationForm_KC);
+    QVERIFY2(text.contains(QStringLiteral("Site: ") + site), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QStringLiteral("Notes: ") + notes), qPrintable(text.left(600)));
+}
+
+void ReportRecordTest::unreadablePdfGetsNoInformation() {
+    const k52::PdfDocumentInfo info{QStringLiteral("t"), {}, {}, {}, {}};
+    QVERIFY(k52::withDocumentInfo(QByteArray("%PDF-1.4\nno trailer here\n"), info).isEmpty());
+    QVERIFY(k52::withDocumentInfo(QByteArray("trailer\n<< /Size 3 >>\n%%EOF\n"), info).isEmpty());
+}
+
+// Printed in black and white, a verdict still differs from the other by its mark.
+void ReportRecordTest::verdictsCarryTheirMarks() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const k52::AssessmentReport report =
+        k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {});
+    QCOMPARE(k52::saveReportPdf(report, path), QString());
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(QStringLiteral(
+                 "\u26A0 General public: further assessment needed (218.3 % of the threshold)")),
+             qPrintable(text.mid(text.indexOf(QStringLiteral("Site check")), 300)));
+    QVERIFY2(text.contains(QStringLiteral("\u2713 Occupational: compliant (43.7 % of the "
+                                          "threshold)")),
+             qPrintable(text));
+}
+
+void ReportRecordTest::everyPageIdentified_data() {
+    QTest::addColumn<k52::ReportDetails>("details");
+    QTest::addColumn<QString>("header");
+    k52::ReportDetails revisionOnly;
+    revisionOnly.revision = QStringLiteral("C");
+    QTest::newRow("number and revision")
+        << filledDetails() << "Report RF-2026-017, revision B Site: Mast 12";
+    QTest::newRow("revision only") << revisionOnly << "Revision C Site: Mast 12";
+    QTest::newRow("neither") << k52::ReportDetails{} << "Site: Mast 12";
+}
+
+// At the top of every page the report number and the site, at its foot the program and its
+// version and the page of how many.
+void ReportRecordTest::everyPageIdentified() {
+    QFETCH(k52::ReportDetails, details);
+    QFETCH(QString, header);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(
+        k52::saveReportPdf(k52::assessmentReport(workedExample(), {"Mast 12", {}}, details), path),
+        QString());
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
+    QVERIFY(pages.hasMatch());
+    const int count = pages.captured(1).toInt();
+    QVERIFY(count >= 2);
+    for (int page = 1; page <= count; ++page) {
+        QProcess process;
+        process.start(QStringLiteral(K52_PDFTOTEXT),
+                      {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                       QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+        QVERIFY2(text.startsWith(header + QLatin1Char(' ')), qPrintable(text.left(200)));
+        const QRegularExpression footer(
+            QStringLiteral("k52-calculator %1 Pressed \\S+ Page %2 of %3$")
+                .arg(QRegularExpression::escape(QStringLiteral(K52_VERSION)))
+                .arg(page)
+                .arg(count));
+        QVERIFY2(footer.match(text).hasMatch(), qPrintable(text.right(200)));
+    }
 }
 
 QTEST_MAIN(ReportRecordTest)
