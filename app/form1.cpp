@@ -31,18 +31,14 @@ constexpr QSize kClientSize(792, 573);
 
 } // namespace
 
-Form1::Form1(const QStringList& sketchFolders, QWidget* parent) : QWidget(parent) {
-    InitializeComponent(sketchFolders);
+Form1::Form1(const QStringList& sketchFolders, QWidget* parent, Building building)
+    : QWidget(parent), sketchFolders_(sketchFolders) {
+    InitializeComponent(building);
 }
 
-void Form1::InitializeComponent(const QStringList& sketchFolders) {
+void Form1::InitializeComponent(Building building) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ITU-T K.52 calculator v 1.0"));
-    // The program sets its icon for all its windows; read again here it would cost a second
-    // decoding before the first frame.
-    if (QGuiApplication::windowIcon().isNull()) {
-        setWindowIcon(k52::applicationIcon());
-    }
     setFont(designFont(kWindowPoints));
     setFixedSize(kClientSize);
 
@@ -64,25 +60,39 @@ void Form1::InitializeComponent(const QStringList& sketchFolders) {
         *member = page;
     }
 
-    // A line edit lays out its empty text in the application's font as it is created, before it
-    // takes the window's. With the window's font standing in meanwhile, the first frame loads
-    // no font it does not show; message boxes, menus and tooltips keep the application's.
-    const QFont applicationFont = QApplication::font();
-    QApplication::setFont(font());
     buildFrequencyPage();
-    buildAccessibilityPage(sketchFolders);
-    buildDirectivityPage(sketchFolders);
-    buildResultPage();
-    QApplication::setFont(applicationFont);
+    tabControl1->setCurrentIndex(0);
+    connect(tabControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        buildRest();
+        runWaitingSteps(tabControl1->widget(index));
+    });
+    if (building == Building::whole) {
+        buildRest();
+    }
+}
 
+// Every line edit is built here: one lays out its empty text in the application's font as it
+// is created, before it takes the window's, which before the first frame would load a font
+// that frame does not show. The application's font is left to the platform, so that message
+// boxes, menus and tooltips follow a change of the desktop's font.
+void Form1::buildRest() {
+    if (restBuilt_) {
+        return;
+    }
+    restBuilt_ = true;
+    // The program's icon, for this window and the dialogs it opens.
+    if (QGuiApplication::windowIcon().isNull()) {
+        QGuiApplication::setWindowIcon(k52::applicationIcon());
+    }
+    buildFrequencyField();
+    buildAccessibilityPage(sketchFolders_);
+    buildDirectivityPage(sketchFolders_);
+    buildResultPage();
     chainTabOrder({tabControl1, radioButton1, radioButton2, radioButton3, freq,    acc1,
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
                    Alpha_txt,   button1,      textBox1,     textBox2});
     chainTabOrder({textBox2, site_txt, eirp_txt, button4, button2, button3});
-    tabControl1->setCurrentIndex(0);
-    connect(tabControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { runWaitingSteps(tabControl1->widget(index)); });
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -92,6 +102,7 @@ void Form1::showEvent(QShowEvent* event) {
         if (QWindow* shown = windowHandle()) {
             shown->installEventFilter(this);
         } else {
+            buildRest();
             runWaitingSteps();
         }
     }
@@ -121,6 +132,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         watched->event(event);
         if (windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
+            buildRest();
             runWaitingSteps();
         }
         return true;

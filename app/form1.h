@@ -16,8 +16,10 @@
 //
 // app/form1.cpp builds the tab control and holds what the pages share: the building blocks, the
 // handler steps and the key filter. Start-up: the first frame shows the Frequency page only, so
-// the other pages' auto-size texts are sized, and the Result page's fonts set, after it
-// (whenPageShown, runWaitingSteps).
+// the program's window (Building::afterFirstFrame) builds the rest of it right after that frame:
+// the window icon, the precise-frequency field and the other three pages (buildRest). The other
+// pages' auto-size texts are sized, and the Result page's fonts set, when their page is first
+// shown or right after the first frame (whenPageShown, runWaitingSteps).
 //
 // The choice handlers (<button>_CheckedChanged) write the selection record `decision` and
 // enable, clear, show or hide the number fields; nothing is converted until a press:
@@ -76,9 +78,13 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
+    // When the controls the first frame does not show are built: in the constructor, so that a
+    // window never shown has them all, or right after the first frame, as the program shows it.
+    enum class Building { whole, afterFirstFrame };
+
     // The sketch folders are where the illustration bitmaps are looked for.
     explicit Form1(const QStringList& sketchFolders = k52::defaultSketchFolders(),
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, Building building = Building::whole);
 
     // Whether results are on show and every input of the press that produced them, the three
     // choices and each number field's text, is as it was at that press: only then do the
@@ -104,8 +110,12 @@ private:
     static constexpr qreal kResultPagePoints = 11.25; // the Result page's texts and results
     static constexpr qreal kEirpCaptionPoints = 18;   // "EIRP:"
 
-    void InitializeComponent(const QStringList& sketchFolders);
+    void InitializeComponent(Building building);
+    // The window icon, the precise-frequency field, the other three pages and the tab order;
+    // once, the first time it is called.
+    void buildRest();
     void buildFrequencyPage();
+    void buildFrequencyField();
     void buildAccessibilityPage(const QStringList& sketchFolders);
     void buildDirectivityPage(const QStringList& sketchFolders);
     void buildResultPage();
@@ -175,6 +185,8 @@ private:
 
     // The whole window.
     bool loaded_ = false;                   // Form1_Load has run (on the first show)
+    bool restBuilt_ = false;                // buildRest has run
+    QStringList sketchFolders_;             // where the sketches are looked for
     DesignStyle* designStyle_ = nullptr;    // the tab control's and group boxes' geometry
     std::vector<NumberField> numberFields_; // the eight number fields and their key handlers
     // Steps for pages not shown yet, with their page, in the order they were asked for.

@@ -51,15 +51,6 @@ void Form1::buildFrequencyPage() {
     label7->setAlignment(Qt::AlignCenter);
     label7->setWordWrap(true);
 
-    freq =
-        numberField(QStringLiteral("freq"), QRect(292, 354, 100, 20), &Form1::freq_KeyPress, page);
-    freq->hide();
-
-    freq_txt = label(QStringLiteral("Precize frequency:"), page);
-    placeAutoSize(freq_txt, QStringLiteral("freq_txt"), QPoint(191, 357));
-    freq_txt->setBuddy(freq);
-    freq_txt->hide();
-
     radioButton3 = new QRadioButton(QStringLiteral("2 000 - 300 000 MHz"), page);
     placeAutoSize(radioButton3, QStringLiteral("radioButton3"), QPoint(55, 379));
     radioButton2 = new QRadioButton(QStringLiteral("400 - 2 000 MHz"), page);
@@ -70,6 +61,23 @@ void Form1::buildFrequencyPage() {
     label1 = label(QStringLiteral("Choose frequency range:"), page);
     label1->setFont(designFont(kWindowPoints, true));
     placeAutoSize(label1, QStringLiteral("label1"), QPoint(56, 298));
+
+    stackInAddedOrder({label24, pictureBox4, pictureBox3, label21, label20, label8, label7,
+                       radioButton3, radioButton2, radioButton1, label1});
+}
+
+// Hidden until range 2 is chosen, so built after the first frame with the handlers that show it.
+void Form1::buildFrequencyField() {
+    QWidget* page = Frequency;
+
+    freq =
+        numberField(QStringLiteral("freq"), QRect(292, 354, 100, 20), &Form1::freq_KeyPress, page);
+    freq->hide();
+
+    freq_txt = label(QStringLiteral("Precize frequency:"), page);
+    placeAutoSize(freq_txt, QStringLiteral("freq_txt"), QPoint(191, 357));
+    freq_txt->setBuddy(freq);
+    freq_txt->hide();
 
     stackInAddedOrder({label24, pictureBox4, pictureBox3, label21, label20, label8, label7, freq,
                        freq_txt, radioButton3, radioButton2, radioButton1, label1});

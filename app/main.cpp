@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/commandline.h"
 #include "app/form1.h"
-#include "app/windowresources.h"
 
 #include <QApplication>
 
@@ -44,8 +43,8 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(qtHandler);
     // Lets a desktop match the window to its desktop entry, and so to its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.k52calc.K52Calculator"));
-    QApplication::setWindowIcon(k52::applicationIcon());
-    Form1 window;
+    // The window and its icon: what the first frame does not show is built right after it.
+    Form1 window(k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame);
     window.show();
     QApplication::exec();
     return 0;

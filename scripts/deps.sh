@@ -12,7 +12,7 @@ case "${1:-}" in
 run) ;;
 test)
     packages+=(
-        pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
+        pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-base-private-dev
         libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
         fonts-freefont-ttf
         clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind mandoc

@@ -79,7 +79,7 @@ void Form1ChoicesTest::initTestCase() {
 }
 
 void Form1ChoicesTest::openWindow(const QStringList& sketchFolders) {
-    window = std::make_unique<Form1>(sketchFolders);
+    window = std::make_unique<Form1>(sketchFolders, nullptr, Form1::Building::afterFirstFrame);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

@@ -37,6 +37,7 @@ private slots:
     void windowShowsTheProgramIcon();
     void ownerNoticeNamesTheLicence();
     void applicationFontIsLeftAsItWas();
+    void restIsBuiltRightAfterTheFirstFrame();
 
     void errorMessageIsAModalErrorBox();
 };
@@ -354,8 +355,8 @@ void Form1WindowTest::windowShowsTheProgramIcon() {
     QCOMPARE(icon.pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16));
 }
 
-// The window builds its controls with its own font standing in for the application's; message
-// boxes, menus and tooltips must find the application's font as it was.
+// Building a window leaves the application's font as it was, for message boxes, menus and
+// tooltips.
 void Form1WindowTest::applicationFontIsLeftAsItWas() {
     const QFont before = QApplication::font();
     QFont distinct(QStringLiteral("DejaVu Serif"));
@@ -365,6 +366,24 @@ void Form1WindowTest::applicationFontIsLeftAsItWas() {
     const QFont after = QApplication::font();
     QApplication::setFont(before);
     QCOMPARE(after, distinct);
+}
+
+// The program's window builds before its first frame only what that frame shows, no line edit
+// among it, and the rest as soon as the frame is painted.
+void Form1WindowTest::restIsBuiltRightAfterTheFirstFrame() {
+    Form1 program(k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame);
+    QVERIFY(program.findChildren<QLineEdit*>().isEmpty());
+    QVERIFY(program.findChild<QRadioButton*>(QStringLiteral("radioButton2")) != nullptr);
+    QVERIFY(program.findChild<QRadioButton*>(QStringLiteral("acc1")) == nullptr);
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program));
+    const Form1 whole;
+    for (const QString& name : {QStringLiteral("freq"), QStringLiteral("h_txt"),
+                                QStringLiteral("Obw_txt"), QStringLiteral("eirp_txt")}) {
+        QVERIFY2(program.findChild<QLineEdit*>(name) != nullptr, qPrintable(name));
+    }
+    QCOMPARE(program.findChildren<QWidget*>().size(), whole.findChildren<QWidget*>().size());
+    QVERIFY(!program.windowIcon().isNull());
 }
 
 // The logos are stored at the size they are shown, so that nothing is scaled when the window

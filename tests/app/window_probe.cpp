@@ -162,7 +162,8 @@ int main(int argc, char* argv[]) {
         return fail("the window does not ask for a fixed size of 792 x 573");
     }
 
-    if (!hasIcon(display, *window)) {
+    // The icon is handed over right after the first frame, so it may follow the map.
+    if (!waitFor([&] { return hasIcon(display, *window); }, 5s)) {
         return fail("the window has no icon (_NET_WM_ICON)");
     }
 

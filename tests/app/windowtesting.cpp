@@ -183,7 +183,8 @@ void WindowTestCase::init() {
     log = std::make_unique<MessageLog>();
     // Left over from an earlier window; loading the new one must reset it.
     decision = {2, 3, 1};
-    window = std::make_unique<Form1>();
+    window = std::make_unique<Form1>(k52::defaultSketchFolders(), nullptr,
+                                     Form1::Building::afterFirstFrame);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

@@ -77,7 +77,8 @@ public:
     // Destroyed in reverse order: the window first, the watch last.
     ModalWatch watch;
     MessageLog log;
-    Form1 window;
+    // Built as the program builds it: what the first frame does not show, after that frame.
+    Form1 window{k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame};
 
 private:
     bool exposed_ = false;
