@@ -4,6 +4,7 @@
 #include "app/checkedfile.h"
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
+#include "app/windowresources.h"
 #include "calc/verdict.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <utility>
 
 #ifndef K52_VERSION
 #error "K52_VERSION must be defined by the build"
@@ -199,11 +201,16 @@ QString valuesSection(const AssessedPress& press) {
            QStringLiteral("</table>");
 }
 
+// Twice the size they are shown at on the screen: some 400 dots per inch on the page.
+constexpr int kSketchPrintScale = 2;
+
 void addSketchImages(QTextDocument& document, const AssessedPress& press) {
-    document.addResource(QTextDocument::ImageResource, QUrl(kAccessibilitySketchUrl),
-                         press.accessibilitySketch.image);
-    document.addResource(QTextDocument::ImageResource, QUrl(kDirectivitySketchUrl),
-                         press.directivitySketch.image);
+    for (const auto& [url, sketch] :
+         {std::pair{&kAccessibilitySketchUrl, &press.accessibilitySketch},
+          std::pair{&kDirectivitySketchUrl, &press.directivitySketch}}) {
+        document.addResource(QTextDocument::ImageResource, QUrl(*url),
+                             sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+    }
 }
 
 QString sketchesSection(const AssessedPress& press) {

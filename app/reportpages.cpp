@@ -118,6 +118,8 @@ QString pageNumberText(int page, int pageCount) {
 int paintPages(const QTextDocument& document, const RunningLines& lines,
                QPagedPaintDevice& device) {
     QPainter painter(&device);
+    // Images as they are, never as JPEG: the sketches' thin lines and small letters blur.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     QFont running = document.defaultFont();
     running.setPointSizeF(kRunningPoints);
     painter.setFont(running);

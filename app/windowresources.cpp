@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/windowresources.h"
 
+#include "resources/painter/pictures.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+
+#include <cstdlib>
 
 namespace k52 {
 
@@ -49,6 +54,45 @@ QIcon applicationIcon() {
         icon.addPixmap(embeddedPng(QStringLiteral(":/k52/images/appicon-%1.png").arg(size)));
     }
     return icon;
+}
+
+namespace {
+
+// The bitmaps differ from their drawing by at most this in any channel (k52-paint refuses more);
+// a file that differs further is another picture.
+constexpr int kPaletteTolerance = 16;
+
+bool sameDrawing(const QImage& shown, const QImage& own) {
+    if (shown.size() != own.size()) {
+        return false;
+    }
+    const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > kPaletteTolerance ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > kPaletteTolerance ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > kPaletteTolerance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QImage sketchForPrint(const QString& fileName, const QImage& shown, int scale) {
+    const k52paint::Sketch* sketch = k52paint::findSketch(QFileInfo(fileName).fileName());
+    if (sketch == nullptr || shown.isNull()) {
+        return shown;
+    }
+    const QString family = QStringLiteral("Liberation Sans");
+    if (!sameDrawing(shown, k52paint::renderSketch(*sketch, family, 1))) {
+        return shown;
+    }
+    return k52paint::renderSketch(*sketch, family, scale);
 }
 
 } // namespace k52

@@ -44,13 +44,6 @@ constexpr std::array pictures{
     Picture{"appicon-32.png", 32, 32, k52paint::paintMastLogo},
     Picture{"appicon-48.png", 48, 48, k52paint::paintMastLogo},
     Picture{"appicon-64.png", 64, 64, k52paint::paintMastLogo},
-    Picture{"acc1.bmp", 420, 350, k52paint::paintAcc1},
-    Picture{"acc2.bmp", 420, 350, k52paint::paintAcc2},
-    Picture{"acc3.bmp", 420, 350, k52paint::paintAcc3},
-    Picture{"acc4a.bmp", 420, 350, k52paint::paintAcc4a},
-    Picture{"acc4b.bmp", 420, 350, k52paint::paintAcc4b},
-    Picture{"dir1.bmp", 444, 361, k52paint::paintDir1},
-    Picture{"dir2.bmp", 444, 361, k52paint::paintDir2},
 };
 
 const Picture* findPicture(const QString& fileName) {
@@ -68,13 +61,10 @@ QString loadFamily(const QString& fontFile) {
     return families.isEmpty() ? QString() : families.first();
 }
 
+// Logos keep a transparent background to sit on any page colour.
 bool render(const Picture& picture, const QString& family, const QString& path) {
-    // Logos keep a transparent background to sit on any page colour; the
-    // sketches are opaque white drawings.
-    const bool logo = path.endsWith(QLatin1String(".png"));
-    QImage image(picture.width, picture.height,
-                 logo ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    image.fill(logo ? Qt::transparent : Qt::white);
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     {
@@ -92,7 +82,7 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
     // The window's icon is decoded before the first frame: stored, not deflated, it decodes
     // without inflating.
     const int quality = path.contains(QLatin1String("/appicon-")) ? 100 : -1;
-    return logo ? image.save(path, nullptr, quality) : k52paint::writeSketch(image, path);
+    return image.save(path, nullptr, quality);
 }
 
 } // namespace
@@ -118,12 +108,19 @@ int main(int argc, char* argv[]) {
     }
     for (qsizetype i = 3; i < args.size(); ++i) {
         const QString& path = args.at(i);
-        const Picture* picture = findPicture(QFileInfo(path).fileName());
-        if (picture == nullptr) {
-            err << "k52-paint: no picture is called " << QFileInfo(path).fileName() << '\n';
+        const QString name = QFileInfo(path).fileName();
+        const Picture* picture = findPicture(name);
+        const k52paint::Sketch* sketch = k52paint::findSketch(name);
+        if (picture == nullptr && sketch == nullptr) {
+            err << "k52-paint: no picture is called " << name << '\n';
             return 1;
         }
-        if (!render(*picture, family, path)) {
+        // The sketches are opaque white drawings, drawn as the report draws them.
+        const bool written =
+            sketch != nullptr
+                ? k52paint::writeSketch(k52paint::renderSketch(*sketch, family, 1), path)
+                : render(*picture, family, path);
+        if (!written) {
             err << "k52-paint: cannot write " << path << '\n';
             return 1;
         }

@@ -377,4 +377,29 @@ void paintDir2(QPainter& p, QSizeF size) {
               Qt::AlignLeft | Qt::AlignBottom);
 }
 
+const Sketch* findSketch(const QString& fileName) {
+    for (const Sketch& sketch : sketches) {
+        if (fileName == QLatin1String(sketch.fileName)) {
+            return &sketch;
+        }
+    }
+    return nullptr;
+}
+
+QImage renderSketch(const Sketch& sketch, const QString& family, int scale) {
+    QImage image(sketch.width * scale, sketch.height * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780 * scale);
+    image.setDotsPerMeterY(3780 * scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(family);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    p.setFont(font);
+    p.scale(scale, scale);
+    sketch.paint(p, QSizeF(sketch.width, sketch.height));
+    return image;
+}
+
 } // namespace k52paint

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QSizeF>
+#include <QString>
+
+#include <array>
 
 // One function per picture; each paints onto a canvas of the given size,
 // already cleared, with the lettering font set on the painter.
@@ -23,5 +27,28 @@ void paintAcc4b(QPainter& p, QSizeF size);
 // high gain alike).
 void paintDir1(QPainter& p, QSizeF size);
 void paintDir2(QPainter& p, QSizeF size);
+
+// An installation sketch: the file name the window reads it from, its size in pixels, shown
+// at 1:1, and its drawing.
+struct Sketch {
+    const char* fileName;
+    int width;
+    int height;
+    void (*paint)(QPainter&, QSizeF);
+};
+
+inline constexpr std::array<Sketch, 7> sketches{
+    Sketch{"acc1.bmp", 420, 350, paintAcc1},   Sketch{"acc2.bmp", 420, 350, paintAcc2},
+    Sketch{"acc3.bmp", 420, 350, paintAcc3},   Sketch{"acc4a.bmp", 420, 350, paintAcc4a},
+    Sketch{"acc4b.bmp", 420, 350, paintAcc4b}, Sketch{"dir1.bmp", 444, 361, paintDir1},
+    Sketch{"dir2.bmp", 444, 361, paintDir2},
+};
+
+// The sketch of that file name, or none.
+const Sketch* findSketch(const QString& fileName);
+
+// The sketch drawn opaque on white at `scale` times its size, lettered in the family: the
+// drawing its bitmap is made from at scale 1, and the same lines and letters at any other.
+QImage renderSketch(const Sketch& sketch, const QString& family, int scale);
 
 } // namespace k52paint

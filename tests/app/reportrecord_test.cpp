@@ -150,6 +150,8 @@ private slots:
     void verdictsCarryTheirMarks();
     void everyPageIdentified_data();
     void everyPageIdentified();
+    void sketchesPrintSharpAndLossless_data();
+    void sketchesPrintSharpAndLossless();
 };
 
 void ReportRecordTest::everyDetailReadsBack() {
@@ -480,6 +482,55 @@ void ReportRecordTest::everyPageIdentified() {
                 .arg(page)
                 .arg(count));
         QVERIFY2(footer.match(text).hasMatch(), qPrintable(text.right(200)));
+    }
+}
+
+void ReportRecordTest::sketchesPrintSharpAndLossless_data() {
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // The program's own sketches, read from the files beside it, come out at twice their size;
+    // a picture of the user's under the same name stays as it is, but never becomes a JPEG.
+    QTest::newRow("the program's sketches") << true << 840 << 700;
+    QTest::newRow("a picture of the user's") << false << 420 << 350;
+}
+
+void ReportRecordTest::sketchesPrintSharpAndLossless() {
+    QFETCH(bool, own);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    k52::AssessedPress press = workedExample();
+    QImage other(420, 350, QImage::Format_RGB32);
+    for (int y = 0; y < other.height(); ++y) {
+        for (int x = 0; x < other.width(); ++x) {
+            other.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    press.accessibilitySketch = {QStringLiteral("acc3.bmp"),
+                                 own ? QImage(QStringLiteral("acc3.bmp")) : other};
+    press.directivitySketch = {QStringLiteral("dir2.bmp"), QImage(QStringLiteral("dir2.bmp"))};
+    QVERIFY(!press.accessibilitySketch.image.isNull());
+    QVERIFY(!press.directivitySketch.image.isNull());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(k52::saveReportPdf(k52::assessmentReport(press, {"Mast 12", {}}, {}), path),
+             QString());
+    QProcess process;
+    process.start(QStringLiteral(K52_PDFIMAGES), {QStringLiteral("-list"), path});
+    QVERIFY(process.waitForFinished(30000));
+    QStringList images =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    images = images.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
+    QCOMPARE(images.size(), 2);
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList first = images[0].simplified().split(QLatin1Char(' '));
+    QCOMPARE(first[3].toInt(), width);
+    QCOMPARE(first[4].toInt(), height);
+    const QStringList second = images[1].simplified().split(QLatin1Char(' '));
+    QCOMPARE(second[3].toInt(), 888);
+    QVERIFY2(second[12].toInt() >= 300, qPrintable(images[1]));
+    for (const QString& image : images) {
+        QCOMPARE(image.simplified().split(QLatin1Char(' '))[8], QStringLiteral("image"));
     }
 }
 
