@@ -40,11 +40,23 @@ space around them ignored), in any order:
   site            optional: the site the transmitter is on
 The header needs frequency_mhz, accessibility, directivity and h. A row needs
 only the values its formula uses; the others may be empty or missing from the
-header and are ignored. "." and "," are both read as the decimal point (with
-the comma delimiter a field holding "," must be quoted). Cells are read
-without the ASCII white space (space, tab, line breaks) around them; any other
-character, a no-break space included, is part of the cell. Other columns are
-copied through.
+header and are ignored. Cells are read without the ASCII white space (space,
+tab, line breaks) around them; any other character, a no-break space included,
+is part of the cell. Other columns are copied through.
+
+Numbers are read with the file's usual decimal mark: the point in a comma file
+(which cannot carry an unquoted decimal comma), the comma in a semicolon file;
+a tab file has none. A number whose only mark is not the usual one (either
+mark, in a tab file) with exactly three digits after it (60.000 or 12.500 in a
+semicolon file, "1,500" in a comma file, 40.725 in a tab file) may hold a
+thousands separator, as may a mark that repeats (1.234.567): such a number is
+a row error, never a value, until the decimal mark is declared. With any other
+count of digits the mark is the decimal one (947.5 is 947.5 in a semicolon
+file). A number with both marks (1.234,5) takes the last as the decimal mark
+when the first groups the digits in threes. A declared decimal mark makes the
+other one a group mark, valid only between groups of three digits (with
+--input-decimal-comma, 60.000 is 60000, 1.234,5 is 1234.5 and 947.5 an error).
+This holds for every number column the row's formula reads.
 
 The delimiter is the comma, semicolon or tab that splits the header row into
 the most of these names, unless given; the output uses the input's delimiter.
@@ -82,6 +94,8 @@ Options:
   -t, --tab             the tab delimiter
       --decimal-comma   write thresholds and ratios with ","
       --decimal-point   write thresholds and ratios with "."
+      --input-decimal-comma  read numbers with the decimal comma, "." grouping
+      --input-decimal-point  read numbers with the decimal point, "," grouping
   -o, --output FILE     write the output to FILE instead of standard output
       --sites FILE      write the site summary to FILE (needs a site column)
   -h, --help            show this help and exit
@@ -259,6 +273,10 @@ std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) 
             arguments.options.decimalSeparator = ',';
         } else if (name == "--decimal-point") {
             arguments.options.decimalSeparator = '.';
+        } else if (name == "--input-decimal-comma") {
+            arguments.options.inputDecimalSeparator = ',';
+        } else if (name == "--input-decimal-point") {
+            arguments.options.inputDecimalSeparator = '.';
         } else if (name == "-o" || name == "--output") {
             arguments.output = *value;
         } else if (name == "--sites") {

@@ -2,12 +2,15 @@
 #include "cli/rowscreener.h"
 
 #include "calc/choice.h"
+#include "calc/groupednumber.h"
 #include "calc/numberreading.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
 #include "cli/ratio.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace k52::screen {
@@ -154,16 +157,67 @@ std::string_view RowScreener::cell(std::span<const std::string_view> row, Column
     return trimNumberSpace(text);
 }
 
-void RowScreener::enableOnly(const FieldSet& used, std::span<const std::string_view> row) {
+void RowScreener::setInputMarks(std::optional<char> declared, std::optional<char> usual) {
+    declaredMark_ = declared;
+    usualMark_ = usual;
+}
+
+bool RowScreener::readNumberCell(std::string_view cell, std::string_view column, std::string& text,
+                                 std::optional<double>& value, std::string& error) const {
+    text.assign(cell);
+    value = readFieldValue(cell);
+    if (cell.find_first_of(".,") == std::string_view::npos) {
+        return true; // no mark to weigh
+    }
+    const FileNumber number = readFileNumber(cell, declaredMark_, usualMark_);
+    switch (number.kind) {
+    case FileNumber::Kind::value:
+        if (!value || *value != number.value) {
+            value = number.value;
+            std::array<char, 32> plain{};
+            const auto written = std::to_chars(plain.data(), plain.data() + plain.size(), *value);
+            text.assign(plain.data(), written.ptr);
+        }
+        return true;
+    case FileNumber::Kind::ambiguous:
+        addProblem(error, column,
+                   "ambiguous number " + std::string(cell) +
+                       ": give --input-decimal-comma or --input-decimal-point");
+        return false;
+    case FileNumber::Kind::invalid:
+        if (!value) {
+            return true; // not a number in any reading: the usual message says so
+        }
+        // Only a declared mark makes unfit a number that the core reads; without one, such a
+        // text would be refused rather than read as the core reads it.
+        addProblem(error, column,
+                   "invalid number " + std::string(cell) + ": " +
+                       (declaredMark_ == ',' ? "with --input-decimal-comma \".\" only groups "
+                                               "digits in threes"
+                        : declaredMark_ == '.'
+                            ? "with --input-decimal-point \",\" only groups digits in threes"
+                            : "its marks fit no reading"));
+        return false;
+    }
+    return false;
+}
+
+FieldSet RowScreener::enableOnly(const FieldSet& used, std::span<const std::string_view> row,
+                                 std::string& error) {
+    FieldSet refused;
+    std::optional<double> value;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         FieldState& state = fields_[i];
         if (used[i]) {
-            state.text.assign(cell(row, columnOf(static_cast<Field>(i))));
+            const Column column = columnOf(static_cast<Field>(i));
+            refused[i] =
+                !readNumberCell(cell(row, column), nameOf(column), state.text, value, error);
         } else {
             state.text.clear();
         }
         state.enabled = used[i];
     }
+    return refused;
 }
 
 void RowScreener::screen(std::span<const std::string_view> row, RowResult& result) {
@@ -179,9 +233,12 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
 
     choice selection;
     const std::string_view frequency = cell(row, Column::frequency_mhz);
+    std::optional<double> mhz;
     if (frequency.empty()) {
         addProblem(result.error, "frequency_mhz", "Insert frequency value");
-    } else if (const auto mhz = readFieldValue(frequency); !mhz) {
+    } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, mhz, result.error)) {
+        // refused for its marks
+    } else if (!mhz) {
         addProblem(result.error, "frequency_mhz", "Invalid frequency value");
     } else if ((selection.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
         addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
@@ -206,11 +263,14 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     if (result.error.empty()) {
         // Exactly the fields of the formula cell are enabled; without a cell every field is
         // disabled and the core reports only that.
-        enableOnly(fieldSetUsed(selection), row);
+        const FieldSet refused = enableOnly(fieldSetUsed(selection), row, result.error);
         const bool hasCell = namesFormulaCell(selection);
 
         const PressOutcome outcome = evaluatePress(selection, fields_);
         for (const Message& message : outcome.messages) {
+            if (message.field && refused[static_cast<std::size_t>(*message.field)]) {
+                continue; // its problem is said already
+            }
             const std::string_view column = message.field ? nameOf(columnOf(*message.field))
                                             : hasCell     ? std::string_view()
                                                           : nameOf(Column::directivity);
@@ -226,8 +286,9 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
 
     std::optional<double> eirp;
     if (const std::string_view eirpText = cell(row, Column::eirp_w); !eirpText.empty()) {
-        eirp = readFieldValue(eirpText);
-        if (!eirp) {
+        if (!readNumberCell(eirpText, "eirp_w", numberText_, eirp, result.error)) {
+            eirp.reset();
+        } else if (!eirp) {
             addProblem(result.error, "eirp_w", "Invalid EIRP value");
         } else if (*eirp < 0.0) {
             addProblem(result.error, "eirp_w", "EIRP must not be negative");

@@ -116,6 +116,11 @@ public:
     void setDecimalSeparator(char separator);
     char decimalSeparator() const { return decimalSeparator_; }
 
+    // How number cells are read (readFileNumber): with the `declared` decimal mark, or else by
+    // the file's `usual` one ("." unless set; none: either mark may be the decimal one). A number
+    // the marks leave ambiguous, or that they do not fit, is a row error naming its column.
+    void setInputMarks(std::optional<char> declared, std::optional<char> usual);
+
     void screen(std::span<const std::string_view> row, RowResult& result);
 
     std::size_t columnCount() const { return columnCount_; }
@@ -128,8 +133,17 @@ public:
 
 private:
     RowScreener() = default;
-    // Enables the used fields with their cells' texts, and disables and clears every other.
-    void enableOnly(const FieldSet& used, std::span<const std::string_view> row);
+    // Enables the used fields with their numbers as the core is to read them, and disables and
+    // clears every other; returns the used fields whose marks were refused (with their problems
+    // added to `error`).
+    FieldSet enableOnly(const FieldSet& used, std::span<const std::string_view> row,
+                        std::string& error);
+    // Reads a number cell by the file's marks into `text`, what the core is to read: the cell
+    // itself where the core reads it as the same number (or refuses it, as it will say), else the
+    // number in plain form; `value` is the number, if any. False, with the problem added to
+    // `error`, when the marks leave it ambiguous or do not fit it.
+    bool readNumberCell(std::string_view cell, std::string_view column, std::string& text,
+                        std::optional<double>& value, std::string& error) const;
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
@@ -138,6 +152,9 @@ private:
     FieldStates fields_;
     char decimalSeparator_ = '.';
     RegionalSymbols symbols_{".", "", {}, "-"};
+    std::optional<char> declaredMark_;
+    std::optional<char> usualMark_ = '.';
+    std::string numberText_; // frequency and EIRP as the core would read them
 };
 
 } // namespace k52::screen

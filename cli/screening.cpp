@@ -116,6 +116,12 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     }
     const char decimalSeparator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
     screener->setDecimalSeparator(decimalSeparator);
+    // A comma file cannot carry an unquoted decimal comma, and the spreadsheets that write
+    // semicolon files use the comma; both conventions export tab files.
+    const std::optional<char> usualMark = delimiter == ','   ? std::optional<char>('.')
+                                          : delimiter == ';' ? std::optional<char>(',')
+                                                             : std::nullopt;
+    screener->setInputMarks(options.inputDecimalSeparator, usualMark);
     SiteSummary sites;
     // The columns copied to the output: all but the results of an earlier run.
     const std::size_t width = screener->columnCount();

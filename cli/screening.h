@@ -44,7 +44,10 @@ char detectDelimiter(std::string_view headerLine);
 struct ScreeningOptions {
     std::optional<char> delimiter;        // of input and output; none: detectDelimiter
     std::optional<char> decimalSeparator; // of the output; none: ',' after ';', else '.'
-    ByteSink* sites = nullptr;            // receives the site summary when set
+    // The decimal mark of the input's numbers, the other mark grouping digits in threes; none:
+    // the delimiter's usual one, '.' after ',' and ',' after ';', and none after a tab.
+    std::optional<char> inputDecimalSeparator;
+    ByteSink* sites = nullptr; // receives the site summary when set
     // Of the reader and of each writer; records larger than it grow the reader's buffer.
     std::size_t bufferSize = std::size_t{1} << 20;
     std::size_t recordLimit = kRecordLimit; // the longest record read

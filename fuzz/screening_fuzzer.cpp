@@ -83,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((control & 0x80) != 0) {
         options.decimalSeparator = (control & 0x10) != 0 ? ',' : '.';
     }
+    // Two of the chunk size's bits also declare the input's decimal mark, or not.
+    const int declared = (control >> 2) & 3;
+    if (declared == 1 || declared == 2) {
+        options.inputDecimalSeparator = declared == 1 ? ',' : '.';
+    }
     options.bufferSize = kBufferSize;
     options.recordLimit = 1024;
     StringSource source(input, (control & 0x0F) + 1);

@@ -593,6 +593,38 @@ TEST_F(ProgramTest, ScreenedFileScreenedAgain) {
     EXPECT_EQ(readFile(dir_ / "again.csv"), readFile(dir_ / "first.csv"));
 }
 
+// A German spreadsheet's thousands point: 60.000 W is never read as 60 W. Without a declared
+// decimal mark the row is an error that says how to go on; with one, the number is read by it.
+TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
+    const std::string input =
+        "Site;ID;Frequency_MHz;Accessibility;Directivity;H;H2;D;Sidelobe_dB;EIRP_W\n"
+        "Dach;LTE;947,5;3;2;20,5;15;30;-10;60.000\n";
+    const std::string row = "Dach;LTE;947,5;3;2;20,5;15;30;-10;60.000;";
+    const std::string ambiguous =
+        "eirp_w: ambiguous number 60.000: give --input-decimal-comma or --input-decimal-point";
+    const std::string sites = "--sites " + shellQuoted(dir_ / "sites.csv");
+    const Outcome o = runProgram(sites, input);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "k52-screen: line 2: " + ambiguous + "\n");
+    EXPECT_TRUE(o.out.ends_with(row + ";;;;;;" + ambiguous + "\n")) << o.out;
+    EXPECT_TRUE(readFile(dir_ / "sites.csv")
+                    .ends_with("\nDach;1;0;;;;;not screened: line 2 (no "
+                               "threshold)\n"));
+
+    for (const char* declared :
+         {"--input-decimal-comma", "--input-decimal-point --input-decimal-comma"}) {
+        const Outcome comma = runProgram(declared, input);
+        EXPECT_EQ(comma.status, 0) << declared << comma.err;
+        EXPECT_TRUE(
+            comma.out.ends_with(row + "50938,08;254690,39;assess;compliant;1,178;0,2356;\n"))
+            << declared << comma.out;
+    }
+    const Outcome point = runProgram("--input-decimal-point", input);
+    EXPECT_EQ(point.status, 1);
+    EXPECT_EQ(point.err, "k52-screen: line 2: frequency_mhz: invalid number 947,5: with "
+                         "--input-decimal-point \",\" only groups digits in threes\n");
+}
+
 // Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
 TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     const Outcome o =

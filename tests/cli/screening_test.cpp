@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "cli/csvreader.h"
 #include "cli/screening.h"
 #include "tests/cli/testio.h"
 
@@ -6,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,121 @@ TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
               std::vector<std::string>{"the input already has result columns (General_Public_W, "
                                        " ERROR ): they are replaced by this run's"});
 }
+
+// Numbers are read with the file's usual decimal mark (the point after a comma delimiter, the
+// comma after a semicolon, none for a tab) or the declared one; a number that may hold a group
+// mark as well as a decimal mark is a row error, never a value. Each case sets one cell of a row
+// (h = 20.5, h2 = 15, d = 30, sidelobe_db = -10 and eirp_w = 18000 otherwise) and gives what the
+// results must equal: those of the same row with a plain number written without any mark, or an
+// error.
+struct MarkCase {
+    const char* name;
+    char delimiter;
+    std::optional<char> inputDecimal; // --input-decimal-comma or --input-decimal-point
+    const char* column;
+    std::string text;  // as it stands in the file
+    std::string plain; // the number without marks; empty: `error` is the row's error
+    std::string error = {};
+    friend void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::string ambiguous(const std::string& column, const std::string& text) {
+    return column + ": ambiguous number " + text +
+           ": give --input-decimal-comma or --input-decimal-point";
+}
+
+const MarkCase kMarkCases[] = {
+    {"SemicolonThousandsPoint", ';', {}, "eirp_w", "60.000", "", ambiguous("eirp_w", "60.000")},
+    {"SemicolonDecimalPointBeforeThreeDigits",
+     ';',
+     {},
+     "h",
+     "12.500",
+     "",
+     ambiguous("h", "12.500")},
+    {"SemicolonNegativeBeforeThreeDigits",
+     ';',
+     {},
+     "sidelobe_db",
+     "-10.000",
+     "",
+     ambiguous("sidelobe_db", "-10.000")},
+    {"SemicolonDecimalPointBeforeOneDigit", ';', {}, "frequency_mhz", "947.5", "9475e-1"},
+    {"SemicolonDecimalPointBeforeFourDigits", ';', {}, "h", "20.5000", "205e-1"},
+    {"SemicolonUsualComma", ';', {}, "h", "40,725", "40725e-3"},
+    {"SemicolonBothMarks", ';', {}, "eirp_w", "18.000,5", "180005e-1"},
+    {"SemicolonUnusedColumnIsNotRead", ';', {}, "a", "12.500", "18000"},
+    {"CommaUsualPoint", ',', {}, "h", "40.725", "40725e-3"},
+    {"CommaQuotedCommaBeforeThreeDigits",
+     ',',
+     {},
+     "eirp_w",
+     "\"1,500\"",
+     "",
+     ambiguous("eirp_w", "1,500")},
+    {"CommaQuotedDecimalComma", ',', {}, "h", "\"20,5\"", "205e-1"},
+    {"CommaQuotedBothMarks", ',', {}, "eirp_w", "\"18,000.5\"", "180005e-1"},
+    {"TabPointBeforeThreeDigits", '\t', {}, "h", "40.725", "", ambiguous("h", "40.725")},
+    {"TabCommaBeforeThreeDigits", '\t', {}, "h", "40,725", "", ambiguous("h", "40,725")},
+    {"TabPointBeforeOneDigit", '\t', {}, "h", "20.5", "205e-1"},
+    {"TabBothMarks", '\t', {}, "eirp_w", "18.000,5", "180005e-1"},
+    {"DeclaredCommaGroupPoint", ';', ',', "eirp_w", "60.000", "60000"},
+    {"DeclaredCommaBothMarks", ';', ',', "eirp_w", "1.234,5", "12345e-1"},
+    {"DeclaredCommaTwoGroups", ';', ',', "eirp_w", "1.234.567,8", "12345678e-1"},
+    {"DeclaredCommaInATabFile", '\t', ',', "h", "40,725", "40725e-3"},
+    {"DeclaredPointGroupComma", ';', '.', "eirp_w", "60,000", "60000"},
+    {"DeclaredPointInASemicolonFile", ';', '.', "h", "12.500", "125e-1"},
+    {"DeclaredPointQuotedGroups", ',', '.', "eirp_w", "\"1,234.5\"", "12345e-1"},
+    {"DeclaredCommaRefusesAPointDecimal", ';', ',', "frequency_mhz", "947.5", "",
+     "frequency_mhz: invalid number 947.5: with --input-decimal-comma \".\" only groups digits "
+     "in threes"},
+    {"DeclaredPointRefusesACommaDecimal", ';', '.', "h", "20,5", "",
+     "h: invalid number 20,5: with --input-decimal-point \",\" only groups digits in threes"},
+    {"BothMarksBadGroup", ';', {}, "eirp_w", "18.00,5", "", "eirp_w: Invalid EIRP value"},
+    {"NotANumberKeepsItsMessage", ';', {}, "eirp_w", "x.500", "", "eirp_w: Invalid EIRP value"},
+    {"MissingCellKeepsItsMessage", ';', {}, "d", "", "", "d: Insert d value"},
+};
+
+// The results of a row with one cell set to `text` (or to nothing), by the CSV reader.
+std::vector<std::string> resultsOf(const MarkCase& c, const std::string& text) {
+    const std::string columns[] = {
+        "frequency_mhz", "accessibility", "directivity", "h", "h2", "d", "sidelobe_db", "a",
+        "eirp_w"};
+    const std::string cells[] = {"9475e-1", "3", "2", "205e-1", "15", "30", "-10", "", "18000"};
+    std::string input;
+    std::string row;
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        input += (i == 0 ? "" : std::string(1, c.delimiter)) + columns[i];
+        row += (i == 0 ? "" : std::string(1, c.delimiter)) +
+               (columns[i] == c.column ? text : cells[i]);
+    }
+    k52::screen::ScreeningOptions options;
+    options.inputDecimalSeparator = c.inputDecimal;
+    const RunOutcome r = run(input + "\n" + row + "\n", options);
+    StringSource source(firstRow(r.output));
+    k52::screen::CsvReader reader(source);
+    reader.setDelimiter(c.delimiter);
+    EXPECT_EQ(reader.next(), k52::screen::CsvReader::Result::record);
+    return {reader.fields().begin() + std::size(columns), reader.fields().end()};
+}
+
+class MarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkTest, ReadsTheNumberOrRefusesIt) {
+    const MarkCase& c = GetParam();
+    const std::vector<std::string> results = resultsOf(c, c.text);
+    ASSERT_EQ(results.size(), 7U);
+    if (c.plain.empty()) {
+        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", c.error}));
+        return;
+    }
+    EXPECT_EQ(results, resultsOf(c, c.plain));
+    EXPECT_EQ(results[6], "");
+    EXPECT_NE(results[0], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, MarkTest, ::testing::ValuesIn(kMarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderLine {
     const char* name;
