@@ -4,7 +4,7 @@
 # Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
 # English regional format and checked against a site's EIRP of 10 000 W; the first page of that
-# example's assessment report goes to ../report.png. Needs a built program
+# example's assessment report, with its report details filled in, goes to ../report.png. Needs a built program
 # (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool, imagemagick,
 # locales and poppler-utils.
 set -euo pipefail
@@ -85,11 +85,16 @@ shoot result.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category
     "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
     "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000
 
-# The worked example's report, saved through the window's dialog; its first page as an image.
+# The worked example's report with its details, typed into "Report details…" field by field
+# (the date of issue left at today), saved through the window's dialog; its first page as an
+# image.
 shoot - "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
     "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
-    "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000 "$save_report" \
-    key:Return
+    "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000 \
+    "$report_details" type:RF-2026-017 key:Tab type:A key:Tab key:Tab "type:Ana Horvat" key:Tab \
+    "type:Radio Survey Ltd" key:Tab "type:Northwind Mobile" key:Tab "type:12 Harbour Road" \
+    key:Tab type:50.7989 key:Tab type:-1.0912 key:Tab "type:Roof access by the east stair." \
+    key:Tab key:Return "$save_report" key:Return
 report=$(find "$home/Documents" -name 'k52-assessment-Mast-12-North-*.pdf' | head -1)
 pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$report" "$home/report"
 convert "$home/report.png" +dither -colors 256 -strip "PNG8:$here/../report.png"

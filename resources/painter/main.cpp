@@ -69,11 +69,7 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
     image.setDotsPerMeterY(3780);
     {
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        QFont font(family);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        p.setFont(font);
+        k52paint::setUpPainter(p, family);
         const QSizeF size(picture.width, picture.height);
         const QSizeF layout = picture.layout.isEmpty() ? size : picture.layout;
         p.scale(size.width() / layout.width(), size.height() / layout.height());

@@ -377,6 +377,14 @@ void paintDir2(QPainter& p, QSizeF size) {
               Qt::AlignLeft | Qt::AlignBottom);
 }
 
+void setUpPainter(QPainter& p, const QString& family) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(family);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    p.setFont(font);
+}
+
 const Sketch* findSketch(const QString& fileName) {
     for (const Sketch& sketch : sketches) {
         if (fileName == QLatin1String(sketch.fileName)) {
@@ -392,11 +400,7 @@ QImage renderSketch(const Sketch& sketch, const QString& family, int scale) {
     image.setDotsPerMeterX(3780 * scale);
     image.setDotsPerMeterY(3780 * scale);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(family);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    p.setFont(font);
+    setUpPainter(p, family);
     p.scale(scale, scale);
     sketch.paint(p, QSizeF(sketch.width, sketch.height));
     return image;

@@ -44,6 +44,9 @@ inline constexpr std::array<Sketch, 7> sketches{
     Sketch{"dir2.bmp", 444, 361, paintDir2},
 };
 
+// Antialiased lines and letters, lettered in the family at the pictures' unhinted shapes.
+void setUpPainter(QPainter& p, const QString& family);
+
 // The sketch of that file name, or none.
 const Sketch* findSketch(const QString& fileName);
 
