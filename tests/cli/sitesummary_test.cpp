@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,5 +56,51 @@ TEST_P(SiteSummaryRule, WritesTheSumsAndVerdictsOfTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SiteSummaryRule, ::testing::ValuesIn(k52::testing::siteRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Many sites, their rows spread through the file, names of every length (one longer than the
+// name store's blocks, one empty): each site keeps its own count, in the order of its first row.
+TEST(SiteSummary, KeepsManySitesApartInTheOrderOfTheirFirstRows) {
+    constexpr int kSites = 30000;
+    std::vector<std::string> names;
+    for (int i = 0; i < kSites; ++i) {
+        names.push_back("mast-" + std::to_string((i * 7919) % kSites));
+    }
+    names[17] = std::string(70000, 'x');
+    names[18] = std::string(70000, 'x') + "y";
+    names[19] = "";
+    names[20] = "m";
+    k52::screen::SiteSummary summary;
+    k52::screen::RowResult row;
+    row.hasEirp = true;
+    row.ratios = k52::ExposureRatios{0.125, 0.025};
+    std::uint64_t line = 2;
+    // Round r gives one more row to every site with more than r transmitters.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kSites; ++i) {
+            if (i % 3 >= round) {
+                summary.add(names[static_cast<std::size_t>(i)], line++, row);
+            }
+        }
+    }
+    k52::screen::StringSink sink;
+    k52::screen::CsvWriter writer(sink);
+    summary.write(writer, '.');
+    ASSERT_TRUE(writer.flush());
+
+    std::vector<std::string> records;
+    for (std::size_t at = sink.text.find('\n') + 1; at < sink.text.size();) {
+        const std::size_t end = sink.text.find('\n', at);
+        records.push_back(sink.text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kSites));
+    for (int i = 0; i < kSites; ++i) {
+        const std::string count = std::to_string(i % 3 + 1);
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        const std::string expected = name + "," + count + "," + count + ",";
+        ASSERT_EQ(records[static_cast<std::size_t>(i)].substr(0, expected.size()), expected)
+            << "site " << i;
+    }
+}
 
 } // namespace
