@@ -2,6 +2,7 @@
 #include "calc/verdict.h"
 
 #include "calc/numberreading.h"
+#include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 
 #include <charconv>
@@ -27,6 +28,8 @@ ExposureVerdict judgeEirp(double eirp, double threshold) {
     const double shown = shownThreshold(threshold);
     ExposureVerdict verdict;
     verdict.compliant = eirp < shown;
+    verdict.eirp = eirp;
+    verdict.shown = shown;
     if (shown != 0.0) {
         verdict.ratio = eirp / shown;
     }
@@ -46,7 +49,10 @@ std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
     std::string text(group);
     text += verdict.compliant ? ": compliant" : ": further assessment needed";
     if (verdict.ratio) {
-        text += " (" + formatOneDecimal(*verdict.ratio * 100.0, symbols) + " % of the threshold)";
+        const std::optional<std::string> percent =
+            percentFigure(verdict.eirp, verdict.shown, verdict.compliant, symbols);
+        text += percent ? " (" + *percent + " % of the threshold)"
+                        : std::string(" (more than 100 times the threshold)");
     }
     return text;
 }

@@ -19,6 +19,8 @@ double shownThreshold(double threshold);
 struct ExposureVerdict {
     bool compliant = false;      // the EIRP is below the shown threshold
     std::optional<double> ratio; // EIRP / shown threshold; none when the threshold shows as 0
+    double eirp = 0.0;           // what the ratio's figure is worked out from, exactly
+    double shown = 0.0;          // the shown threshold
 };
 
 // The verdict on an installation of `eirp` watts (finite, not negative) against a threshold as
@@ -30,9 +32,10 @@ ExposureVerdict judgeEirp(double eirp, double threshold);
 std::optional<double> readEirp(std::string_view text);
 
 // A verdict in words, for one exposure group ("General public", "Occupational"):
-// "General public: compliant (21.8 % of the threshold)", or "... further assessment needed",
-// with the ratio as a percentage with one decimal in the regional format, and without one when
-// the verdict has no ratio.
+// "General public: compliant (21.9 % of the threshold)", or "... further assessment needed",
+// with the ratio as percentFigure shows it in the regional format (rounded up, below 100 % only
+// when compliant), "(more than 100 times the threshold)" above 100 times, and without either
+// when the verdict has no ratio.
 std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
                         const RegionalSymbols& symbols);
 

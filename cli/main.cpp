@@ -69,22 +69,23 @@ rounded to two decimals), verdict_general_public, verdict_occupational,
 ratio_general_public, ratio_occupational and error. A verdict is "compliant"
 when eirp_w is below the threshold as printed in the same row, "assess"
 (further assessment needed) otherwise, and empty without eirp_w. A ratio is
-eirp_w / the printed threshold, rounded up to 4 significant digits (below 1
-whenever the verdict is "compliant"). Thresholds and ratios are written with
-"," after a semicolon delimiter, "." otherwise. A row with a problem gets
-empty thresholds, verdicts and ratios, the problem and its column in error,
-and its line number on standard error. An input that already has result
-columns (a screened file screened again) gets them replaced by this run's, with
-a note on standard error.
+eirp_w / the printed threshold, worked out exactly and rounded up to 4
+significant digits, with more digits where a "compliant" ratio needs them to
+stay below 1: it is below 1 exactly when the verdict is "compliant".
+Thresholds and ratios are written with "," after a semicolon delimiter, "."
+otherwise. A row with a problem gets empty thresholds, verdicts and ratios,
+the problem and its column in error, and its line number on standard error.
+An input that already has result columns (a screened file screened again) gets
+them replaced by this run's, with a note on standard error.
 
 Several transmitters on one site: exposures at different frequencies add up,
 so a site passes when the sum of its transmitters' ratios is below 1 (each
 transmitter's worst point is assumed to coincide). --sites writes one row per
 site, in the order of first appearance: site, transmitters, screened (rows
 with a threshold and an EIRP), sum_ratio_general_public,
-sum_ratio_occupational, verdict_general_public, verdict_occupational and
-error. A site with a row that has no threshold or no EIRP gets no sums and no
-verdicts, and error names the first such row.
+sum_ratio_occupational (rounded up like the ratios), verdict_general_public,
+verdict_occupational and error. A site with a row that has no threshold or no
+EIRP gets no sums and no verdicts, and error names the first such row.
 
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
 not be read, an output not written or memory ran out (with a one-line message).

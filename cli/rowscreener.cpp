@@ -4,13 +4,14 @@
 #include "calc/choice.h"
 #include "calc/groupednumber.h"
 #include "calc/numberreading.h"
+#include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
-#include "cli/ratio.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace k52::screen {
@@ -84,8 +85,8 @@ std::string quotedList(std::span<const std::string_view> names) {
 
 // One ratio as printed, with the verdict it must agree with; empty without a finite ratio.
 void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
-    if (verdict.ratio) {
-        formatRatio(*verdict.ratio, verdict.compliant, decimalSeparator, text);
+    if (verdict.ratio && std::isfinite(*verdict.ratio)) {
+        text = ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
     } else {
         text.clear();
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/sitesummary.h"
 
-#include "cli/ratio.h"
+#include "calc/ratiofigure.h"
 
 #include <algorithm>
 #include <charconv>
@@ -121,8 +121,6 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
     // Reused from site to site, so that their capacity is kept.
     std::string number;
     std::string error;
-    std::string generalPublic;
-    std::string occupational;
     for (const Site& site : sites_) {
         writer.field(site.nameView());
         for (const std::uint64_t count : {site.sums.transmitters, site.sums.screened}) {
@@ -136,12 +134,10 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
             site.nameSize == 0 ? std::nullopt : judgeSite(site.sums);
         if (verdicts) {
             // Each sum as printed, with the verdict that the printed figure agrees with.
-            formatRatio(site.sums.generalPublic, verdicts->generalPublicCompliant, decimalSeparator,
-                        generalPublic);
-            formatRatio(site.sums.occupational, verdicts->occupationalCompliant, decimalSeparator,
-                        occupational);
-            writer.field(generalPublic);
-            writer.field(occupational);
+            writer.field(ratioFigure(site.sums.generalPublic, 1.0, verdicts->generalPublicCompliant,
+                                     decimalSeparator));
+            writer.field(ratioFigure(site.sums.occupational, 1.0, verdicts->occupationalCompliant,
+                                     decimalSeparator));
             writer.field(verdicts->generalPublicCompliant ? kCompliant : kAssess);
             writer.field(verdicts->occupationalCompliant ? kCompliant : kAssess);
         } else {

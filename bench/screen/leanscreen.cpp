@@ -2,11 +2,11 @@
 #include "bench/screen/leanscreen.h"
 
 #include "calc/choice.h"
+#include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
 #include "calc/verdict.h"
-#include "cli/ratio.h"
 #include "cli/rowscreener.h"
 
 #include <algorithm>
@@ -163,8 +163,7 @@ private:
 };
 
 // Appends the result columns of one row.
-void appendResults(std::string& out, const Row& row, char delimiter, bool decimalComma,
-                   std::string& ratio) {
+void appendResults(std::string& out, const Row& row, char delimiter, bool decimalComma) {
     const char separator = decimalComma ? ',' : '.';
     const std::optional<double> unrounded = row.threshold();
     double eirp = 0.0;
@@ -191,9 +190,8 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
         }
         for (const ExposureVerdict& verdict : verdicts) {
             out += delimiter;
-            if (verdict.ratio) {
-                screen::formatRatio(*verdict.ratio, verdict.compliant, separator, ratio);
-                out += ratio;
+            if (verdict.ratio && std::isfinite(*verdict.ratio)) {
+                out += ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, separator);
             }
         }
     }
@@ -257,12 +255,11 @@ std::int64_t leanScreen(std::FILE* in, std::FILE* out, char delimiter, bool deci
     output.text() += '\n';
 
     Row row(index, decimalComma);
-    std::string ratio;
     std::int64_t rows = 0;
     while (nextLine(line)) {
         row.split(line, delimiter);
         output.text().append(line);
-        appendResults(output.text(), row, delimiter, decimalComma, ratio);
+        appendResults(output.text(), row, delimiter, decimalComma);
         output.text() += '\n';
         ++rows;
         if (!output.flushIfFull()) {

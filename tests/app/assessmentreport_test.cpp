@@ -209,11 +209,11 @@ void AssessmentReportTest::workedExampleReport_data() {
     QTest::addColumn<QStringList>("localised"); // thresholds, candidates, percentages, values
     QTest::newRow("en-US") << QLocale(QLocale::English, QLocale::UnitedStates)
                            << QStringList{"45,804.42 W", "134,401.26 W", "45,804.42 W",
-                                          "229,022.1 W", "21.8 %",       "4.4 %",
+                                          "229,022.1 W", "21.9 %",       "4.4 %",
                                           "0.1 ratio"};
     QTest::newRow("de-DE") << QLocale(QLocale::German, QLocale::Germany)
                            << QStringList{"45.804,42 W", "134.401,26 W", "45.804,42 W",
-                                          "229.022,1 W", "21,8 %",       "4,4 %",
+                                          "229.022,1 W", "21,9 %",       "4,4 %",
                                           "0,1 ratio"};
 }
 
@@ -442,8 +442,8 @@ void AssessmentReportTest::printsTheSameDocument() {
     verifyInOrder(pdfText(printed),
                   {"EIRP threshold assessment (ITU-T K.52)", "Mast 12", "45,804.42 W",
                    "229,022.1 W", "63000 W",
-                   "General public: further assessment needed (137.5 % of the threshold)",
-                   "Occupational: compliant (27.5 % of the threshold)"});
+                   "General public: further assessment needed (137.6 % of the threshold)",
+                   "Occupational: compliant (27.6 % of the threshold)"});
     QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));
 }
 

@@ -60,14 +60,25 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText_data() {
     QTest::addColumn<QList<bool>>("compliant");
     QTest::newRow("below both")
         << "10000" << false
-        << QStringList{"General public: compliant (21.8 % of the threshold)",
+        << QStringList{"General public: compliant (21.9 % of the threshold)",
                        "Occupational: compliant (4.4 % of the threshold)"}
         << QList<bool>{true, true};
     QTest::newRow("above general public")
         << "63000" << false
-        << QStringList{"General public: further assessment needed (137.5 % of the threshold)",
-                       "Occupational: compliant (27.5 % of the threshold)"}
+        << QStringList{"General public: further assessment needed (137.6 % of the threshold)",
+                       "Occupational: compliant (27.6 % of the threshold)"}
         << QList<bool>{false, true};
+    QTest::newRow("just below the shown threshold")
+        << "45782" << false
+        << QStringList{"General public: compliant (99.96 % of the threshold)",
+                       "Occupational: compliant (20.0 % of the threshold)"}
+        << QList<bool>{true, true};
+    QTest::newRow("more than 100 times")
+        << "5000000" << false
+        << QStringList{"General public: further assessment needed (more than 100 times the "
+                       "threshold)",
+                       "Occupational: further assessment needed (2,183.2 % of the threshold)"}
+        << QList<bool>{false, false};
     QTest::newRow("equal to the shown threshold")
         << "45804,42" << false
         << QStringList{"General public: further assessment needed (100.0 % of the threshold)",
@@ -115,7 +126,7 @@ void Form1SiteCheckTest::verdictsFollowEveryPress() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     QCOMPARE(verdictTexts(), QStringList({"General public: compliant (43.7 % of the threshold)",
-                                          "Occupational: compliant (8.7 % of the threshold)"}));
+                                          "Occupational: compliant (8.8 % of the threshold)"}));
 
     // h = 12: candidate1 = FA x 10^2 = 14,137.17, the new general-public threshold.
     typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("12"));
@@ -237,7 +248,7 @@ void Form1SiteCheckTest::percentagesInTheRegionalFormat() {
     typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("1000000"));
     QCOMPARE(verdictTexts(),
              QStringList({"General public: further assessment needed (2.183,2 % of the threshold)",
-                          "Occupational: further assessment needed (436,6 % of the threshold)"}));
+                          "Occupational: further assessment needed (436,7 % of the threshold)"}));
 }
 
 void Form1SiteCheckTest::siteIsFreeTextOfAtMost200Characters() {

@@ -14,23 +14,13 @@
 
 namespace {
 
-k52::RegionalSymbols symbols(const char* decimal, const char* group, std::vector<int> sizes,
-                             const char* minus = "-") {
-    k52::RegionalSymbols s;
-    s.decimalSeparator = decimal;
-    s.groupSeparator = group;
-    s.groupSizes = std::move(sizes);
-    s.minusSign = minus;
-    return s;
-}
-
-const k52::RegionalSymbols kEn = symbols(".", ",", {3});
-const k52::RegionalSymbols kDe = symbols(",", ".", {3});
-const k52::RegionalSymbols kEnIn = symbols(".", ",", {3, 2});
-const k52::RegionalSymbols kFr = symbols(",", "\u202F", {3}); // narrow no-break space
-const k52::RegionalSymbols kSv = symbols(",", "\u00A0", {3}, "\u2212");
-const k52::RegionalSymbols kThenUngrouped = symbols(".", ",", {3, 0});
-const k52::RegionalSymbols kUngrouped = symbols(".", ",", {});
+const k52::RegionalSymbols kEn{".", ",", {3}};
+const k52::RegionalSymbols kDe{",", ".", {3}};
+const k52::RegionalSymbols kEnIn{".", ",", {3, 2}};
+const k52::RegionalSymbols kFr{",", "\u202F", {3}}; // narrow no-break space
+const k52::RegionalSymbols kSv{",", "\u00A0", {3}, "\u2212"};
+const k52::RegionalSymbols kThenUngrouped{".", ",", {3, 0}};
+const k52::RegionalSymbols kUngrouped{".", ",", {}};
 
 struct RegionalRead {
     const char* name;

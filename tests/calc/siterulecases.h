@@ -3,7 +3,8 @@
 
 // The site rule's cases, shared by the core's test and k52-screen's site summary test, so that
 // both programs are held to the same table. Sums are worked out by hand; the printed sums are
-// those k52-screen writes (rounded up to 4 significant digits, below 1 when compliant).
+// those k52-screen writes (rounded up to 4 significant digits, with more where a compliant sum
+// needs them to stay below 1).
 
 #include "calc/siterule.h"
 
@@ -43,7 +44,7 @@ inline const std::vector<SiteRuleCase>& siteRuleCases() {
         {"JustBelowOne",
          {ExposureRatios{0.49995, 0.09999}, ExposureRatios{0.5, 0.1}},
          SiteVerdicts{true, true},
-         "0.9999",
+         "0.99995",
          "0.2"},
         {"BothGroupsOver",
          {ExposureRatios{3.0, 0.6}, ExposureRatios{2.0, 0.4}},

@@ -67,18 +67,27 @@ struct SiteCheckCase {
 const SiteCheckCase kSiteChecks[] = {
     {"noResultsYet", "10000", false, "", false, "", false},
     {"emptyEirp", "", true, "", false, "", false},
-    {"below", "10000", true, "General public: compliant (21.8 % of the threshold)", true,
+    {"below", "10000", true, "General public: compliant (21.9 % of the threshold)", true,
      "Occupational: compliant (4.4 % of the threshold)", true},
     {"equalToGeneralPublic", "45804.42", true,
      "General public: further assessment needed (100.0 % of the threshold)", false,
      "Occupational: compliant (20.0 % of the threshold)", true},
-    {"decimalComma", "45804,41", true, "General public: compliant (100.0 % of the threshold)", true,
+    {"decimalComma", "45804,41", true, "General public: compliant (99.99998 % of the threshold)",
+     true, "Occupational: compliant (20.0 % of the threshold)", true},
+    {"justBelowGeneralPublic", "45782", true,
+     "General public: compliant (99.96 % of the threshold)", true,
      "Occupational: compliant (20.0 % of the threshold)", true},
-    {"above", "63000", true, "General public: further assessment needed (137.5 % of the threshold)",
-     false, "Occupational: compliant (27.5 % of the threshold)", true},
+    {"above", "63000", true, "General public: further assessment needed (137.6 % of the threshold)",
+     false, "Occupational: compliant (27.6 % of the threshold)", true},
     {"aboveBoth", "1e6", true,
      "General public: further assessment needed (2,183.2 % of the threshold)", false,
-     "Occupational: further assessment needed (436.6 % of the threshold)", false},
+     "Occupational: further assessment needed (436.7 % of the threshold)", false},
+    {"moreThanAHundredTimes", "1e7", true,
+     "General public: further assessment needed (more than 100 times the threshold)", false,
+     "Occupational: further assessment needed (4,366.4 % of the threshold)", false},
+    {"exactlyAHundredTimes", "22902210", true,
+     "General public: further assessment needed (more than 100 times the threshold)", false,
+     "Occupational: further assessment needed (10,000.0 % of the threshold)", false},
     {"zeroEirp", "0", true, "General public: compliant (0.0 % of the threshold)", true,
      "Occupational: compliant (0.0 % of the threshold)", true},
     {"unreadable", "1.2.3", true, "Invalid EIRP value", false, "", false},
@@ -117,7 +126,7 @@ TEST(SiteCheckLines, PercentageInTheRegionalFormat) {
         k52::siteCheckLines("1000000", k52::ThresholdResults{45804.42, 229022.1}, german);
     EXPECT_EQ(lines[0].text,
               "General public: further assessment needed (2.183,2 % of the threshold)");
-    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed (436,6 % of the threshold)");
+    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed (436,7 % of the threshold)");
 }
 
 // Against the threshold as shown: 12,345,678,901,234.56 shows as 12,345,678,901,234.6.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,8 +205,8 @@ TEST(RowScreener, EachCellNeedsExactlyItsColumns) {
 }
 
 // Verdicts and ratios are taken on the printed thresholds: 157.08 and 785.4 W here, from an
-// unrounded general-public threshold of 157.0796... W. Ratios are rounded up, except that a
-// compliant one stays below 1.
+// unrounded general-public threshold of 157.0796... W. Ratios are rounded up, and a compliant
+// one takes more digits to stay below 1.
 struct VerdictCase {
     const char* eirp;
     const char* generalPublic;
@@ -216,12 +217,12 @@ struct VerdictCase {
 
 const VerdictCase kVerdicts[] = {
     {"", "", "", "", ""},
-    {"157.07", "compliant", "compliant", "0.9999", "0.2"},
-    {"157.0799", "compliant", "compliant", "0.9999", "0.2"}, // above the unrounded threshold
+    {"157.07", "compliant", "compliant", "0.99994", "0.2"},
+    {"157.0799", "compliant", "compliant", "0.9999994", "0.2"}, // above the unrounded threshold
     {"157.08", "assess", "compliant", "1", "0.2"},
     {"157,08", "assess", "compliant", "1", "0.2"},
     {"100", "compliant", "compliant", "0.6367", "0.1274"}, // 0.63661..., 0.12732...
-    {"785.39", "assess", "compliant", "5", "0.9999"},
+    {"785.39", "assess", "compliant", "5", "0.99999"},
     {"785.4", "assess", "assess", "5", "1"},
     {"1e6", "assess", "assess", "6367", "1274"},
     {"1e9", "assess", "assess", "6367000", "1274000"},
@@ -245,6 +246,43 @@ TEST(RowScreener, VerdictsAndRatiosUseThePrintedThreshold) {
         EXPECT_EQ(result.ratioOccupational, c.ratioOccupational) << c.eirp;
     }
 }
+
+// Ratios at the ends of the exponent range and just above a printed digit, against 2,513.27 and
+// 12,566.37 W (h = 12), 1,608.5 and 8,042.48 W (h = 10), and thresholds of about 2.5e305 W
+// (h = 1e152); expected figures from exact rational arithmetic.
+struct RatioRow {
+    const char* name;
+    const char* h;
+    const char* eirp;
+    std::string generalPublic;
+    std::string occupational;
+    friend void PrintTo(const RatioRow& c, std::ostream* out) { *out << c.name; }
+};
+
+const RatioRow kRatioRows[] = {
+    {"TinyEirp", "12", "1e-302", "0." + std::string(305, '0') + "3979",
+     "0." + std::string(306, '0') + "7958"},
+    {"HugeThreshold", "1e152", "1", "0." + std::string(305, '0') + "3979",
+     "0." + std::string(306, '0') + "7958"},
+    {"JustAboveAHalf", "10", "804.2500000004", "0.5001", "0.1001"},
+};
+
+class RatioColumns : public ::testing::TestWithParam<RatioRow> {};
+
+TEST_P(RatioColumns, NeverBelowTheExactRatio) {
+    const RatioRow& c = GetParam();
+    const RowResult result = screen(rowOf({{Column::frequency_mhz, "150"},
+                                           {Column::accessibility, "1"},
+                                           {Column::directivity, "1"},
+                                           {Column::h, c.h},
+                                           {Column::eirp_w, c.eirp}}));
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.ratioGeneralPublic, c.generalPublic);
+    EXPECT_EQ(result.ratioOccupational, c.occupational);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowScreener, RatioColumns, ::testing::ValuesIn(kRatioRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With a decimal comma, thresholds and ratios are written with it, and nothing else changes.
 TEST(RowScreener, DecimalCommaInAndOut) {

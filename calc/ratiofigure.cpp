@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/ratiofigure.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace k52 {
+namespace {
+
+constexpr int kDigits = 17; // the most that the shortest decimal of a double has
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// 10^exponent for exponent in [0, 19].
+std::uint64_t powerOfTen(int exponent) {
+    return kPowersOfTen[static_cast<std::size_t>(exponent)];
+}
+
+// A finite, positive double as the shortest decimal that reads back as it, scaled to exactly
+// 17 digits: digits x 10^(exponent - 17), the digits in [10^16, 10^17). That is the number as
+// typed (up to 15 significant digits) or a threshold as shown.
+struct Decimal {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+};
+
+// `digits` x 10^exponent (digits below 10^17, not 0) scaled to 17 digits.
+Decimal scaled(std::uint64_t digits, int exponent) {
+    int count = 1;
+    while (count < kDigits && digits >= powerOfTen(count)) {
+        ++count;
+    }
+    return {digits * powerOfTen(kDigits - count), exponent + count};
+}
+
+Decimal shortestDecimal(double value) {
+    // A whole number of cents below 1e13 (thresholds, and most EIRPs) is the shortest decimal
+    // itself: any shorter decimal lies at least a cent away, far outside its rounding interval.
+    if (value < 1e13) {
+        const auto cents = static_cast<std::uint64_t>(value * 100.0 + 0.5);
+        if (static_cast<double>(cents) / 100.0 == value) {
+            return scaled(cents, -2);
+        }
+    }
+    std::array<char, 32> text;
+    const char* end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+            .ptr;
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* p = text.data();
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+        }
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    return {digits * powerOfTen(kDigits - count), exponent + 1};
+}
+
+// The exact quotient of two such decimals, n / d x 10^exponent with n and d of 17 digits each,
+// so that n / d lies in (0.1, 10). Its figures come from long division in 64 bits: a remainder
+// is below d, so ten times it stays below 10^18.
+class Quotient {
+public:
+    Quotient(double numerator, double denominator) {
+        if (numerator == 0.0) {
+            return;
+        }
+        const Decimal n = shortestDecimal(numerator);
+        const Decimal d = shortestDecimal(denominator);
+        n_ = n.digits;
+        d_ = d.digits;
+        exponent_ = n.exponent - d.exponent;
+    }
+
+    bool isZero() const { return n_ == 0; }
+
+    bool belowOne() const { return isZero() || exponent_ < 0 || (exponent_ == 0 && n_ < d_); }
+
+    bool aboveHundred() const { return exponent_ > 2 || (exponent_ == 2 && n_ > d_); }
+
+    // The power of ten e with 10^e <= quotient < 10^(e + 1); the quotient is not zero.
+    int decimalExponent() const { return n_ >= d_ ? exponent_ : exponent_ - 1; }
+
+    // The smallest k with k x 10^scale >= the quotient: the figure rounded up at that scale.
+    // Callers keep k below 10^19.
+    std::uint64_t ceiling(int scale) const {
+        if (isZero()) {
+            return 0;
+        }
+        const int steps = exponent_ - scale; // digits of n / d after its units
+        if (steps < 0) {
+            return 1; // n / d x 10^steps is below 1
+        }
+        std::uint64_t k = n_ / d_;
+        std::uint64_t remainder = n_ % d_;
+        for (int i = 0; i < steps; ++i) {
+            remainder *= 10;
+            k = k * 10 + remainder / d_;
+            remainder %= d_;
+        }
+        return remainder == 0 ? k : k + 1;
+    }
+
+private:
+    std::uint64_t n_ = 0;
+    std::uint64_t d_ = 1;
+    int exponent_ = 0;
+};
+
+struct Figure {
+    std::uint64_t k = 0;
+    int scale = 0; // the figure is k x 10^scale
+};
+
+// Figures here keep k below 10^19.
+bool atLeastOne(const Figure& figure) {
+    if (figure.k == 0 || figure.scale >= 0) {
+        return figure.k != 0;
+    }
+    return -figure.scale < 19 && figure.k >= powerOfTen(-figure.scale);
+}
+
+// Below 1 while compliant, at least 1 otherwise. A quotient below 1 of two doubles' shortest
+// decimals falls short of 1 by more than 10^-17, so a compliant figure needs 17 decimals at most.
+Figure agreeWithVerdict(Figure figure, const Quotient& quotient, bool compliant) {
+    if (compliant && quotient.belowOne()) {
+        while (atLeastOne(figure)) {
+            --figure.scale;
+            figure.k = quotient.ceiling(figure.scale);
+        }
+        return figure;
+    }
+    return atLeastOne(figure) ? figure : Figure{1, 0};
+}
+
+bool isQuotient(double numerator, double denominator) {
+    return std::isfinite(numerator) && numerator >= 0.0 && std::isfinite(denominator) &&
+           denominator > 0.0;
+}
+
+} // namespace
+
+std::optional<std::string> percentFigure(double numerator, double denominator, bool compliant,
+                                         const RegionalSymbols& symbols) {
+    if (!isQuotient(numerator, denominator)) {
+        return std::nullopt;
+    }
+    const Quotient quotient(numerator, denominator);
+    if (quotient.aboveHundred()) {
+        return std::nullopt;
+    }
+    // One decimal of a percentage is the ratio's third.
+    const Figure figure = agreeWithVerdict({quotient.ceiling(-3), -3}, quotient, compliant);
+    const int decimals = std::max(1, -(figure.scale + 2));
+    const std::uint64_t units = figure.k * powerOfTen(figure.scale + 2 + decimals);
+    const std::uint64_t unit = powerOfTen(decimals);
+    const std::string fraction = std::to_string(units % unit);
+    // The integer part is at most 10 000: formatThreshold groups it exactly.
+    return formatThreshold(static_cast<double>(units / unit), symbols) + symbols.decimalSeparator +
+           std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+}
+
+std::string ratioFigure(double numerator, double denominator, bool compliant,
+                        char decimalSeparator) {
+    if (!isQuotient(numerator, denominator)) {
+        return {};
+    }
+    const Quotient quotient(numerator, denominator);
+    Figure figure;
+    if (!quotient.isZero()) {
+        const int scale = quotient.decimalExponent() - 3;
+        figure = {quotient.ceiling(scale), scale};
+    }
+    figure = agreeWithVerdict(figure, quotient, compliant);
+    while (figure.k != 0 && figure.k % 10 == 0 && figure.scale < 0) {
+        figure.k /= 10;
+        ++figure.scale;
+    }
+    std::array<char, 20> digits;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), figure.k).ptr;
+    const auto count = static_cast<int>(end - digits.data());
+    std::string text;
+    if (figure.scale >= 0) {
+        text.reserve(static_cast<std::size_t>(count + figure.scale));
+        text.append(digits.data(), end);
+        text.append(static_cast<std::size_t>(figure.scale), '0');
+    } else if (const int integerDigits = count + figure.scale; integerDigits > 0) {
+        text.reserve(static_cast<std::size_t>(count + 1));
+        text.append(digits.data(), digits.data() + integerDigits);
+        text.push_back(decimalSeparator);
+        text.append(digits.data() + integerDigits, end);
+    } else {
+        text.reserve(static_cast<std::size_t>(2 - integerDigits + count));
+        text.push_back('0');
+        text.push_back(decimalSeparator);
+        text.append(static_cast<std::size_t>(-integerDigits), '0');
+        text.append(digits.data(), end);
+    }
+    return text;
+}
+
+} // namespace k52
