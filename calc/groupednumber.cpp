@@ -126,25 +126,31 @@ FileNumber readFileNumber(std::string_view text, std::optional<char> declared,
     const auto read = [text](char decimal, std::string_view group) {
         return readMarked(text, std::string_view(&decimal, 1), group, {}, kThrees);
     };
-    if (declared) {
-        const char group = otherMark(*declared);
-        return fromOptional(read(*declared, std::string_view(&group, 1)));
-    }
+    // Without a group separator the plain reader reads the text as is: it takes one '.' or ','
+    // as the decimal separator, and it is the cheaper path that most numbers take.
     const std::size_t lastMark = text.find_last_of(".,");
     if (lastMark == std::string_view::npos) {
-        return fromOptional(read('.', {}));
+        return fromOptional(readFieldValue(text));
     }
     const char last = text[lastMark];
     const char other = otherMark(last);
-    const auto count = std::count(text.begin(), text.end(), last);
-    if (text.find(other) != std::string_view::npos) {
-        return count == 1 ? fromOptional(read(last, std::string_view(&other, 1))) : FileNumber{};
+    const bool bothMarks = text.find(other) != std::string_view::npos;
+    const bool once = text.find(last) == lastMark;
+    if (declared) {
+        if (last == *declared && once && !bothMarks) {
+            return fromOptional(readFieldValue(text));
+        }
+        const char group = otherMark(*declared);
+        return fromOptional(read(*declared, std::string_view(&group, 1)));
     }
-    if (count > 1) {
+    if (bothMarks) {
+        return once ? fromOptional(read(last, std::string_view(&other, 1))) : FileNumber{};
+    }
+    if (!once) {
         return read(other, std::string_view(&last, 1)) ? FileNumber{FileNumber::Kind::ambiguous}
                                                        : FileNumber{};
     }
-    const FileNumber asDecimal = fromOptional(read(last, {}));
+    const FileNumber asDecimal = fromOptional(readFieldValue(text));
     if (asDecimal.kind != FileNumber::Kind::value || usual == last) {
         return asDecimal;
     }
