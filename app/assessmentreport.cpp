@@ -254,9 +254,9 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
         return {};
     }
     QString html = QStringLiteral("<h2>Site check</h2><table>");
-    const std::optional<double> eirp = readEirp(site.eirpText.toStdString());
+    const std::optional<double> eirp = readEirp(site.eirpText.toStdString(), press.symbols);
     const QString eirpShown =
-        eirp ? fromUtf8(formatExactValue(*eirp, press.symbols)) + QStringLiteral(" W")
+        eirp ? fromUtf8(formatReadNumber(*eirp, press.symbols)) + QStringLiteral(" W")
              : site.eirpText;
     html += row(QStringLiteral("EIRP of the installation:"), escaped(eirpShown));
     const auto lines =

@@ -99,4 +99,23 @@ std::string formatExactValue(double value, const RegionalSymbols& symbols) {
     return out;
 }
 
+std::string formatReadNumber(double value, const RegionalSymbols& symbols) {
+    static const RegionalSymbols plain{".", "", {}, "-"};
+    const std::string exact = formatExactValue(value, plain);
+    if (exact.find_first_of("e") != std::string::npos) {
+        return formatExactValue(value, symbols);
+    }
+    const bool minus = exact.front() == '-';
+    const std::size_t point = exact.find('.');
+    const std::string_view integer =
+        std::string_view(exact).substr(minus ? 1 : 0, point - (minus ? 1 : 0));
+    std::string out = minus ? symbols.minusSign : std::string();
+    out += groupIntegerDigits(integer, symbols);
+    if (point != std::string::npos) {
+        out += symbols.decimalSeparator;
+        out += exact.substr(point + 1);
+    }
+    return out;
+}
+
 } // namespace k52

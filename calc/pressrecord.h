@@ -56,4 +56,9 @@ std::optional<PressRecord> recordPress(const choice& selection, const PressOutco
 // 1e-4 to below 1e15, in scientific notation outside.
 std::string formatExactValue(double value, const RegionalSymbols& symbols);
 
+// A number as read from a text in the regional format, shown back in it so that the reading can
+// be checked: formatExactValue with the integer digits grouped as results are, "50,000" for
+// 50000 and "1,234.5" for 1234.5 in English.
+std::string formatReadNumber(double value, const RegionalSymbols& symbols);
+
 } // namespace k52

@@ -114,32 +114,6 @@ void roundToDecimals(DecimalDigits& number, int decimals) {
     }
 }
 
-// Built from the right, where the groups start; separators go in reversed so that the final
-// reversal restores them.
-std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols) {
-    if (symbols.groupSizes.empty() || symbols.groupSizes.front() <= 0) {
-        return std::string(digits); // ungrouped, as k52-screen writes its thresholds
-    }
-    std::string out;
-    out.reserve(digits.size() * (1 + symbols.groupSeparator.size()));
-    std::size_t sizeIndex = 0;
-    int groupSize = symbols.groupSizes.empty() ? 0 : symbols.groupSizes.front();
-    int inGroup = 0;
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        if (groupSize > 0 && inGroup == groupSize) {
-            out.append(symbols.groupSeparator.rbegin(), symbols.groupSeparator.rend());
-            inGroup = 0;
-            if (sizeIndex + 1 < symbols.groupSizes.size()) {
-                groupSize = symbols.groupSizes[++sizeIndex];
-            }
-        }
-        out.push_back(digits[i]);
-        ++inGroup;
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
 // Both formats: the digits rounded to 15 significant digits, then to `decimals` places (halves
 // away from zero); trailing zeros of the fraction are dropped unless `fixed`.
 std::string formatDecimal(double value, const RegionalSymbols& symbols, int decimals, bool fixed) {
@@ -230,6 +204,32 @@ std::string formatCents(std::uint64_t cents, bool negative, const RegionalSymbol
 }
 
 } // namespace
+
+// Built from the right, where the groups start; separators go in reversed so that the final
+// reversal restores them.
+std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols) {
+    if (symbols.groupSizes.empty() || symbols.groupSizes.front() <= 0) {
+        return std::string(digits); // ungrouped, as k52-screen writes its thresholds
+    }
+    std::string out;
+    out.reserve(digits.size() * (1 + symbols.groupSeparator.size()));
+    std::size_t sizeIndex = 0;
+    int groupSize = symbols.groupSizes.empty() ? 0 : symbols.groupSizes.front();
+    int inGroup = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (groupSize > 0 && inGroup == groupSize) {
+            out.append(symbols.groupSeparator.rbegin(), symbols.groupSeparator.rend());
+            inGroup = 0;
+            if (sizeIndex + 1 < symbols.groupSizes.size()) {
+                groupSize = symbols.groupSizes[++sizeIndex];
+            }
+        }
+        out.push_back(digits[i]);
+        ++inGroup;
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
 
 double roundToCents(double value) {
     if (!(std::fabs(value) < 1e16)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -33,6 +34,9 @@ std::string formatThreshold(double value, const RegionalSymbols& symbols);
 // formatThreshold by the general path alone, for every value: the shortest-form digits rounded
 // as above. What the short path must agree with; tests and fuzzing compare the two.
 std::string formatThresholdDigitByDigit(double value, const RegionalSymbols& symbols);
+
+// Integer digits with the regional group separator at the region's group positions.
+std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols);
 
 // Formats with the pattern "#,0.0": as formatThreshold, but always with exactly one decimal.
 std::string formatOneDecimal(double value, const RegionalSymbols& symbols);

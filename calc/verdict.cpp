@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/verdict.h"
 
-#include "calc/numberreading.h"
+#include "calc/groupednumber.h"
 #include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 
@@ -36,12 +36,12 @@ ExposureVerdict judgeEirp(double eirp, double threshold) {
     return verdict;
 }
 
-std::optional<double> readEirp(std::string_view text) {
-    const std::optional<double> eirp = readFieldValue(text);
-    if (eirp && *eirp < 0.0) {
+std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols) {
+    const std::optional<double> eirp = readRegionalNumber(text, symbols);
+    if (!eirp || !(*eirp >= 0.0 && *eirp < kEirpLimit)) {
         return std::nullopt;
     }
-    return eirp;
+    return *eirp == 0.0 ? 0.0 : *eirp; // "-0" is shown as 0 W
 }
 
 std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
@@ -63,7 +63,7 @@ std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
     if (!results || eirpText.empty()) {
         return {};
     }
-    const std::optional<double> eirp = readEirp(eirpText);
+    const std::optional<double> eirp = readEirp(eirpText, symbols);
     if (!eirp) {
         return {VerdictLine{"Invalid EIRP value", false}, VerdictLine{}};
     }

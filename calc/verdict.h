@@ -27,9 +27,15 @@ struct ExposureVerdict {
 // the flow returns it. A threshold that shows as 0 is never complied with.
 ExposureVerdict judgeEirp(double eirp, double threshold);
 
-// The EIRP of an installation as typed: read as the number fields are, and never negative.
-// Empty when the text does not convert or is negative.
-std::optional<double> readEirp(std::string_view text);
+// EIRPs from this on are refused: no installation comes near, and the figure would not fit the
+// verdict line.
+inline constexpr double kEirpLimit = 1e15;
+
+// The EIRP of an installation as typed, in the regional format results are shown in
+// (readRegionalNumber): "50,000" is 50 000 W in English, "50.000" in German, and a threshold
+// copied from a result box reads as itself. Empty when the text does not read that way, is
+// negative, or is kEirpLimit or more.
+std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols);
 
 // A verdict in words, for one exposure group ("General public", "Occupational"):
 // "General public: compliant (21.9 % of the threshold)", or "... further assessment needed",
@@ -46,7 +52,7 @@ struct VerdictLine {
 
 // The site check's two lines, general public then occupational, for the EIRP text as typed and
 // the results of the last successful press: both empty without results or without an EIRP, and
-// "Invalid EIRP value" on the first line for a text that readEirp refuses.
+// "Invalid EIRP value" on the first line for a text that readEirp refuses with `symbols`.
 std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
                                           const std::optional<ThresholdResults>& results,
                                           const RegionalSymbols& symbols);

@@ -206,15 +206,16 @@ void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
 
 void AssessmentReportTest::workedExampleReport_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QStringList>("localised"); // thresholds, candidates, percentages, values
+    // Candidates, thresholds, percentages, a value, the EIRP.
+    QTest::addColumn<QStringList>("localised");
     QTest::newRow("en-US") << QLocale(QLocale::English, QLocale::UnitedStates)
                            << QStringList{"45,804.42 W", "134,401.26 W", "45,804.42 W",
                                           "229,022.1 W", "21.9 %",       "4.4 %",
-                                          "0.1 ratio"};
+                                          "0.1 ratio",   "10,000 W"};
     QTest::newRow("de-DE") << QLocale(QLocale::German, QLocale::Germany)
                            << QStringList{"45.804,42 W", "134.401,26 W", "45.804,42 W",
                                           "229.022,1 W", "21,9 %",       "4,4 %",
-                                          "0,1 ratio"};
+                                          "0,1 ratio",   "10.000 W"};
 }
 
 void AssessmentReportTest::workedExampleReport() {
@@ -283,7 +284,7 @@ void AssessmentReportTest::workedExampleReport() {
                          "Occupational:",
                          localised[3],
                          "EIRP of the installation:",
-                         "10000 W",
+                         localised[7],
                          "General public: compliant (" + localised[4] + " of the threshold)",
                          "Occupational: compliant (" + localised[5] + " of the threshold)",
                          "a site at or above them needs further assessment"});
@@ -441,7 +442,7 @@ void AssessmentReportTest::printsTheSameDocument() {
     QCOMPARE(w->log.messages, QStringList());
     verifyInOrder(pdfText(printed),
                   {"EIRP threshold assessment (ITU-T K.52)", "Mast 12", "45,804.42 W",
-                   "229,022.1 W", "63000 W",
+                   "229,022.1 W", "63,000 W",
                    "General public: further assessment needed (137.6 % of the threshold)",
                    "Occupational: compliant (27.6 % of the threshold)"});
     QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));

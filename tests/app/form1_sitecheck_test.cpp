@@ -34,6 +34,8 @@ private slots:
     void reportButtonsWaitForAResult();
     void eirpTakesOnlyNumberKeys();
     void percentagesInTheRegionalFormat();
+    void eirpReadInTheRegionalFormat_data();
+    void eirpReadInTheRegionalFormat();
     void siteIsFreeTextOfAtMost200Characters();
     void fieldsAndLinesAreAnnounced();
     void tabOrderContinuesAfterTheResults();
@@ -80,7 +82,7 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText_data() {
                        "Occupational: further assessment needed (2,183.2 % of the threshold)"}
         << QList<bool>{false, false};
     QTest::newRow("equal to the shown threshold")
-        << "45804,42" << false
+        << "45,804.42" << false
         << QStringList{"General public: further assessment needed (100.0 % of the threshold)",
                        "Occupational: compliant (20.0 % of the threshold)"}
         << QList<bool>{false, true};
@@ -249,6 +251,57 @@ void Form1SiteCheckTest::percentagesInTheRegionalFormat() {
     QCOMPARE(verdictTexts(),
              QStringList({"General public: further assessment needed (2.183,2 % of the threshold)",
                           "Occupational: further assessment needed (436,7 % of the threshold)"}));
+}
+
+void Form1SiteCheckTest::eirpReadInTheRegionalFormat_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("eirp"); // "@" stands for the general-public result box's text
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("generalPublic");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("en: thousands") << english << "50,000" << false
+                                   << "General public: further assessment needed (109.2 % of "
+                                      "the threshold)";
+    QTest::newRow("de: thousands") << german << "50.000" << false
+                                   << "General public: further assessment needed (109,2 % of "
+                                      "the threshold)";
+    QTest::newRow("en: threshold copied from its box")
+        << english << "@" << true
+        << "General public: further assessment needed (100.0 % of the threshold)";
+    QTest::newRow("de: threshold copied from its box")
+        << german << "@" << true
+        << "General public: further assessment needed (100,0 % of the threshold)";
+    QTest::newRow("en: comma as decimal point")
+        << english << "1,5" << false << "Invalid EIRP value";
+    QTest::newRow("de: point as decimal point") << german << "1.5" << false << "Invalid EIRP value";
+    QTest::newRow("en: group of two") << english << "50,00" << false << "Invalid EIRP value";
+    QTest::newRow("de: decimal comma")
+        << german << "40000,5" << false << "General public: compliant (87,4 % of the threshold)";
+    QTest::newRow("en: 10^15 W") << english << "1000000000000000" << false << "Invalid EIRP value";
+    QTest::newRow("en: 10^15 W written short") << english << "1e15" << true << "Invalid EIRP value";
+}
+
+// Read as the result boxes beside the field write numbers: a figure copied from a box reads as
+// itself, and a group separator never turns 50 000 W into 50 W.
+void Form1SiteCheckTest::eirpReadInTheRegionalFormat() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, eirp);
+    QFETCH(bool, pasted);
+    QFETCH(QString, generalPublic);
+    const DefaultLocale regional(locale);
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    if (eirp == QLatin1String("@")) {
+        eirp = resultTexts(*w)[0];
+    }
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    if (pasted) {
+        pasteInto(field, eirp);
+    } else {
+        typeInto(field, eirp);
+    }
+    QCOMPARE(line(0)->text(), generalPublic);
 }
 
 void Form1SiteCheckTest::siteIsFreeTextOfAtMost200Characters() {

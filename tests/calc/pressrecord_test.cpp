@@ -200,4 +200,33 @@ TEST(PressRecord, ExactValuesReadBackAsTheSameDouble) {
     }
 }
 
+// What an EIRP was read as, shown back in the same format: every digit, grouped like results.
+TEST(PressRecord, ReadNumbersShownGroupedInTheirFormat) {
+    const k52::RegionalSymbols german{",", ".", {3}, "\u2212"};
+    const k52::RegionalSymbols indian{".", ",", {3, 2}, "-"};
+    const struct {
+        double value;
+        const char* english;
+        const char* inGerman;
+        const char* inIndian;
+    } cases[] = {
+        {50000.0, "50,000", "50.000", "50,000"},
+        {45804.42, "45,804.42", "45.804,42", "45,804.42"},
+        {12.345, "12.345", "12,345", "12.345"},
+        {100000.0, "100,000", "100.000", "1,00,000"},
+        {999999999999999.0, "999,999,999,999,999", "999.999.999.999.999", "99,99,99,99,99,99,999"},
+        {123.0, "123", "123", "123"},
+        {1234.5, "1,234.5", "1.234,5", "1,234.5"},
+        {0.0001, "0.0001", "0,0001", "0.0001"},
+        {0.00001, "1e-05", "1e\u221205", "1e-05"},
+        {0.0, "0", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(k52::formatReadNumber(c.value, k52::RegionalSymbols{}), c.english);
+        EXPECT_EQ(k52::formatReadNumber(c.value, german), c.inGerman);
+        EXPECT_EQ(k52::formatReadNumber(c.value, indian), c.inIndian);
+    }
+}
+
 } // namespace

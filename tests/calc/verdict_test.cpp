@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -72,11 +73,20 @@ const SiteCheckCase kSiteChecks[] = {
     {"equalToGeneralPublic", "45804.42", true,
      "General public: further assessment needed (100.0 % of the threshold)", false,
      "Occupational: compliant (20.0 % of the threshold)", true},
-    {"decimalComma", "45804,41", true, "General public: compliant (99.99998 % of the threshold)",
-     true, "Occupational: compliant (20.0 % of the threshold)", true},
     {"justBelowGeneralPublic", "45782", true,
      "General public: compliant (99.96 % of the threshold)", true,
      "Occupational: compliant (20.0 % of the threshold)", true},
+    // English marks, as the result boxes show them: "," groups, "." is the decimal point.
+    {"commaIsNoDecimalPoint", "45804,41", true, "Invalid EIRP value", false, "", false},
+    {"groupedJustBelow", "45,804.41", true,
+     "General public: compliant (99.99998 % of the threshold)", true,
+     "Occupational: compliant (20.0 % of the threshold)", true},
+    {"copiedThreshold", "45,804.42", true,
+     "General public: further assessment needed (100.0 % of the threshold)", false,
+     "Occupational: compliant (20.0 % of the threshold)", true},
+    {"thousandsSeparator", "50,000", true,
+     "General public: further assessment needed (109.2 % of the threshold)", false,
+     "Occupational: compliant (21.9 % of the threshold)", true},
     {"above", "63000", true, "General public: further assessment needed (137.6 % of the threshold)",
      false, "Occupational: compliant (27.6 % of the threshold)", true},
     {"aboveBoth", "1e6", true,
@@ -97,6 +107,61 @@ const SiteCheckCase kSiteChecks[] = {
 };
 
 class SiteCheck : public ::testing::TestWithParam<SiteCheckCase> {};
+
+// The EIRP in the format the thresholds are shown in: the region's decimal separator, its group
+// separator only where a group starts, and below 10^15 W.
+struct EirpReadingCase {
+    const char* name;
+    const char* region; // "en", "de", "en-IN"
+    const char* text;
+    std::optional<double> watts;
+    friend void PrintTo(const EirpReadingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const EirpReadingCase kEirpReadings[] = {
+    {"englishThousands", "en", "50,000", 50000.0},
+    {"germanThousands", "de", "50.000", 50000.0},
+    {"englishCopiedThreshold", "en", "45,804.42", 45804.42},
+    {"germanCopiedThreshold", "de", "45.804,42", 45804.42},
+    {"indianLakh", "en-IN", "1,00,000", 100000.0},
+    {"indianGroupedInThrees", "en-IN", "100,000", std::nullopt},
+    {"englishDecimalComma", "en", "1,5", std::nullopt},
+    {"germanDecimalPoint", "de", "1.5", std::nullopt},
+    {"groupOfTwo", "en", "50,00", std::nullopt},
+    {"groupOfFour", "en", "5,0000", std::nullopt},
+    {"groupInDecimals", "en", "0.000,1", std::nullopt},
+    {"twoPoints", "en", "1.2.3", std::nullopt},
+    {"plainDigits", "de", "40000", 40000.0},
+    {"germanDecimals", "de", "12,5", 12.5},
+    {"justBelowTheLimit", "en", "999,999,999,999,999", 999999999999999.0},
+    {"theLimit", "en", "1e15", std::nullopt},
+    {"theLimitGrouped", "en", "1,000,000,000,000,000", std::nullopt},
+    {"negative", "en", "-5", std::nullopt},
+    {"negativeZero", "en", "-0", 0.0},
+    {"empty", "en", "", std::nullopt},
+    {"nonAsciiDigits", "en", "\u0665\u0660", std::nullopt},
+};
+
+class EirpReading : public ::testing::TestWithParam<EirpReadingCase> {};
+
+TEST_P(EirpReading, ReadsTheRegionalFormat) {
+    const EirpReadingCase& c = GetParam();
+    const std::string region = c.region;
+    k52::RegionalSymbols symbols;
+    if (region == "de") {
+        symbols = {",", ".", {3}, "-"};
+    } else if (region == "en-IN") {
+        symbols.groupSizes = {3, 2};
+    }
+    const std::optional<double> read = k52::readEirp(c.text, symbols);
+    EXPECT_EQ(read, c.watts);
+    if (read) {
+        EXPECT_FALSE(std::signbit(*read));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EirpReading, ::testing::ValuesIn(kEirpReadings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SiteCheck, StatesTheVerdictOfEachGroup) {
     const SiteCheckCase& c = GetParam();
