@@ -30,6 +30,8 @@ struct Picture {
     void (*paint)(QPainter&, QSizeF);
     // The size the drawing is laid out at, scaled to the picture's size; empty: the same.
     QSizeF layout{};
+    // A light rim around the marks, for icons shown on dark panels.
+    bool halo = false;
 };
 
 constexpr std::array pictures{
@@ -38,12 +40,19 @@ constexpr std::array pictures{
     Picture{"pictureBox3@2x.png", 118, 116, k52paint::paintMastLogo, {118, 118}},
     Picture{"pictureBox4.png", 153, 58, k52paint::paintWordmark, {416, 158}},
     Picture{"pictureBox4@2x.png", 306, 116, k52paint::paintWordmark, {416, 158}},
-    Picture{"k52-calculator.png", 256, 256, k52paint::paintMastLogo},
-    // The window's icon, at the sizes task bars and title bars show it.
-    Picture{"appicon-16.png", 16, 16, k52paint::paintMastLogo},
-    Picture{"appicon-32.png", 32, 32, k52paint::paintMastLogo},
-    Picture{"appicon-48.png", 48, 48, k52paint::paintMastLogo},
-    Picture{"appicon-64.png", 64, 64, k52paint::paintMastLogo},
+    // The application icon at the icon theme's sizes, installed for menus and launchers, and
+    // the window's own at the sizes task bars and title bars show it.
+    Picture{"icon-16.png", 16, 16, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-24.png", 24, 24, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-32.png", 32, 32, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-48.png", 48, 48, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-64.png", 64, 64, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-128.png", 128, 128, k52paint::paintMastLogo, {}, true},
+    Picture{"icon-256.png", 256, 256, k52paint::paintMastLogo, {}, true},
+    Picture{"appicon-16.png", 16, 16, k52paint::paintMastLogo, {}, true},
+    Picture{"appicon-32.png", 32, 32, k52paint::paintMastLogo, {}, true},
+    Picture{"appicon-48.png", 48, 48, k52paint::paintMastLogo, {}, true},
+    Picture{"appicon-64.png", 64, 64, k52paint::paintMastLogo, {}, true},
 };
 
 const Picture* findPicture(const QString& fileName) {
@@ -74,6 +83,9 @@ bool render(const Picture& picture, const QString& family, const QString& path) 
         const QSizeF layout = picture.layout.isEmpty() ? size : picture.layout;
         p.scale(size.width() / layout.width(), size.height() / layout.height());
         picture.paint(p, layout);
+    }
+    if (picture.halo) {
+        image = k52paint::withHalo(image);
     }
     // The window's icon is decoded before the first frame: stored, not deflated, it decodes
     // without inflating.

@@ -184,6 +184,39 @@ void paintMastLogo(QPainter& p, QSizeF size) {
     drawPanelAntenna(p, top, s * 0.22);
 }
 
+QImage withHalo(const QImage& drawing) {
+    const QImage alpha = drawing.convertToFormat(QImage::Format_Alpha8);
+    const int radius = std::max(
+        1, static_cast<int>(std::lround(std::min(drawing.width(), drawing.height()) / 32.0)));
+    // Near white, a little translucent, so that the rim reads as a glow rather than a sticker.
+    constexpr int rimAlpha = 235;
+    QImage result(drawing.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDotsPerMeterX(drawing.dotsPerMeterX());
+    result.setDotsPerMeterY(drawing.dotsPerMeterY());
+    for (int y = 0; y < result.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            int cover = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (dx * dx + dy * dy > radius * radius + radius || sx < 0 || sy < 0 ||
+                        sx >= alpha.width() || sy >= alpha.height()) {
+                        continue;
+                    }
+                    cover = std::max<int>(cover, alpha.constScanLine(sy)[sx]);
+                }
+            }
+            const int a = cover * rimAlpha / 255;
+            row[x] = qRgba(a, a, a, a);
+        }
+    }
+    QPainter p(&result);
+    p.drawImage(0, 0, drawing);
+    return result;
+}
+
 void paintWordmark(QPainter& p, QSizeF size) {
     const qreal h = size.height();
     paintMastLogo(p, QSizeF(h, h));

@@ -15,6 +15,11 @@ namespace k52paint {
 void paintMastLogo(QPainter& p, QSizeF size);
 void paintWordmark(QPainter& p, QSizeF size);
 
+// The drawing with a light rim around every mark, about a 32nd of its size wide (one pixel at
+// least): the icon's dark strokes, the tower's legs above all, stay visible on a dark panel, and
+// on a light one the rim melts into the background.
+QImage withHalo(const QImage& drawing);
+
 // Accessibility categories 1 to 4 (category 4 in its circular and its
 // rectangular exclusion-area form).
 void paintAcc1(QPainter& p, QSizeF size);
