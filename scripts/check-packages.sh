@@ -20,6 +20,12 @@ fail() {
     exit 1
 }
 
+# Both builds below take their time stamps from the same moment, even if a commit lands between
+# them.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
 [ "$(dpkg-parsechangelog -S Version)" = "$version" ] ||
     fail "debian/changelog is at $(dpkg-parsechangelog -S Version), CMakeLists.txt at $version"
 ./scripts/package.sh "$dir"
