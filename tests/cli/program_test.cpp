@@ -625,6 +625,45 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
                          "--input-decimal-point \",\" only groups digits in threes\n");
 }
 
+// Ratios at the ends of the exponent range, and just above a printed digit, are never printed
+// below the exact ratio, in the rows and in the site sums: against 2513.27 and 12566.37 W
+// (h = 12), about 2.5e305 and 1.3e306 W (h = 1e152), and 1608.5 and 8042.48 W (h = 10).
+// Expected figures from exact rational arithmetic on the printed thresholds.
+TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
+    const std::string input = "site,frequency_mhz,accessibility,directivity,h,eirp_w\n"
+                              "tiny,150,1,1,12,1e-302\n"
+                              "tiny,150,1,1,1e152,1\n"
+                              "half,150,1,1,10,804.2500000004\n"
+                              "half,150,1,1,10,804.2500000004\n";
+    auto tiny = [](int zeros, const char* digits) {
+        return "0." + std::string(static_cast<std::size_t>(zeros), '0') + digits;
+    };
+    const Outcome o = runProgram("--sites " + shellQuoted(dir_ / "sites.csv"), input);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::istringstream rows(o.out);
+    std::string header;
+    std::string row;
+    std::getline(rows, header);
+    const std::string rowEnds[] = {
+        ",2513.27,12566.37,compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") +
+            ",",
+        ",compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") + ",",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,",
+    };
+    for (const std::string& end : rowEnds) {
+        ASSERT_TRUE(std::getline(rows, row));
+        EXPECT_TRUE(row.ends_with(end)) << row;
+    }
+    EXPECT_EQ(readFile(dir_ / "sites.csv"),
+              "site,transmitters,screened,sum_ratio_general_public,sum_ratio_occupational,"
+              "verdict_general_public,verdict_occupational,error\n"
+              "tiny,2,2," +
+                  tiny(305, "7958") + "," + tiny(305, "1592") +
+                  ",compliant,compliant,\n"
+                  "half,2,2,1.001,0.2001,assess,compliant,\n");
+}
+
 // Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
 TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     const Outcome o =
