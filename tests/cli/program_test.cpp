@@ -512,6 +512,20 @@ TEST_F(OutputFileTest, ClosedStandardDescriptorsStayOutOfTheFiles) {
     EXPECT_TRUE(outFiles().empty());
 }
 
+// An input without line ends stops at the record limit, with the line and the limit named,
+// instead of growing without bound; nothing is left behind.
+TEST_F(OutputFileTest, EndlessRecordStopsAtTheLimit) {
+#if !defined(__SANITIZE_ADDRESS__)
+    prefix_ = "ulimit -v 1000000; "; // far above what the limit needs, far below unbounded
+#endif
+    const Outcome o = runRedirected("-o " + shellQuoted(out_ / "screened.csv"),
+                                    "< /dev/zero 2> " + shellQuoted(dir_ / "stderr"));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "k52-screen: line 1: the record is longer than 64 MiB, the most that is read "
+                     "as one record\n");
+    EXPECT_TRUE(outFiles().empty());
+}
+
 // Running out of memory ends the run with one line and exit status 2, and removes the temporary
 // file; a limit on the address space makes one long record too large to hold.
 TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
