@@ -83,7 +83,10 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     if (options.delimiter) {
         delimiter = *options.delimiter;
     } else if (const std::optional<std::string_view> headerLine = reader.firstLine()) {
-        delimiter = detectDelimiter(*headerLine);
+        // A header cut at the record limit is refused below, whatever its delimiter.
+        if (!reader.recordTooLong()) {
+            delimiter = detectDelimiter(*headerLine);
+        }
     } else {
         report.fatal("cannot read the input: " + reader.failure());
         return kInputUnusable;
