@@ -178,6 +178,11 @@ void ResultsTestCase::cleanup() {
     QVERIFY2(!strayModal, "a modal window was opened");
 }
 
+void WindowTestCase::initTestCase() {
+    QVERIFY(settingsFolder.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+}
+
 void WindowTestCase::init() {
     watch = std::make_unique<ModalWatch>();
     log = std::make_unique<MessageLog>();

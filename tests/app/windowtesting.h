@@ -153,15 +153,19 @@ private:
 };
 
 // The fixture of the test classes that look at the window itself: every test function gets a
-// freshly loaded window, shown, with its messages recorded and any other modal closed.
+// freshly loaded window, shown, with its messages recorded and any other modal closed; the
+// user's settings live in a temporary folder.
 class WindowTestCase : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
 protected:
+    QTemporaryDir settingsFolder;
+
     template <typename T = QWidget> T* control(const QString& name) const {
         return window->findChild<T*>(name);
     }
