@@ -330,13 +330,9 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
 
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
                                   const ReportDetails& details) {
-    RunningLines lines;
-    lines.headerLeft = reportIdentification(details);
-    lines.headerRight = site.site.isEmpty() ? QStringLiteral("Site not given")
-                                            : QStringLiteral("Site: ") + site.site;
-    lines.footerLeft = QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION));
-    lines.footerCentre = QStringLiteral("Pressed ") + isoDateTime(press.pressedAt);
-    return {assessmentDocument(press, site, details), lines};
+    return {assessmentDocument(press, site, details),
+            recordRunningLines(site.site, details,
+                               QStringLiteral("Pressed ") + isoDateTime(press.pressedAt))};
 }
 
 QPageLayout reportPageLayout() {

@@ -118,6 +118,17 @@ QString reportIdentification(const ReportDetails& details) {
     return parts.join(QStringLiteral(", "));
 }
 
+RunningLines recordRunningLines(const QString& site, const ReportDetails& details,
+                                const QString& moment) {
+    RunningLines lines;
+    lines.headerLeft = reportIdentification(details);
+    lines.headerRight =
+        site.isEmpty() ? QStringLiteral("Site not given") : QStringLiteral("Site: ") + site;
+    lines.footerLeft = QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION));
+    lines.footerCentre = moment;
+    return lines;
+}
+
 PdfDocumentInfo reportInfo(const QString& site, const ReportDetails& details) {
     const QString title = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
     QStringList keywords = {QStringLiteral("EIRP threshold"), QStringLiteral("RF exposure"),

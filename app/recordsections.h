@@ -3,6 +3,7 @@
 
 #include "app/pdfinfo.h"
 #include "app/reportdetails.h"
+#include "app/reportpages.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
@@ -28,6 +29,12 @@ QString signOffSection(const ReportDetails& details);
 // The report number and revision as a page's running header names them: "Report RF-17,
 // revision B"; empty when neither is given.
 QString reportIdentification(const ReportDetails& details);
+
+// What every page of a report carries: in the header the report number and revision and the
+// site ("Site not given" without one), in the footer the program and its version, `moment` and
+// the page number.
+RunningLines recordRunningLines(const QString& site, const ReportDetails& details,
+                                const QString& moment);
 
 // What the report's PDF says about itself: the title with the site, the assessor as its author,
 // a subject, keywords with the site and the report number, the program and its version.
