@@ -131,7 +131,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     const QFont text = designFont(kResultPagePoints);
 
     groupBox3 = new QGroupBox(QStringLiteral("Site check"), page);
-    place(groupBox3, QStringLiteral("groupBox3"), QRect(46, 292, 680, 226));
+    place(groupBox3, QStringLiteral("groupBox3"), QRect(8, 292, 764, 226));
     groupBox3->setStyle(designStyle_);
     setFontWhenShown(groupBox3, text);
     QGroupBox* box = groupBox3;
@@ -139,7 +139,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     site_label = label(QStringLiteral("Site:"), box);
     placeAutoSize(site_label, QStringLiteral("site_label"), QPoint(20, 37));
     site_txt = new QLineEdit(box);
-    place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 440, 24));
+    place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 524, 24));
     site_txt->setMaxLength(kSiteMaxLength);
     site_label->setBuddy(site_txt);
 
@@ -153,16 +153,16 @@ void Form1::buildSiteCheck(QWidget* page) {
     label25->setAccessibleDescription(QStringLiteral("Unit of the EIRP of the installation"));
 
     public_verdict = new VerdictLabel(QStringLiteral("General public: no verdict"), box);
-    place(public_verdict, QStringLiteral("public_verdict"), QRect(20, 104, 640, 24));
+    place(public_verdict, QStringLiteral("public_verdict"), QRect(12, 104, 740, 24));
     occupational_verdict = new VerdictLabel(QStringLiteral("Occupational: no verdict"), box);
-    place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(20, 132, 640, 24));
+    place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(12, 132, 740, 24));
 
     button4 = new QPushButton(QStringLiteral("Report details\u2026"), box);
-    place(button4, QStringLiteral("button4"), QRect(147, 176, 121, 30));
+    place(button4, QStringLiteral("button4"), QRect(189, 176, 121, 30));
     button2 = new QPushButton(QStringLiteral("Save report\u2026"), box);
-    place(button2, QStringLiteral("button2"), QRect(280, 176, 121, 30));
+    place(button2, QStringLiteral("button2"), QRect(322, 176, 121, 30));
     button3 = new QPushButton(QStringLiteral("Print\u2026"), box);
-    place(button3, QStringLiteral("button3"), QRect(413, 176, 121, 30));
+    place(button3, QStringLiteral("button3"), QRect(455, 176, 121, 30));
     for (QPushButton* button : {button4, button2, button3}) {
         // Enter presses the focused button, as it does "Show results".
         button->setAutoDefault(true);

@@ -2,6 +2,7 @@
 #include "calc/verdict.h"
 
 #include "calc/groupednumber.h"
+#include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 
@@ -48,13 +49,15 @@ std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
                         const RegionalSymbols& symbols) {
     std::string text(group);
     text += verdict.compliant ? ": compliant" : ": further assessment needed";
-    if (verdict.ratio) {
-        const std::optional<std::string> percent =
-            percentFigure(verdict.eirp, verdict.shown, verdict.compliant, symbols);
-        text += percent ? " (" + *percent + " % of the threshold)"
-                        : std::string(" (more than 100 times the threshold)");
+    // What was read, so that a misreading shows on the line that rests on it.
+    text += " (" + formatReadNumber(verdict.eirp, symbols) + " W ";
+    if (!verdict.ratio) {
+        return text + "against a threshold shown as 0 W)";
     }
-    return text;
+    const std::optional<std::string> percent =
+        percentFigure(verdict.eirp, verdict.shown, verdict.compliant, symbols);
+    return text + (percent ? "is " + *percent + " % of the threshold)"
+                           : std::string("is more than 100 times the threshold)"));
 }
 
 std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,

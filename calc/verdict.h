@@ -37,11 +37,12 @@ inline constexpr double kEirpLimit = 1e15;
 // negative, or is kEirpLimit or more.
 std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols);
 
-// A verdict in words, for one exposure group ("General public", "Occupational"):
-// "General public: compliant (21.9 % of the threshold)", or "... further assessment needed",
-// with the ratio as percentFigure shows it in the regional format (rounded up, below 100 % only
-// when compliant), "(more than 100 times the threshold)" above 100 times, and without either
-// when the verdict has no ratio.
+// A verdict in words, for one exposure group ("General public", "Occupational"), with the EIRP
+// as read (formatReadNumber) and the ratio as percentFigure shows it, both in the regional
+// format: "General public: compliant (10,000 W is 21.9 % of the threshold)", or "... further
+// assessment needed (50,000 W is 109.2 % of the threshold)"; the ratio rounded up, below 100 %
+// only when compliant; "(5,000,000 W is more than 100 times the threshold)" above 100 times,
+// and "(10 W against a threshold shown as 0 W)" when the verdict has no ratio.
 std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
                         const RegionalSymbols& symbols);
 

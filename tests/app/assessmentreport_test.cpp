@@ -285,8 +285,10 @@ void AssessmentReportTest::workedExampleReport() {
                          localised[3],
                          "EIRP of the installation:",
                          localised[7],
-                         "General public: compliant (" + localised[4] + " of the threshold)",
-                         "Occupational: compliant (" + localised[5] + " of the threshold)",
+                         "General public: compliant (" + localised[7] + " is " + localised[4] +
+                             " of the threshold)",
+                         "Occupational: compliant (" + localised[7] + " is " + localised[5] +
+                             " of the threshold)",
                          "a site at or above them needs further assessment"});
     QVERIFY(text.contains(QRegularExpression(
         QStringLiteral("press: 20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d "))));
@@ -443,8 +445,9 @@ void AssessmentReportTest::printsTheSameDocument() {
     verifyInOrder(pdfText(printed),
                   {"EIRP threshold assessment (ITU-T K.52)", "Mast 12", "45,804.42 W",
                    "229,022.1 W", "63,000 W",
-                   "General public: further assessment needed (137.6 % of the threshold)",
-                   "Occupational: compliant (27.6 % of the threshold)"});
+                   "General public: further assessment needed (63,000 W is 137.6 % of the "
+                   "threshold)",
+                   "Occupational: compliant (63,000 W is 27.6 % of the threshold)"});
     QVERIFY(pdfInfo(printed).contains(QStringLiteral("(A4)")));
 }
 

@@ -62,29 +62,32 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText_data() {
     QTest::addColumn<QList<bool>>("compliant");
     QTest::newRow("below both")
         << "10000" << false
-        << QStringList{"General public: compliant (21.9 % of the threshold)",
-                       "Occupational: compliant (4.4 % of the threshold)"}
+        << QStringList{"General public: compliant (10,000 W is 21.9 % of the threshold)",
+                       "Occupational: compliant (10,000 W is 4.4 % of the threshold)"}
         << QList<bool>{true, true};
     QTest::newRow("above general public")
         << "63000" << false
-        << QStringList{"General public: further assessment needed (137.6 % of the threshold)",
-                       "Occupational: compliant (27.6 % of the threshold)"}
+        << QStringList{"General public: further assessment needed (63,000 W is 137.6 % of the "
+                       "threshold)",
+                       "Occupational: compliant (63,000 W is 27.6 % of the threshold)"}
         << QList<bool>{false, true};
     QTest::newRow("just below the shown threshold")
         << "45782" << false
-        << QStringList{"General public: compliant (99.96 % of the threshold)",
-                       "Occupational: compliant (20.0 % of the threshold)"}
+        << QStringList{"General public: compliant (45,782 W is 99.96 % of the threshold)",
+                       "Occupational: compliant (45,782 W is 20.0 % of the threshold)"}
         << QList<bool>{true, true};
     QTest::newRow("more than 100 times")
         << "5000000" << false
-        << QStringList{"General public: further assessment needed (more than 100 times the "
-                       "threshold)",
-                       "Occupational: further assessment needed (2,183.2 % of the threshold)"}
+        << QStringList{"General public: further assessment needed (5,000,000 W is more than 100 "
+                       "times the threshold)",
+                       "Occupational: further assessment needed (5,000,000 W is 2,183.2 % of the "
+                       "threshold)"}
         << QList<bool>{false, false};
     QTest::newRow("equal to the shown threshold")
         << "45,804.42" << false
-        << QStringList{"General public: further assessment needed (100.0 % of the threshold)",
-                       "Occupational: compliant (20.0 % of the threshold)"}
+        << QStringList{"General public: further assessment needed (45,804.42 W is 100.0 % of the "
+                       "threshold)",
+                       "Occupational: compliant (45,804.42 W is 20.0 % of the threshold)"}
         << QList<bool>{false, true};
     QTest::newRow("empty") << "" << false << QStringList{"", ""} << QList<bool>{false, false};
     QTest::newRow("unreadable") << "1.2.3" << false << QStringList{"Invalid EIRP value", ""}
@@ -127,16 +130,19 @@ void Form1SiteCheckTest::verdictsFollowEveryPress() {
 
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    QCOMPARE(verdictTexts(), QStringList({"General public: compliant (43.7 % of the threshold)",
-                                          "Occupational: compliant (8.8 % of the threshold)"}));
+    QCOMPARE(verdictTexts(),
+             QStringList({"General public: compliant (20,000 W is 43.7 % of the threshold)",
+                          "Occupational: compliant (20,000 W is 8.8 % of the threshold)"}));
 
     // h = 12: candidate1 = FA x 10^2 = 14,137.17, the new general-public threshold.
     typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("12"));
     pressShowResults(*w);
     QCOMPARE(resultTexts(*w), QStringList({"14,137.17", "70,685.83"}));
-    QCOMPARE(verdictTexts(),
-             QStringList({"General public: further assessment needed (141.5 % of the threshold)",
-                          "Occupational: compliant (28.3 % of the threshold)"}));
+    QCOMPARE(
+        verdictTexts(),
+        QStringList(
+            {"General public: further assessment needed (20,000 W is 141.5 % of the threshold)",
+             "Occupational: compliant (20,000 W is 28.3 % of the threshold)"}));
 
     // A press that ends in a message keeps the results, but they no longer belong to the inputs.
     typeInto(w->control<QLineEdit>(QStringLiteral("d_txt")), QString());
@@ -248,9 +254,12 @@ void Form1SiteCheckTest::percentagesInTheRegionalFormat() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("1000000"));
-    QCOMPARE(verdictTexts(),
-             QStringList({"General public: further assessment needed (2.183,2 % of the threshold)",
-                          "Occupational: further assessment needed (436,7 % of the threshold)"}));
+    QCOMPARE(
+        verdictTexts(),
+        QStringList(
+            {"General public: further assessment needed (1.000.000 W is 2.183,2 % of the "
+             "threshold)",
+             "Occupational: further assessment needed (1.000.000 W is 436,7 % of the threshold)"}));
 }
 
 void Form1SiteCheckTest::eirpReadInTheRegionalFormat_data() {
@@ -261,23 +270,24 @@ void Form1SiteCheckTest::eirpReadInTheRegionalFormat_data() {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
     QTest::newRow("en: thousands") << english << "50,000" << false
-                                   << "General public: further assessment needed (109.2 % of "
-                                      "the threshold)";
+                                   << "General public: further assessment needed (50,000 W is "
+                                      "109.2 % of the threshold)";
     QTest::newRow("de: thousands") << german << "50.000" << false
-                                   << "General public: further assessment needed (109,2 % of "
-                                      "the threshold)";
+                                   << "General public: further assessment needed (50.000 W is "
+                                      "109,2 % of the threshold)";
     QTest::newRow("en: threshold copied from its box")
         << english << "@" << true
-        << "General public: further assessment needed (100.0 % of the threshold)";
+        << "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)";
     QTest::newRow("de: threshold copied from its box")
         << german << "@" << true
-        << "General public: further assessment needed (100,0 % of the threshold)";
+        << "General public: further assessment needed (45.804,42 W is 100,0 % of the threshold)";
     QTest::newRow("en: comma as decimal point")
         << english << "1,5" << false << "Invalid EIRP value";
     QTest::newRow("de: point as decimal point") << german << "1.5" << false << "Invalid EIRP value";
     QTest::newRow("en: group of two") << english << "50,00" << false << "Invalid EIRP value";
     QTest::newRow("de: decimal comma")
-        << german << "40000,5" << false << "General public: compliant (87,4 % of the threshold)";
+        << german << "40000,5" << false
+        << "General public: compliant (40.000,5 W is 87,4 % of the threshold)";
     QTest::newRow("en: 10^15 W") << english << "1000000000000000" << false << "Invalid EIRP value";
     QTest::newRow("en: 10^15 W written short") << english << "1e15" << true << "Invalid EIRP value";
 }
@@ -371,9 +381,16 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
 
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("99999999999"));
+    // The longest EIRP there is, just below 10^15 W, and the line of changed inputs.
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")),
+             QStringLiteral("999,999,999,999,999"));
     QVERIFY(line(1)->text().startsWith(QStringLiteral("Occupational: further assessment needed")));
-    QVERIFY2(line(0)->toolTip().isEmpty(), "the line was cut short");
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(line(i)->toolTip().isEmpty(), qPrintable("cut short: " + line(i)->text()));
+    }
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("12"));
+    QCOMPARE(line(0)->text(), kInputsChanged);
+    QVERIFY2(line(0)->toolTip().isEmpty(), "the line of changed inputs was cut short");
 
     const QRect inside = group->contentsRect();
     const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

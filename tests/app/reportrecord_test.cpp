@@ -435,11 +435,13 @@ void ReportRecordTest::verdictsCarryTheirMarks() {
     QCOMPARE(k52::saveReportPdf(report, path), QString());
     const QString text = pdfText(path);
     QVERIFY2(text.contains(QStringLiteral(
-                 "\u26A0 General public: further assessment needed (218.4 % of the threshold)")),
+                 "\u26A0 General public: further assessment needed (100,000 W is 218.4 % of the "
+                 "threshold)")),
              qPrintable(text.mid(text.indexOf(QStringLiteral("Site check")), 300)));
-    QVERIFY2(text.contains(QStringLiteral("\u2713 Occupational: compliant (43.7 % of the "
-                                          "threshold)")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("\u2713 Occupational: compliant (100,000 W is 43.7 % of the "
+                                     "threshold)")),
+        qPrintable(text));
 }
 
 void ReportRecordTest::everyPageIdentified_data() {

@@ -68,38 +68,43 @@ struct SiteCheckCase {
 const SiteCheckCase kSiteChecks[] = {
     {"noResultsYet", "10000", false, "", false, "", false},
     {"emptyEirp", "", true, "", false, "", false},
-    {"below", "10000", true, "General public: compliant (21.9 % of the threshold)", true,
-     "Occupational: compliant (4.4 % of the threshold)", true},
+    {"below", "10000", true, "General public: compliant (10,000 W is 21.9 % of the threshold)",
+     true, "Occupational: compliant (10,000 W is 4.4 % of the threshold)", true},
     {"equalToGeneralPublic", "45804.42", true,
-     "General public: further assessment needed (100.0 % of the threshold)", false,
-     "Occupational: compliant (20.0 % of the threshold)", true},
+     "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)", false,
+     "Occupational: compliant (45,804.42 W is 20.0 % of the threshold)", true},
     {"justBelowGeneralPublic", "45782", true,
-     "General public: compliant (99.96 % of the threshold)", true,
-     "Occupational: compliant (20.0 % of the threshold)", true},
+     "General public: compliant (45,782 W is 99.96 % of the threshold)", true,
+     "Occupational: compliant (45,782 W is 20.0 % of the threshold)", true},
     // English marks, as the result boxes show them: "," groups, "." is the decimal point.
     {"commaIsNoDecimalPoint", "45804,41", true, "Invalid EIRP value", false, "", false},
     {"groupedJustBelow", "45,804.41", true,
-     "General public: compliant (99.99998 % of the threshold)", true,
-     "Occupational: compliant (20.0 % of the threshold)", true},
+     "General public: compliant (45,804.41 W is 99.99998 % of the threshold)", true,
+     "Occupational: compliant (45,804.41 W is 20.0 % of the threshold)", true},
     {"copiedThreshold", "45,804.42", true,
-     "General public: further assessment needed (100.0 % of the threshold)", false,
-     "Occupational: compliant (20.0 % of the threshold)", true},
+     "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)", false,
+     "Occupational: compliant (45,804.42 W is 20.0 % of the threshold)", true},
     {"thousandsSeparator", "50,000", true,
-     "General public: further assessment needed (109.2 % of the threshold)", false,
-     "Occupational: compliant (21.9 % of the threshold)", true},
-    {"above", "63000", true, "General public: further assessment needed (137.6 % of the threshold)",
-     false, "Occupational: compliant (27.6 % of the threshold)", true},
+     "General public: further assessment needed (50,000 W is 109.2 % of the threshold)", false,
+     "Occupational: compliant (50,000 W is 21.9 % of the threshold)", true},
+    {"above", "63000", true,
+     "General public: further assessment needed (63,000 W is 137.6 % of the threshold)", false,
+     "Occupational: compliant (63,000 W is 27.6 % of the threshold)", true},
     {"aboveBoth", "1e6", true,
-     "General public: further assessment needed (2,183.2 % of the threshold)", false,
-     "Occupational: further assessment needed (436.7 % of the threshold)", false},
+     "General public: further assessment needed (1,000,000 W is 2,183.2 % of the threshold)", false,
+     "Occupational: further assessment needed (1,000,000 W is 436.7 % of the threshold)", false},
     {"moreThanAHundredTimes", "1e7", true,
-     "General public: further assessment needed (more than 100 times the threshold)", false,
-     "Occupational: further assessment needed (4,366.4 % of the threshold)", false},
+     "General public: further assessment needed (10,000,000 W is more than 100 times the "
+     "threshold)",
+     false, "Occupational: further assessment needed (10,000,000 W is 4,366.4 % of the threshold)",
+     false},
     {"exactlyAHundredTimes", "22902210", true,
-     "General public: further assessment needed (more than 100 times the threshold)", false,
-     "Occupational: further assessment needed (10,000.0 % of the threshold)", false},
-    {"zeroEirp", "0", true, "General public: compliant (0.0 % of the threshold)", true,
-     "Occupational: compliant (0.0 % of the threshold)", true},
+     "General public: further assessment needed (22,902,210 W is more than 100 times the "
+     "threshold)",
+     false, "Occupational: further assessment needed (22,902,210 W is 10,000.0 % of the threshold)",
+     false},
+    {"zeroEirp", "0", true, "General public: compliant (0 W is 0.0 % of the threshold)", true,
+     "Occupational: compliant (0 W is 0.0 % of the threshold)", true},
     {"unreadable", "1.2.3", true, "Invalid EIRP value", false, "", false},
     {"onlyWhiteSpace", " ", true, "Invalid EIRP value", false, "", false},
     {"negative", "-5", true, "Invalid EIRP value", false, "", false},
@@ -180,8 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteCheck, ::testing::ValuesIn(kSiteChecks),
 TEST(SiteCheckLines, ZeroThresholdGivesTheVerdictWithoutPercentage) {
     const auto lines =
         k52::siteCheckLines("0", k52::ThresholdResults{0.0, 0.0}, k52::RegionalSymbols{});
-    EXPECT_EQ(lines[0].text, "General public: further assessment needed");
-    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed");
+    EXPECT_EQ(lines[0].text,
+              "General public: further assessment needed (0 W against a threshold shown as 0 W)");
+    EXPECT_EQ(lines[1].text,
+              "Occupational: further assessment needed (0 W against a threshold shown as 0 W)");
     EXPECT_FALSE(lines[0].compliant);
 }
 
@@ -189,9 +196,11 @@ TEST(SiteCheckLines, PercentageInTheRegionalFormat) {
     const k52::RegionalSymbols german{",", ".", {3}, "-"};
     const auto lines =
         k52::siteCheckLines("1000000", k52::ThresholdResults{45804.42, 229022.1}, german);
-    EXPECT_EQ(lines[0].text,
-              "General public: further assessment needed (2.183,2 % of the threshold)");
-    EXPECT_EQ(lines[1].text, "Occupational: further assessment needed (436,7 % of the threshold)");
+    EXPECT_EQ(
+        lines[0].text,
+        "General public: further assessment needed (1.000.000 W is 2.183,2 % of the threshold)");
+    EXPECT_EQ(lines[1].text,
+              "Occupational: further assessment needed (1.000.000 W is 436,7 % of the threshold)");
 }
 
 // Against the threshold as shown: 12,345,678,901,234.56 shows as 12,345,678,901,234.6.
