@@ -114,9 +114,9 @@ void roundToDecimals(DecimalDigits& number, int decimals) {
     }
 }
 
-// Both formats: the digits rounded to 15 significant digits, then to `decimals` places (halves
-// away from zero); trailing zeros of the fraction are dropped unless `fixed`.
-std::string formatDecimal(double value, const RegionalSymbols& symbols, int decimals, bool fixed) {
+// The digits rounded to 15 significant digits, then to `decimals` places (halves away from
+// zero), without trailing zeros in the fraction.
+std::string formatDecimal(double value, const RegionalSymbols& symbols, int decimals) {
     if (std::isnan(value)) {
         return symbols.notANumber;
     }
@@ -150,9 +150,6 @@ std::string formatDecimal(double value, const RegionalSymbols& symbols, int deci
         out = symbols.minusSign;
     }
     out += groupIntegerDigits(integerPart, symbols);
-    if (fixed) {
-        fraction.resize(static_cast<std::size_t>(decimals), '0');
-    }
     if (!fraction.empty()) {
         out += symbols.decimalSeparator;
         out += fraction;
@@ -243,15 +240,11 @@ std::string formatThreshold(double value, const RegionalSymbols& symbols) {
     if (const std::optional<std::uint64_t> cents = wholeCents(std::fabs(value))) {
         return formatCents(*cents, std::signbit(value), symbols);
     }
-    return formatDecimal(value, symbols, 2, false);
+    return formatDecimal(value, symbols, 2);
 }
 
 std::string formatThresholdDigitByDigit(double value, const RegionalSymbols& symbols) {
-    return formatDecimal(value, symbols, 2, false);
-}
-
-std::string formatOneDecimal(double value, const RegionalSymbols& symbols) {
-    return formatDecimal(value, symbols, 1, true);
+    return formatDecimal(value, symbols, 2);
 }
 
 } // namespace k52

@@ -38,7 +38,4 @@ std::string formatThresholdDigitByDigit(double value, const RegionalSymbols& sym
 // Integer digits with the regional group separator at the region's group positions.
 std::string groupIntegerDigits(std::string_view digits, const RegionalSymbols& symbols);
 
-// Formats with the pattern "#,0.0": as formatThreshold, but always with exactly one decimal.
-std::string formatOneDecimal(double value, const RegionalSymbols& symbols);
-
 } // namespace k52

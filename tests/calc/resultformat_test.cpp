@@ -168,30 +168,3 @@ TEST(ResultFormat, LeavesNonFiniteValuesUnrounded) {
     EXPECT_EQ(k52::roundToCents(std::numeric_limits<double>::infinity()),
               std::numeric_limits<double>::infinity());
 }
-
-// Percentages keep their one decimal, zero included, and group like the results.
-TEST(ResultFormat, OneDecimalKeepsItsDecimal) {
-    const struct {
-        double value;
-        const char* enUs;
-        const char* deDe;
-        const char* hiIn;
-    } cases[] = {
-        {0.0, "0.0", "0,0", "0.0"},
-        {21.833, "21.8", "21,8", "21.8"},
-        {100.0, "100.0", "100,0", "100.0"},
-        {99.96, "100.0", "100,0", "100.0"},
-        {0.04, "0.0", "0,0", "0.0"},
-        {0.05, "0.1", "0,1", "0.1"},
-        {137.5405, "137.5", "137,5", "137.5"},
-        {1234567.25, "1,234,567.3", "1.234.567,3", "12,34,567.3"},
-        {-0.01, "0.0", "0,0", "0.0"},
-        {-12.34, "-12.3", "-12,3", "-12.3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(k52::formatOneDecimal(c.value, kEnUs), c.enUs);
-        EXPECT_EQ(k52::formatOneDecimal(c.value, kDeDe), c.deDe);
-        EXPECT_EQ(k52::formatOneDecimal(c.value, kHiIn), c.hiIn);
-    }
-}
