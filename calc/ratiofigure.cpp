@@ -172,8 +172,7 @@ std::optional<std::string> percentFigure(double numerator, double denominator, b
     const std::uint64_t units = figure.k * powerOfTen(figure.scale + 2 + decimals);
     const std::uint64_t unit = powerOfTen(decimals);
     const std::string fraction = std::to_string(units % unit);
-    // The integer part is at most 10 000: formatThreshold groups it exactly.
-    return formatThreshold(static_cast<double>(units / unit), symbols) + symbols.decimalSeparator +
+    return groupIntegerDigits(std::to_string(units / unit), symbols) + symbols.decimalSeparator +
            std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
 }
 
