@@ -16,10 +16,10 @@ enum class Sign { any, notNegative };
 
 class Press {
 public:
-    Press(const FieldStates& fields, PressDetails* details) : fields_(fields), details_(details) {}
+    Press(const FieldViews& fields, PressDetails* details) : fields_(fields), details_(details) {}
 
-    const FieldState& operator[](Field f) const { return fields_[static_cast<std::size_t>(f)]; }
-    static bool empty(const FieldState& s) { return s.text.empty(); }
+    const FieldView& operator[](Field f) const { return fields_[static_cast<std::size_t>(f)]; }
+    static bool empty(const FieldView& s) { return s.text.empty(); }
 
     void report(std::string_view text, std::optional<Field> field = std::nullopt) {
         outcome.messages.push_back(Message{std::string(text), field});
@@ -45,7 +45,7 @@ public:
     // The common rule: a non-empty enabled field is read, an empty enabled one is reported.
     std::optional<double> readEnabled(Field f, std::string_view missingMessage,
                                       std::string_view invalidMessage, Sign sign) {
-        const FieldState& state = (*this)[f];
+        const FieldView& state = (*this)[f];
         if (!empty(state) && state.enabled) {
             return read(f, invalidMessage, sign);
         }
@@ -58,7 +58,7 @@ public:
     PressOutcome outcome;
 
 private:
-    const FieldStates& fields_;
+    const FieldViews& fields_;
     PressDetails* details_;
 };
 
@@ -66,10 +66,19 @@ private:
 
 PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                            PressDetails* details) {
+    FieldViews views;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        views[i] = {fields[i].text, fields[i].enabled};
+    }
+    return evaluatePress(selection, views, details);
+}
+
+PressOutcome evaluatePress(const choice& selection, const FieldViews& fields,
+                           PressDetails* details) {
     Press press(fields, details);
     ThresholdInputs in;
 
-    const FieldState& freq = press[Field::freq];
+    const FieldView& freq = press[Field::freq];
     if (selection.frequencyRange == 2 && !Press::empty(freq)) {
         // The middle range's formulas scale with f and hold only inside the range: 3 500 MHz
         // under it would overstate the threshold of the range it belongs to.
@@ -85,7 +94,7 @@ PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
     in.a = press.readEnabled(Field::a_txt, "Insert a value", "Invalid a value", Sign::notNegative)
                .value_or(0.0);
 
-    const FieldState& asl = press[Field::Asl_txt];
+    const FieldView& asl = press[Field::Asl_txt];
     if (asl.enabled) {
         if (Press::empty(asl)) {
             press.report("Insert maximum side-lobe amplitude value", Field::Asl_txt);
@@ -101,7 +110,7 @@ PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                .value_or(0.0);
 
     // h is read whenever it holds text, enabled or not.
-    const FieldState& h = press[Field::h_txt];
+    const FieldView& h = press[Field::h_txt];
     if (!Press::empty(h)) {
         in.h = press.read(Field::h_txt, "Invalid h value", Sign::notNegative).value_or(0.0);
     } else if (h.enabled) {

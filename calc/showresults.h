@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -18,6 +19,14 @@ struct FieldState {
     bool enabled = true;
 };
 using FieldStates = std::array<FieldState, kFieldCount>;
+
+// A field as the flow reads it, its text held elsewhere: the batch program hands over its cells
+// where they lie in the read buffer instead of copying each row's texts.
+struct FieldView {
+    std::string_view text;
+    bool enabled = true;
+};
+using FieldViews = std::array<FieldView, kFieldCount>;
 
 struct Message {
     std::string text;
@@ -51,6 +60,8 @@ bool candidate2SetsThreshold(const ThresholdCandidates& candidates);
 
 // Fills `details` when given; the batch program, which needs none, is spared the work.
 PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
+                           PressDetails* details = nullptr);
+PressOutcome evaluatePress(const choice& selection, const FieldViews& fields,
                            PressDetails* details = nullptr);
 
 // The two things the flow needs of a window.
