@@ -163,21 +163,31 @@ void RowScreener::setInputMarks(std::optional<char> declared, std::optional<char
     usualMark_ = usual;
 }
 
-bool RowScreener::readNumberCell(std::string_view cell, std::string_view column, std::string& text,
-                                 std::optional<double>& value, std::string& error) const {
-    text.assign(cell);
+bool RowScreener::readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
+                                 std::string_view& text, std::optional<double>& value,
+                                 std::string& error) const {
+    text = cell;
     value = readFieldValue(cell);
-    if (cell.find_first_of(".,") == std::string_view::npos) {
+    const std::size_t mark = cell.find_first_of(".,");
+    if (mark == std::string_view::npos) {
         return true; // no mark to weigh
+    }
+    // The file's usual mark, once and without the other, reads as the core reads it: the most
+    // common cell, spared the reading by the marks.
+    if (!declaredMark_ && cell[mark] == usualMark_ &&
+        cell.find_first_of(".,", mark + 1) == std::string_view::npos) {
+        return true;
     }
     const FileNumber number = readFileNumber(cell, declaredMark_, usualMark_);
     switch (number.kind) {
     case FileNumber::Kind::value:
         if (!value || *value != number.value) {
             value = number.value;
-            std::array<char, 32> plain{};
-            const auto written = std::to_chars(plain.data(), plain.data() + plain.size(), *value);
-            text.assign(plain.data(), written.ptr);
+            std::array<char, 32> digits{};
+            const auto written =
+                std::to_chars(digits.data(), digits.data() + digits.size(), *value);
+            plain.assign(digits.data(), written.ptr);
+            text = plain;
         }
         return true;
     case FileNumber::Kind::ambiguous:
@@ -208,13 +218,13 @@ FieldSet RowScreener::enableOnly(const FieldSet& used, std::span<const std::stri
     FieldSet refused;
     std::optional<double> value;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        FieldState& state = fields_[i];
+        FieldView& state = fields_[i];
         if (used[i]) {
             const Column column = columnOf(static_cast<Field>(i));
-            refused[i] =
-                !readNumberCell(cell(row, column), nameOf(column), state.text, value, error);
+            refused[i] = !readNumberCell(cell(row, column), nameOf(column), plainTexts_[i],
+                                         state.text, value, error);
         } else {
-            state.text.clear();
+            state.text = {};
         }
         state.enabled = used[i];
     }
@@ -233,11 +243,13 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     }
 
     choice selection;
+    std::string_view numberView; // frequency and EIRP are judged on their values only
     const std::string_view frequency = cell(row, Column::frequency_mhz);
     std::optional<double> mhz;
     if (frequency.empty()) {
         addProblem(result.error, "frequency_mhz", "Insert frequency value");
-    } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, mhz, result.error)) {
+    } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, numberView, mhz,
+                               result.error)) {
         // refused for its marks
     } else if (!mhz) {
         addProblem(result.error, "frequency_mhz", "Invalid frequency value");
@@ -287,7 +299,7 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
 
     std::optional<double> eirp;
     if (const std::string_view eirpText = cell(row, Column::eirp_w); !eirpText.empty()) {
-        if (!readNumberCell(eirpText, "eirp_w", numberText_, eirp, result.error)) {
+        if (!readNumberCell(eirpText, "eirp_w", numberText_, numberView, eirp, result.error)) {
             eirp.reset();
         } else if (!eirp) {
             addProblem(result.error, "eirp_w", "Invalid EIRP value");

@@ -138,23 +138,26 @@ private:
     // added to `error`).
     FieldSet enableOnly(const FieldSet& used, std::span<const std::string_view> row,
                         std::string& error);
-    // Reads a number cell by the file's marks into `text`, what the core is to read: the cell
+    // Reads a number cell by the file's marks; `text` is what the core is to read: the cell
     // itself where the core reads it as the same number (or refuses it, as it will say), else the
-    // number in plain form; `value` is the number, if any. False, with the problem added to
-    // `error`, when the marks leave it ambiguous or do not fit it.
-    bool readNumberCell(std::string_view cell, std::string_view column, std::string& text,
-                        std::optional<double>& value, std::string& error) const;
+    // number in plain form, written into `plain`; `value` is the number, if any. False, with the
+    // problem added to `error`, when the marks leave it ambiguous or do not fit it.
+    bool readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
+                        std::string_view& text, std::optional<double>& value,
+                        std::string& error) const;
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
     std::size_t columnCount_ = 0;
     std::vector<std::string> names_;
-    FieldStates fields_;
+    // The fields as the core reads them: views of the row's cells, or of plainTexts_.
+    FieldViews fields_;
+    std::array<std::string, kFieldCount> plainTexts_; // numbers rewritten in plain form
     char decimalSeparator_ = '.';
     RegionalSymbols symbols_{".", "", {}, "-"};
     std::optional<char> declaredMark_;
     std::optional<char> usualMark_ = '.';
-    std::string numberText_; // frequency and EIRP as the core would read them
+    std::string numberText_; // frequency and EIRP in plain form, when rewritten
 };
 
 } // namespace k52::screen
