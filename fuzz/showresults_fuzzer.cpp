@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view eirp = line(3 + k52::kFieldCount);
     const auto verdicts = k52::siteCheckLines(eirp, outcome.results, symbols);
     const bool silent = !outcome.results || eirp.empty();
-    const std::optional<double> eirpValue = k52::readFieldValue(eirp);
-    const bool invalid = !silent && !(eirpValue && *eirpValue >= 0.0);
+    // The EIRP is read in the regional format the results are shown in.
+    const bool invalid = !silent && !k52::readEirp(eirp, symbols);
     if (silent && !(verdicts[0].text.empty() && verdicts[1].text.empty())) {
         std::abort();
     }
