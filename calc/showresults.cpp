@@ -29,7 +29,8 @@ public:
     // lengths cannot be negative: such a value, which can only be pasted, would give a
     // plausible-looking threshold for a geometry that does not exist.
     std::optional<double> read(Field f, std::string_view invalidMessage, Sign sign) {
-        auto value = readFieldValue((*this)[f].text);
+        const FieldView& field = (*this)[f];
+        auto value = field.number ? *field.number : readFieldValue(field.text);
         if (value && sign == Sign::notNegative && *value < 0.0) {
             value.reset();
         }
@@ -68,7 +69,7 @@ PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                            PressDetails* details) {
     FieldViews views;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        views[i] = {fields[i].text, fields[i].enabled};
+        views[i] = {fields[i].text, fields[i].enabled, std::nullopt};
     }
     return evaluatePress(selection, views, details);
 }

@@ -25,6 +25,10 @@ using FieldStates = std::array<FieldState, kFieldCount>;
 struct FieldView {
     std::string_view text;
     bool enabled = true;
+    // The text's number as readFieldValue reads it (none: not a number), when the caller has
+    // read it already: the batch program does, to weigh the file's decimal marks, and each
+    // number is then read once.
+    std::optional<std::optional<double>> number;
 };
 using FieldViews = std::array<FieldView, kFieldCount>;
 

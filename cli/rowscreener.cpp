@@ -223,8 +223,10 @@ FieldSet RowScreener::enableOnly(const FieldSet& used, std::span<const std::stri
             const Column column = columnOf(static_cast<Field>(i));
             refused[i] = !readNumberCell(cell(row, column), nameOf(column), plainTexts_[i],
                                          state.text, value, error);
+            state.number = value;
         } else {
             state.text = {};
+            state.number.reset();
         }
         state.enabled = used[i];
     }

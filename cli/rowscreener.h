@@ -140,8 +140,9 @@ private:
                         std::string& error);
     // Reads a number cell by the file's marks; `text` is what the core is to read: the cell
     // itself where the core reads it as the same number (or refuses it, as it will say), else the
-    // number in plain form, written into `plain`; `value` is the number, if any. False, with the
-    // problem added to `error`, when the marks leave it ambiguous or do not fit it.
+    // number in plain form, written into `plain`; `value` is the number, if any, as the core
+    // reads `text`. False, with the problem added to `error`, when the marks leave it ambiguous
+    // or do not fit it.
     bool readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
                         std::string_view& text, std::optional<double>& value,
                         std::string& error) const;
