@@ -2,8 +2,10 @@
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
+#include "app/errormessage.h"
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
+#include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/verdict.h"
 
@@ -115,6 +117,11 @@ QString setterText(ThresholdSetter setter) {
 const QString kAccessibilitySketchUrl = QStringLiteral("k52-sketch://accessibility");
 const QString kDirectivitySketchUrl = QStringLiteral("k52-sketch://directivity");
 
+// The sketches of one of several presses in a document have names of their own.
+QString sketchUrl(const QString& url, int index) {
+    return index == 0 ? url : url + QStringLiteral("-%1").arg(index);
+}
+
 // The last paragraph, after every section: what the thresholds mean.
 const QString kMethodNote = QStringLiteral(
     "<p>The thresholds follow the conservative EIRP-threshold method of ITU-T K.52: an "
@@ -204,23 +211,23 @@ QString valuesSection(const AssessedPress& press) {
 // Twice the size they are shown at on the screen: some 400 dots per inch on the page.
 constexpr int kSketchPrintScale = 2;
 
-void addSketchImages(QTextDocument& document, const AssessedPress& press) {
+void addSketchImages(QTextDocument& document, const AssessedPress& press, int index) {
     for (const auto& [url, sketch] :
          {std::pair{&kAccessibilitySketchUrl, &press.accessibilitySketch},
           std::pair{&kDirectivitySketchUrl, &press.directivitySketch}}) {
-        document.addResource(QTextDocument::ImageResource, QUrl(*url),
+        document.addResource(QTextDocument::ImageResource, QUrl(sketchUrl(*url, index)),
                              sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
     }
 }
 
-QString sketchesSection(const AssessedPress& press) {
+QString sketchesSection(const AssessedPress& press, int index) {
     const choice& selection = press.record.selection;
     QString html = QStringLiteral("<h2>Sketches</h2><table><tr>");
     html += sketchCell(
-        press.accessibilitySketch, kAccessibilitySketchUrl,
+        press.accessibilitySketch, sketchUrl(kAccessibilitySketchUrl, index),
         QStringLiteral("Accessibility category %1").arg(selection.accessibilityCategory));
     html +=
-        sketchCell(press.directivitySketch, kDirectivitySketchUrl,
+        sketchCell(press.directivitySketch, sketchUrl(kDirectivitySketchUrl, index),
                    QStringLiteral("Directivity category %1").arg(selection.directivityCategory));
     return html + QStringLiteral("</tr></table>");
 }
@@ -275,16 +282,25 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     return html + QStringLiteral("</table>");
 }
 
-std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
-                                                  const ReportDetails& details) {
+QString methodNoteSection() {
+    return kMethodNote;
+}
+
+std::unique_ptr<QTextDocument> emptyReportDocument(const QString& title) {
     auto document = std::make_unique<QTextDocument>();
-    document->setMetaInformation(QTextDocument::DocumentTitle, kTitle);
+    document->setMetaInformation(QTextDocument::DocumentTitle, title);
     document->setDefaultStyleSheet(kReportStyleSheet);
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.5);
     document->setDefaultFont(font);
+    return document;
+}
+
+std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
+                                                  const ReportDetails& details) {
+    std::unique_ptr<QTextDocument> document = emptyReportDocument(kTitle);
     addSketchImages(*document, press);
 
     const QString sections[] = {
@@ -373,6 +389,25 @@ bool printReport(const AssessmentReport& report, QPrinter& printer) {
     printer.setDocName(kTitle);
     paintPages(*report.document, report.lines, printer);
     return printer.printerState() != QPrinter::Error;
+}
+
+void printWithDialog(QWidget* parent, const AssessmentReport& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(reportPageLayout());
+    if (!askPrinter(parent, printer)) {
+        return;
+    }
+    if (printsToFile(printer)) {
+        const QString failure =
+            saveReportPdf(report, printer.outputFileName(), printer.pageLayout());
+        if (!failure.isEmpty()) {
+            showError(parent, QStringLiteral("The report could not be saved: ") + failure);
+        }
+        return;
+    }
+    if (!printReport(report, printer)) {
+        showError(parent, QStringLiteral("The report could not be printed"));
+    }
 }
 
 } // namespace k52

@@ -16,6 +16,7 @@
 
 class QPrinter;
 class QTextDocument;
+class QWidget;
 
 namespace k52 {
 
@@ -60,14 +61,21 @@ QString selectionSection(const AssessedPress& press);
 QString valuesSection(const AssessedPress& press);
 // The two sketches the pages showed; their images are the document's, added by
 // addSketchImages.
-QString sketchesSection(const AssessedPress& press);
-void addSketchImages(QTextDocument& document, const AssessedPress& press);
+// `index` tells apart the sketches of several presses in one document (0 for the only one).
+QString sketchesSection(const AssessedPress& press, int index = 0);
+void addSketchImages(QTextDocument& document, const AssessedPress& press, int index = 0);
 // The two candidates, which of them set the thresholds, and the corrected cell's note.
 QString candidatesSection(const AssessedPress& press);
 // The general-public and occupational thresholds.
 QString thresholdsSection(const AssessedPress& press);
 // The installation's EIRP and its verdicts; empty when no EIRP was entered.
 QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
+
+// The note that closes a report: what the thresholds mean.
+QString methodNoteSection();
+
+// A document with the report's title, style sheet and font, to which the sections are added.
+std::unique_ptr<QTextDocument> emptyReportDocument(const QString& title);
 
 // "k52-assessment-<site>-<YYYYMMDD-HHMM>.pdf", the site reduced to letters, digits and single
 // hyphens, or without it when nothing is left.
@@ -103,5 +111,9 @@ bool printsToFile(const QPrinter& printer);
 
 // Prints the report on a printer the caller has set up; false when printing failed.
 bool printReport(const AssessmentReport& report, QPrinter& printer);
+
+// "Print…": asks for an A4 printer, then prints the document there, or writes the PDF file the
+// dialog chose; a failure shows its message.
+void printWithDialog(QWidget* parent, const AssessmentReport& report);
 
 } // namespace k52

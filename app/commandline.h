@@ -6,7 +6,7 @@
 
 namespace k52 {
 
-// --help and --version are the only arguments the window program reads: the first of them on
+// --help and --version are the only options the window program reads: the first of them on
 // the command line is answered on standard output instead of opening the window. Every other
 // argument is ignored, and then there is no answer.
 std::optional<std::string_view> informationRequest(int argc, const char* const argv[]);
@@ -20,5 +20,9 @@ inline constexpr std::string_view kNoDisplay =
 // platform is left to Qt's choice (or is X11 or Wayland) and neither DISPLAY nor WAYLAND_DISPLAY
 // is set. Always false on Windows and macOS, which need no such variable.
 bool displayMissing();
+
+// The site file to open at start: the first argument that names a file ending in ".k52site"
+// (as a file manager passes it). Other arguments are ignored.
+std::optional<std::string_view> siteFileArgument(int argc, const char* const argv[]);
 
 } // namespace k52

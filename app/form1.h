@@ -41,6 +41,7 @@
 #include "app/assessmentreport.h"
 #include "app/numericentry.h"
 #include "app/reportdetails.h"
+#include "app/sitefile.h"
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
 #include "calc/showresults.h"
@@ -64,6 +65,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class SiteWindow;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -91,9 +93,15 @@ public:
     // verdicts and the report describe what the window shows.
     bool resultsMatchInputs() const;
 
+    // Opens a site file in the site window (the command line's FILE.k52site); false, after a
+    // message, when it cannot be read.
+    bool openSiteFile(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Asks about unsaved changes to the site first.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -300,4 +308,20 @@ private:
     std::optional<k52::ReportDetails> reportDetails_; // what the reports name; see reportDetails()
     std::optional<k52::AssessedPress> lastPress_;     // what produced the results on show
     std::optional<PressInputs> pressedInputs_;        // what that press read
+
+    // Result page, site check: the transmitter of the press added to the site
+    // (app/form1_site.cpp), and the site window, made when first needed.
+    void buildSiteTransmitter(QGroupBox* box);
+    void updateAddToSite();                          // enabled by current results and an EIRP
+    std::optional<double> installationEirp() const;  // eirp_txt as the site check reads it
+    SiteWindow* siteWindow();                        // made on first use
+    void showSiteWindow();                           // "Site…"
+    void button5_Click();                            // adds the press's transmitter
+    void loadTransmitter(const k52::Transmitter& t); // "Edit": the inputs back into the pages
+
+    QLabel* transmitter_label = nullptr;  // "Transmitter:", caption of transmitter_txt
+    QLineEdit* transmitter_txt = nullptr; // the transmitter's label, up to 100 characters
+    QPushButton* button5 = nullptr;       // "Add to site", while the results are current
+    QPushButton* button6 = nullptr;       // "Site…": shows the site window
+    SiteWindow* siteWindow_ = nullptr;    // "Site assessment", a window of its own
 };

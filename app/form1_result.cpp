@@ -185,6 +185,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
     connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
     connect(button4, &QPushButton::clicked, this, &Form1::button4_Click);
+    buildSiteTransmitter(box);
 }
 
 void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
@@ -261,22 +262,7 @@ void Form1::button3_Click() {
     if (!resultsMatchInputs()) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(k52::reportPageLayout());
-    if (!k52::askPrinter(this, printer)) {
-        return;
-    }
-    if (k52::printsToFile(printer)) {
-        const QString failure =
-            k52::saveReportPdf(report(), printer.outputFileName(), printer.pageLayout());
-        if (!failure.isEmpty()) {
-            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-        }
-        return;
-    }
-    if (!k52::printReport(report(), printer)) {
-        k52::showError(this, QStringLiteral("The report could not be printed"));
-    }
+    k52::printWithDialog(this, report());
 }
 
 k52::ReportDetails& Form1::reportDetails() {

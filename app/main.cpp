@@ -31,8 +31,8 @@ int main(int argc, char* argv[]) {
         std::fwrite(answer->data(), 1, answer->size(), stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
-    // The program takes no other arguments: only the program name reaches Qt, so that options
-    // Qt would otherwise read (-style, -reverse, -qwindowtitle, ...) change nothing either.
+    // Only the program name reaches Qt, so that options Qt would otherwise read (-style,
+    // -reverse, -qwindowtitle, ...) change nothing; a site file is opened once the window is up.
     int qtArgc = argc > 0 ? 1 : 0;
     if (k52::displayMissing()) {
         reportNoDisplay();
@@ -46,6 +46,10 @@ int main(int argc, char* argv[]) {
     // The window and its icon: what the first frame does not show is built right after it.
     Form1 window(k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame);
     window.show();
+    if (const auto site = k52::siteFileArgument(argc, argv)) {
+        window.openSiteFile(
+            QString::fromLocal8Bit(site->data(), static_cast<qsizetype>(site->size())));
+    }
     QApplication::exec();
     return 0;
 }

@@ -22,6 +22,7 @@ public:
     // read shows the error image instead, without any message.
     void load(const QString& fileName);
     void setSketchFolders(const QStringList& folders) { sketchFolders_ = folders; }
+    QStringList sketchFolders() const { return sketchFolders_; }
 
     // The file name last passed to load(), and the file that was actually read (empty when none).
     QString imageLocation() const { return imageLocation_; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/sitefile.h"
 
-#include "calc/pressrecord.h"
+#include "calc/thresholds.h"
 
 #include <QDate>
 #include <QJsonArray>

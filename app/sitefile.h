@@ -29,12 +29,7 @@ struct Transmitter {
     std::array<QString, kFieldCount> fields; // the number texts as entered, by k52::Field
     double eirpW = 0.0;                      // finite, not negative
 
-    friend bool operator==(const Transmitter& a, const Transmitter& b) {
-        return a.label == b.label && a.selection.frequencyRange == b.selection.frequencyRange &&
-               a.selection.accessibilityCategory == b.selection.accessibilityCategory &&
-               a.selection.directivityCategory == b.selection.directivityCategory &&
-               a.fields == b.fields && a.eirpW == b.eirpW;
-    }
+    friend bool operator==(const Transmitter&, const Transmitter&) = default;
 };
 
 // What a report on the site records about itself, kept with the site; empty texts and missing

@@ -355,11 +355,11 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
 }
 
 void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
-    const QStringList expected = {"textBox2", "site_txt", "eirp_txt",
-                                  "button4",  "button2",  "button3"};
+    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "transmitter_txt", "button5",
+                                  "button4",  "button2",  "button3",  "button6"};
     QStringList chain;
     QWidget* widget = w->control(QStringLiteral("textBox2"));
-    for (int i = 0; i < 6; ++i) {
+    for (qsizetype i = 0; i < expected.size(); ++i) {
         chain.append(widget->objectName());
         do {
             widget = widget->nextInFocusChain();
@@ -394,7 +394,7 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
 
     const QRect inside = group->contentsRect();
     const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 10);
+    QCOMPARE(controls.size(), 14);
     for (QWidget* control : controls) {
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
         for (QWidget* other : controls) {

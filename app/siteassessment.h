@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// What a site's transmitters give when their inputs go through the core, and the site's sums
+// and verdicts by the site rule: recomputed whenever the site is shown, exported or reported,
+// never stored.
+
+#include "app/sitefile.h"
+#include "calc/resultformat.h"
+#include "calc/showresults.h"
+#include "calc/siterule.h"
+#include "calc/verdict.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace k52 {
+
+// The captions of the three frequency ranges and the three antennas, as the pages show them.
+struct SiteCaptions {
+    std::array<QString, 3> ranges;
+    std::array<QString, 3> antennas;
+};
+
+// "400 - 2 000 MHz, 900 MHz": the range's caption, and the precise frequency under range 2.
+QString frequencyText(const Transmitter& transmitter, const SiteCaptions& captions);
+
+struct TransmitterAssessment {
+    PressOutcome outcome;                       // the press's messages, or its results
+    PressDetails details;                       // what the press read and computed
+    std::optional<ExposureVerdict> verdicts[2]; // general public, occupational; with results
+    std::optional<ExposureRatios> ratios;       // both ratios, when both thresholds show above 0
+};
+
+struct SiteAssessment {
+    std::vector<TransmitterAssessment> transmitters; // in the site's order
+    SiteSums sums;
+    std::optional<SiteVerdicts> verdicts; // withheld while a transmitter has no ratios
+};
+
+// The number fields as the pages leave them for the transmitter's choices: those its formula
+// cell uses enabled with their texts, the others disabled.
+FieldStates fieldStatesOf(const Transmitter& transmitter);
+
+TransmitterAssessment assessTransmitter(const Transmitter& transmitter);
+SiteAssessment assessSite(const Site& site);
+
+// A ratio as the site shows it, a percentage: "61.6 %", or "more than 100 times" where the
+// figure would not fit.
+QString percentText(double numerator, double denominator, bool compliant,
+                    const RegionalSymbols& symbols);
+
+// The site's verdict lines, general public then occupational: "General public: compliant (sum
+// 0.616, 61.6 % of the limit)", "... further assessment needed (...)", or why there is no verdict.
+// Empty lines for a site without transmitters.
+std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
+                                            const RegionalSymbols& symbols);
+
+// The site in k52-screen's input format: a header and one row per transmitter, with the columns
+// it reads, so that `k52-screen --sites` gives the sums and verdicts the window shows.
+QByteArray siteCsv(const Site& site);
+
+// Why a site cannot be exported (a transmitter that k52-screen would read differently), or empty.
+QString exportProblem(const Site& site, const SiteAssessment& assessment);
+
+} // namespace k52

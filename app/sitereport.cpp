@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/sitereport.h"
+
+#include "app/assessmentreport.h"
+#include "app/recordsections.h"
+#include "app/reportdetails.h"
+#include "app/sketchfiles.h"
+#include "app/windowresources.h"
+#include "calc/pressrecord.h"
+#include "calc/verdict.h"
+
+#include <QImage>
+#include <QTextDocument>
+
+#ifndef K52_VERSION
+#error "K52_VERSION must be defined by the build"
+#endif
+
+namespace k52 {
+
+namespace {
+
+const QString kSiteTitle = QStringLiteral("Site assessment (ITU-T K.52)");
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString row(const QString& label, const QString& valueHtml) {
+    return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
+        .arg(escaped(label), valueHtml);
+}
+
+// The sketch a page shows for the choice: category 4's circular area, as the page first shows it.
+ShownSketch sketch(const QString& fileName, const QStringList& folders) {
+    const QString path = locateSketch(fileName, folders);
+    return {fileName, path.isEmpty() ? QImage() : QImage(path)};
+}
+
+QString accessibilitySketchName(int category) {
+    return category == 4 ? QStringLiteral("acc4a.bmp") : QStringLiteral("acc%1.bmp").arg(category);
+}
+
+QString directivitySketchName(int category) {
+    return category == 1 ? QStringLiteral("dir1.bmp") : QStringLiteral("dir2.bmp");
+}
+
+QString tableSection(const Site& site, const SiteAssessment& assessment,
+                     const SiteCaptions& captions, const RegionalSymbols& symbols) {
+    QString html = QStringLiteral(
+        "<h2>Transmitters</h2><table class=\"site\" width=\"100%\"><tr><th>#</th>"
+        "<th>Transmitter</th><th>Frequency</th><th>Acc.</th><th>Dir.</th>"
+        "<th>General public<br>threshold [W]</th><th>Occupational<br>threshold [W]</th>"
+        "<th>EIRP [W]</th><th>EIRP / threshold<br>general public</th>"
+        "<th>EIRP / threshold<br>occupational</th></tr>");
+    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
+        const Transmitter& t = site.transmitters[i];
+        const TransmitterAssessment& a = assessment.transmitters[i];
+        QString cells = QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
+                            .arg(i + 1)
+                            .arg(escaped(t.label), escaped(frequencyText(t, captions)))
+                            .arg(t.selection.accessibilityCategory)
+                            .arg(t.selection.directivityCategory);
+        const QString eirp = escaped(fromUtf8(formatExactValue(t.eirpW, symbols)));
+        if (const auto& results = a.outcome.results) {
+            cells +=
+                QStringLiteral("<td>%1</td><td>%2</td><td>%3</td>")
+                    .arg(escaped(fromUtf8(formatThreshold(results->generalPublic, symbols))),
+                         escaped(fromUtf8(formatThreshold(results->occupational, symbols))), eirp);
+            const double shown[2] = {shownThreshold(results->generalPublic),
+                                     shownThreshold(results->occupational)};
+            for (int g = 0; g < 2; ++g) {
+                const ExposureVerdict& verdict = *a.verdicts[g];
+                cells += QStringLiteral("<td>%1</td>")
+                             .arg(verdict.ratio ? escaped(percentText(t.eirpW, shown[g],
+                                                                      verdict.compliant, symbols))
+                                                : QStringLiteral("no finite ratio"));
+            }
+        } else {
+            QStringList messages;
+            for (const Message& message : a.outcome.messages) {
+                messages << fromUtf8(message.text);
+            }
+            cells += QStringLiteral("<td colspan=\"2\">%1</td><td>%2</td><td></td><td></td>")
+                         .arg(escaped(messages.join(QStringLiteral("; "))), eirp);
+        }
+        html += QStringLiteral("<tr>") + cells + QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString verdictsSection(const Site& site, const SiteAssessment& assessment,
+                        const RegionalSymbols& symbols) {
+    QString html = QStringLiteral("<h2>The site</h2>");
+    if (site.transmitters.empty()) {
+        return html + QStringLiteral("<p>The site has no transmitters.</p>");
+    }
+    html += QStringLiteral(
+        "<p>Exposures at different frequencies add as the sum of their ratios; with each "
+        "transmitter's worst point assumed to coincide, the site complies for an exposure group "
+        "when the sum over its transmitters of EIRP / threshold is below 1.</p>");
+    for (const VerdictLine& line : siteVerdictLines(site, assessment, symbols)) {
+        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(fromUtf8(line.text)));
+    }
+    return html;
+}
+
+// The site's own details over what the user's settings and today give.
+ReportDetails reportDetailsOf(const Site& site) {
+    ReportDetails details = initialReportDetails();
+    const SiteDetails& own = site.details;
+    const auto take = [](QString& into, const QString& from) {
+        if (!from.isEmpty()) {
+            into = from;
+        }
+    };
+    take(details.reportNumber, own.reportNumber);
+    take(details.revision, own.revision);
+    take(details.dateOfIssue, own.dateOfIssue);
+    take(details.operatorName, own.operatorName);
+    take(details.siteAddress, own.siteAddress);
+    take(details.notes, own.notes);
+    if (own.latitude) {
+        details.latitude = own.latitude;
+    }
+    if (own.longitude) {
+        details.longitude = own.longitude;
+    }
+    return details;
+}
+
+} // namespace
+
+AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
+                            const QStringList& sketchFolders, const RegionalSymbols& symbols,
+                            const QDateTime& madeAt) {
+    std::unique_ptr<QTextDocument> document = emptyReportDocument(kSiteTitle);
+    // The table's headers stay whole; its cells wrap between words.
+    document->setDefaultStyleSheet(document->defaultStyleSheet() +
+                                   QStringLiteral("table.site { font-size: 8pt; }"
+                                                  "table.site th { white-space: nowrap; }"));
+    const SiteAssessment assessment = assessSite(site);
+
+    const QString moment = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
+    QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kSiteTitle));
+    html += row(QStringLiteral("Site:"),
+                site.name.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.name));
+    html += row(QStringLiteral("Date and time of the report:"), escaped(moment));
+    html += row(QStringLiteral("Program:"),
+                QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
+    html += row(QStringLiteral("Transmitters:"), QString::number(site.transmitters.size()));
+    html += QStringLiteral("</table>");
+    const ReportDetails details = reportDetailsOf(site);
+    html += detailsSection(details, symbols);
+    html += tableSection(site, assessment, captions, symbols);
+    html += verdictsSection(site, assessment, symbols);
+
+    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
+        const Transmitter& t = site.transmitters[i];
+        const TransmitterAssessment& a = assessment.transmitters[i];
+        html += QStringLiteral("<h1>Transmitter %1: %2</h1>").arg(i + 1).arg(escaped(t.label));
+        std::optional<PressRecord> record = recordPress(t.selection, a.outcome, a.details);
+        if (!record) {
+            html += QStringLiteral("<p>Not assessed: its inputs give these messages:</p>");
+            for (const Message& message : a.outcome.messages) {
+                html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(fromUtf8(message.text)));
+            }
+            continue;
+        }
+        const int accessibility = t.selection.accessibilityCategory;
+        const int directivity = t.selection.directivityCategory;
+        const AssessedPress press{
+            std::move(*record),
+            madeAt,
+            symbols,
+            captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
+            windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
+            captions.antennas[static_cast<std::size_t>(directivity - 1)],
+            sketch(accessibilitySketchName(accessibility), sketchFolders),
+            sketch(directivitySketchName(directivity), sketchFolders)};
+        const int index = static_cast<int>(i) + 1;
+        addSketchImages(*document, press, index);
+        const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols))};
+        html += selectionSection(press) + valuesSection(press) + sketchesSection(press, index) +
+                candidatesSection(press) + methodSection(press.record, symbols) +
+                thresholdsSection(press) + siteCheckSection(press, entry);
+    }
+    document->setHtml(html + methodNoteSection() + signOffSection(details) +
+                      QStringLiteral("</body></html>"));
+    RunningLines lines;
+    lines.footerLeft = site.name.isEmpty() ? QStringLiteral("Site not given")
+                                           : QStringLiteral("Site: ") + site.name;
+    lines.footerCentre = QStringLiteral("Site report ") + moment;
+    return {std::move(document), lines};
+}
+
+QString defaultSiteReportFileName(const QString& site, const QDateTime& madeAt) {
+    return defaultReportFileName(site, madeAt)
+        .replace(QStringLiteral("k52-assessment-"), QStringLiteral("k52-site-"));
+}
+
+} // namespace k52

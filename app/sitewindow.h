@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// "Site assessment": the open site's transmitters, one row each with the thresholds the core
+// computes from their inputs, the site's sums and verdicts, and the site's files. Non-modal,
+// beside the calculator, which adds and edits the transmitters.
+
+#include "app/assessmentreport.h"
+#include "app/siteassessment.h"
+#include "app/sitefile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class VerdictLabel;
+
+class SiteWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using Captions = k52::SiteCaptions;
+
+    // The sketch folders are where the site report finds the sketches.
+    SiteWindow(const Captions& captions, const QStringList& sketchFolders,
+               QWidget* parent = nullptr);
+
+    const k52::Site& site() const { return site_; }
+    // The site's name follows the calculator's "Site:" field; not a change to undo.
+    void setSiteName(const QString& name);
+    // Appends the transmitter, or replaces the one being edited.
+    void addTransmitter(k52::Transmitter transmitter);
+    // The number "Transmitter N" takes for a transmitter without a label: the first not in use.
+    QString defaultLabel() const;
+    // The row whose inputs were loaded into the calculator by "Edit", if any.
+    std::optional<std::size_t> editing() const { return editing_; }
+
+    bool hasUnsavedChanges() const;
+    // Asks to save unsaved changes, and saves them when told to; false when the user cancels or
+    // the save fails, so that nothing is lost.
+    bool settleUnsavedChanges();
+    // Opens a site file in place of the open site; on failure a message names the file and what
+    // is wrong, and the open site stays as it was.
+    bool openFile(const QString& path);
+    bool saveFile(const QString& path);
+    QString filePath() const { return filePath_; }
+
+signals:
+    // "Edit": the calculator loads the inputs into its pages.
+    void editRequested(const k52::Transmitter& transmitter);
+    // An opened file named the site.
+    void siteNameLoaded(const QString& name);
+    void siteChanged();
+
+private:
+    void change(k52::Site changed);
+    void refresh();
+    void updateButtons();
+    std::optional<std::size_t> selectedRow() const;
+    void selectRow(std::size_t row);
+    void edit();
+    void remove();
+    void move(int by);
+    void undo();
+    void open();
+    bool save();
+    void exportCsv();
+    k52::AssessmentReport report() const;
+    void saveReport();
+    void print();
+    QString suggestedPath(const QString& suffix) const;
+
+    Captions captions_;
+    QStringList sketchFolders_;
+    k52::Site site_;
+    k52::Site savedSite_;                // as last opened or saved
+    std::optional<k52::Site> undo_;      // the site before the last change
+    std::optional<std::size_t> editing_; // the row loaded into the calculator by "Edit"
+    QString filePath_;                   // the file last opened or saved
+
+    QLabel* siteLabel_ = nullptr;           // "Site: <name>"
+    QTableWidget* table_ = nullptr;         // "Transmitters", one row each
+    QLabel* editingLabel_ = nullptr;        // which row "Add to site" replaces
+    VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
+    VerdictLabel* occupationalVerdict_ = nullptr;
+    QPushButton* editButton_ = nullptr;   // "Edit"
+    QPushButton* removeButton_ = nullptr; // "Remove"
+    QPushButton* upButton_ = nullptr;     // "Move up"
+    QPushButton* downButton_ = nullptr;   // "Move down"
+    QPushButton* openButton_ = nullptr;   // "Open site…"
+    QPushButton* saveButton_ = nullptr;   // "Save site…"
+    QPushButton* exportButton_ = nullptr; // "Export CSV…"
+    QPushButton* reportButton_ = nullptr; // "Save site report…"
+    QPushButton* printButton_ = nullptr;  // "Print…"
+};
