@@ -4,9 +4,10 @@
 # Accessibility and Directivity pages with category 3 and the broad coverage antenna chosen, and
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
 # English regional format and checked against a site's EIRP of 10 000 W; the first page of that
-# example's assessment report, with its report details filled in, goes to ../report.png. Needs a built program
-# (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool, imagemagick,
-# locales and poppler-utils.
+# example's assessment report, with its report details filled in, goes to ../report.png; site.png
+# is the site window with the three transmitters of examples/roof-12.k52site. Needs a built
+# program (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool,
+# imagemagick, locales and poppler-utils.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/app/k52-calculator}")
@@ -98,3 +99,16 @@ shoot - "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" t
 report=$(find "$home/Documents" -name 'k52-assessment-Mast-12-North-*.pdf' | head -1)
 pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$report" "$home/report"
 convert "$home/report.png" +dither -colors 256 -strip "PNG8:$here/../report.png"
+
+# The site window with the three transmitters of the example site file.
+env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 HOME="$home" \
+    QT_QPA_PLATFORM=xcb "$program" "$here/../../examples/roof-12.k52site" &
+pid=$!
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Site assessment$' 2>/dev/null | head -1) && break
+    sleep 0.1
+done
+sleep 1
+import -window "$window" png:- | convert - +dither -colors 256 -strip "PNG8:$here/site.png"
+kill "$pid"
+wait "$pid" || true
