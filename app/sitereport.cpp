@@ -65,7 +65,7 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
                             .arg(escaped(t.label), escaped(frequencyText(t, captions)))
                             .arg(t.selection.accessibilityCategory)
                             .arg(t.selection.directivityCategory);
-        const QString eirp = escaped(fromUtf8(formatExactValue(t.eirpW, symbols)));
+        const QString eirp = escaped(fromUtf8(formatReadNumber(t.eirpW, symbols)));
         if (const auto& results = a.outcome.results) {
             cells +=
                 QStringLiteral("<td>%1</td><td>%2</td><td>%3</td>")

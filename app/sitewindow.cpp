@@ -468,7 +468,7 @@ void SiteWindow::refresh() {
         directivity->setToolTip(
             captions_.antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]);
         table_->setItem(row, kDirectivity, directivity);
-        table_->setItem(row, kEirp, cell(fromUtf8(k52::formatExactValue(t.eirpW, symbols)), right));
+        table_->setItem(row, kEirp, cell(fromUtf8(k52::formatReadNumber(t.eirpW, symbols)), right));
         if (const auto& results = a.outcome.results) {
             table_->setItem(
                 row, kPublicThreshold,

@@ -150,7 +150,7 @@ void Form1SiteTest::addsTheTransmitterOfThePress() {
                              "2",
                              "45,804.42",
                              "229,022.1",
-                             "10000",
+                             "10,000",
                              "21.9 %",
                              "4.4 %"};
     for (int column = 0; column < row.size(); ++column) {
@@ -234,7 +234,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
         addTransmitter({3, 4, 3, "h_txt=30 a_txt=5 Asl_txt=-12,5 Obw_txt=6,5 Alpha_txt=2"},
                        QStringLiteral("40000"), QStringLiteral("NR 3600"));
         QCOMPARE(cellText(0, 4), QStringLiteral("50.938,08"));
-        QCOMPARE(cellText(0, 6), QStringLiteral("18000,5"));
+        QCOMPARE(cellText(0, 6), QStringLiteral("18.000,5"));
         SiteDialogs dialogs;
         dialogs.paths << path;
         click(QStringLiteral("saveButton"));
@@ -252,7 +252,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     QCOMPARE(siteWindow()->site(), saved);
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->text(), QStringLiteral("Dach 12"));
     QCOMPARE(cellText(0, 4), QStringLiteral("50,938.08"));
-    QCOMPARE(cellText(0, 6), QStringLiteral("18000.5"));
+    QCOMPARE(cellText(0, 6), QStringLiteral("18,000.5"));
     QVERIFY(!siteWindow()->hasUnsavedChanges());
     table()->selectRow(1);
     click(QStringLiteral("editButton"));
