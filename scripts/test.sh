@@ -6,7 +6,10 @@
 # (K52_FUZZ_SECONDS each, 30 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage reports the time so far, to keep the whole run well under 15 minutes.
+stage() { echo "test.sh: $1 done after $SECONDS s" >&2; }
 ./scripts/deps.sh test
+stage "packages installed"
 
 # Every C++ file must be as clang-format leaves it (scripts/format.sh formats them).
 ./scripts/format.sh --check
@@ -15,11 +18,13 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+stage "build and tests"
 
 # Packages: the source and binary packages built from debian/ as a distribution would, built
 # again in another folder and compared byte for byte, checked with lintian and the desktop
 # validators, and both programs started from the unpacked packages.
 ./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
+stage "package check"
 
 # Sanitizers: the first report stops the program, so the test (or the build step) that
 # triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.
@@ -31,6 +36,7 @@ cmake --build build -j "$jobs"
     cmake --build build-asan -j "$jobs"
     cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
 )
+stage "sanitizer build and tests"
 
 # Fuzzing: each target runs on a scratch copy of its seed corpus in build-fuzz/fuzz/run.
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -38,3 +44,4 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
     -DK52_FUZZ_SECONDS="${K52_FUZZ_SECONDS:-30}"
 cmake --build build-fuzz -j "$jobs" --target k52-fuzzers
 (cd build-fuzz && ctest -L fuzz --output-on-failure -j "$jobs")
+stage "fuzzing"
