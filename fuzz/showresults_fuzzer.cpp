@@ -7,7 +7,7 @@
 //
 // Input, one item a line: the three selection numbers; eight enabled flags ('0' disables);
 // the eight field texts in reading order; a selector byte for the regional setting; an EIRP text.
-#include "calc/numberreading.h"
+#include "calc/groupednumber.h"
 #include "calc/pressrecord.h"
 #include "calc/showresults.h"
 #include "calc/verdict.h"
@@ -157,8 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view eirp = line(3 + k52::kFieldCount);
     const auto verdicts = k52::siteCheckLines(eirp, outcome.results, symbols);
     const bool silent = !outcome.results || eirp.empty();
-    // The EIRP is read in the regional format the results are shown in.
-    const bool invalid = !silent && !k52::readEirp(eirp, symbols);
+    // The EIRP is read in the results' regional format, from 0 to below 10^15 W.
+    const std::optional<double> eirpValue = k52::readRegionalNumber(eirp, symbols);
+    const bool invalid = !silent && !(eirpValue && *eirpValue >= 0.0 && *eirpValue < 1e15);
     if (silent && !(verdicts[0].text.empty() && verdicts[1].text.empty())) {
         std::abort();
     }
@@ -169,6 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !(verdicts[0].text.starts_with("General public: ") &&
           verdicts[1].text.starts_with("Occupational: "))) {
         std::abort();
+    }
+    // Each line names the EIRP as it was read.
+    if (!silent && !invalid) {
+        const std::string read =
+            " (" + k52::formatReadNumber(*eirpValue == 0.0 ? 0.0 : *eirpValue, symbols) + " W ";
+        if (verdicts[0].text.find(read) == std::string::npos ||
+            verdicts[1].text.find(read) == std::string::npos) {
+            std::abort();
+        }
     }
     return 0;
 }
