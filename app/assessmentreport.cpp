@@ -320,7 +320,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
     }
     document->setHtml(html + kMethodNote + signOffSection(details) +
                       QStringLiteral("</body></html>"));
-    setDocumentInfo(*document, reportInfo(site.site, details));
+    setDocumentInfo(*document, reportInfo(kTitle, site.site, details));
     return document;
 }
 

@@ -273,16 +273,8 @@ k52::ReportDetails& Form1::reportDetails() {
 }
 
 void Form1::button4_Click() {
-    const k52::ReportDetails before = reportDetails();
-    const std::optional<k52::ReportDetails> edited = k52::askReportDetails(this, before);
-    if (!edited) {
-        return;
-    }
-    reportDetails() = *edited;
-    if ((edited->assessor != before.assessor || edited->organisation != before.organisation) &&
-        !k52::rememberReportAuthor(*edited)) {
-        k52::showError(this, QStringLiteral("The assessor and organisation could not be "
-                                            "remembered for the next run"));
+    if (std::optional<k52::ReportDetails> edited = k52::editReportDetails(this, reportDetails())) {
+        reportDetails() = std::move(*edited);
     }
 }
 

@@ -129,8 +129,8 @@ RunningLines recordRunningLines(const QString& site, const ReportDetails& detail
     return lines;
 }
 
-PdfDocumentInfo reportInfo(const QString& site, const ReportDetails& details) {
-    const QString title = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
+PdfDocumentInfo reportInfo(const QString& title, const QString& site,
+                           const ReportDetails& details) {
     QStringList keywords = {QStringLiteral("EIRP threshold"), QStringLiteral("RF exposure"),
                             QStringLiteral("ITU-T K.52"), QStringLiteral("ICNIRP")};
     for (const QString& own : {site.trimmed(), details.reportNumber}) {

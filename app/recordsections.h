@@ -36,8 +36,8 @@ QString reportIdentification(const ReportDetails& details);
 RunningLines recordRunningLines(const QString& site, const ReportDetails& details,
                                 const QString& moment);
 
-// What the report's PDF says about itself: the title with the site, the assessor as its author,
+// What the report's PDF says about itself: its title with the site, the assessor as its author,
 // a subject, keywords with the site and the report number, the program and its version.
-PdfDocumentInfo reportInfo(const QString& site, const ReportDetails& details);
+PdfDocumentInfo reportInfo(const QString& title, const QString& site, const ReportDetails& details);
 
 } // namespace k52

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/reportdialogs.h"
 
+#include "app/errormessage.h"
 #include "app/reportdetailsdialog.h"
 
 #include <QFileDialog>
@@ -79,6 +80,17 @@ std::optional<ReportDetails> askReportDetails(QWidget* parent, const ReportDetai
 
 ReportDetailsAsker setReportDetailsAsker(ReportDetailsAsker asker) {
     return std::exchange(detailsAsker(), std::move(asker));
+}
+
+std::optional<ReportDetails> editReportDetails(QWidget* parent, const ReportDetails& details) {
+    std::optional<ReportDetails> edited = askReportDetails(parent, details);
+    if (edited &&
+        (edited->assessor != details.assessor || edited->organisation != details.organisation) &&
+        !rememberReportAuthor(*edited)) {
+        showError(parent, QStringLiteral("The assessor and organisation could not be "
+                                         "remembered for the next run"));
+    }
+    return edited;
 }
 
 } // namespace k52

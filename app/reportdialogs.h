@@ -35,4 +35,9 @@ using ReportDetailsAsker =
     std::function<std::optional<ReportDetails>(QWidget* parent, const ReportDetails& details)>;
 ReportDetailsAsker setReportDetailsAsker(ReportDetailsAsker asker);
 
+// "Report details…" on the details given: what the user made of them, with the assessor and
+// organisation remembered for the next run (a message says so where they could not be); none
+// when cancelled.
+std::optional<ReportDetails> editReportDetails(QWidget* parent, const ReportDetails& details);
+
 } // namespace k52

@@ -2,6 +2,7 @@
 #include "app/sitereport.h"
 
 #include "app/assessmentreport.h"
+#include "app/pdfinfo.h"
 #include "app/recordsections.h"
 #include "app/reportdetails.h"
 #include "app/sketchfiles.h"
@@ -109,30 +110,6 @@ QString verdictsSection(const Site& site, const SiteAssessment& assessment,
     return html;
 }
 
-// The site's own details over what the user's settings and today give.
-ReportDetails reportDetailsOf(const Site& site) {
-    ReportDetails details = initialReportDetails();
-    const SiteDetails& own = site.details;
-    const auto take = [](QString& into, const QString& from) {
-        if (!from.isEmpty()) {
-            into = from;
-        }
-    };
-    take(details.reportNumber, own.reportNumber);
-    take(details.revision, own.revision);
-    take(details.dateOfIssue, own.dateOfIssue);
-    take(details.operatorName, own.operatorName);
-    take(details.siteAddress, own.siteAddress);
-    take(details.notes, own.notes);
-    if (own.latitude) {
-        details.latitude = own.latitude;
-    }
-    if (own.longitude) {
-        details.longitude = own.longitude;
-    }
-    return details;
-}
-
 } // namespace
 
 AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
@@ -191,11 +168,37 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
     }
     document->setHtml(html + methodNoteSection() + signOffSection(details) +
                       QStringLiteral("</body></html>"));
-    RunningLines lines;
-    lines.footerLeft = site.name.isEmpty() ? QStringLiteral("Site not given")
-                                           : QStringLiteral("Site: ") + site.name;
-    lines.footerCentre = QStringLiteral("Site report ") + moment;
-    return {std::move(document), lines};
+    setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
+    return {std::move(document),
+            recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment)};
+}
+
+ReportDetails reportDetailsOf(const Site& site) {
+    ReportDetails details = initialReportDetails();
+    const SiteDetails& own = site.details;
+    const auto take = [](QString& into, const QString& from) {
+        if (!from.isEmpty()) {
+            into = from;
+        }
+    };
+    take(details.reportNumber, own.reportNumber);
+    take(details.revision, own.revision);
+    take(details.dateOfIssue, own.dateOfIssue);
+    take(details.operatorName, own.operatorName);
+    take(details.siteAddress, own.siteAddress);
+    take(details.notes, own.notes);
+    if (own.latitude) {
+        details.latitude = own.latitude;
+    }
+    if (own.longitude) {
+        details.longitude = own.longitude;
+    }
+    return details;
+}
+
+SiteDetails siteDetailsOf(const ReportDetails& details) {
+    return {details.reportNumber, details.revision, details.dateOfIssue, details.operatorName,
+            details.siteAddress,  details.latitude, details.longitude,   details.notes};
 }
 
 QString defaultSiteReportFileName(const QString& site, const QDateTime& madeAt) {

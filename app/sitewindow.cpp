@@ -5,6 +5,7 @@
 #include "app/checkedfile.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
+#include "app/reportdialogs.h"
 #include "app/siteassessment.h"
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
@@ -134,6 +135,8 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     openButton_ = button(QStringLiteral("Open site\u2026"), QStringLiteral("openButton"));
     saveButton_ = button(QStringLiteral("Save site\u2026"), QStringLiteral("saveButton"));
     exportButton_ = button(QStringLiteral("Export CSV\u2026"), QStringLiteral("exportButton"));
+    detailsButton_ =
+        button(QStringLiteral("Report details\u2026"), QStringLiteral("detailsButton"));
     reportButton_ =
         button(QStringLiteral("Save site report\u2026"), QStringLiteral("reportButton"));
     printButton_ = button(QStringLiteral("Print\u2026"), QStringLiteral("printButton"));
@@ -144,7 +147,8 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     }
     rowButtons->addStretch();
     auto* fileButtons = new QHBoxLayout;
-    for (QPushButton* b : {openButton_, saveButton_, exportButton_, reportButton_, printButton_}) {
+    for (QPushButton* b :
+         {openButton_, saveButton_, exportButton_, detailsButton_, reportButton_, printButton_}) {
         fileButtons->addWidget(b);
     }
     fileButtons->addStretch();
@@ -166,6 +170,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     connect(openButton_, &QPushButton::clicked, this, &SiteWindow::open);
     connect(saveButton_, &QPushButton::clicked, this, &SiteWindow::save);
     connect(exportButton_, &QPushButton::clicked, this, &SiteWindow::exportCsv);
+    connect(detailsButton_, &QPushButton::clicked, this, &SiteWindow::editDetails);
     connect(reportButton_, &QPushButton::clicked, this, &SiteWindow::saveReport);
     connect(printButton_, &QPushButton::clicked, this, &SiteWindow::print);
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
@@ -332,6 +337,20 @@ void SiteWindow::exportCsv() {
 k52::AssessmentReport SiteWindow::report() const {
     return k52::siteReport(site_, captions_, sketchFolders_, localeSymbols(QLocale()),
                            QDateTime::currentDateTime());
+}
+
+// The site keeps what belongs to it, as a change that can be undone and is saved with it.
+void SiteWindow::editDetails() {
+    const std::optional<k52::ReportDetails> edited =
+        k52::editReportDetails(this, k52::reportDetailsOf(site_));
+    if (!edited) {
+        return;
+    }
+    k52::Site changed = site_;
+    changed.details = k52::siteDetailsOf(*edited);
+    if (changed.details != site_.details) {
+        change(std::move(changed));
+    }
 }
 
 void SiteWindow::saveReport() {

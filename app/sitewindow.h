@@ -72,6 +72,7 @@ private:
     bool save();
     void exportCsv();
     k52::AssessmentReport report() const;
+    void editDetails(); // "Report details…": the site's, with the user's assessor
     void saveReport();
     void print();
     QString suggestedPath(const QString& suffix) const;
@@ -89,13 +90,14 @@ private:
     QLabel* editingLabel_ = nullptr;        // which row "Add to site" replaces
     VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
     VerdictLabel* occupationalVerdict_ = nullptr;
-    QPushButton* editButton_ = nullptr;   // "Edit"
-    QPushButton* removeButton_ = nullptr; // "Remove"
-    QPushButton* upButton_ = nullptr;     // "Move up"
-    QPushButton* downButton_ = nullptr;   // "Move down"
-    QPushButton* openButton_ = nullptr;   // "Open site…"
-    QPushButton* saveButton_ = nullptr;   // "Save site…"
-    QPushButton* exportButton_ = nullptr; // "Export CSV…"
-    QPushButton* reportButton_ = nullptr; // "Save site report…"
-    QPushButton* printButton_ = nullptr;  // "Print…"
+    QPushButton* editButton_ = nullptr;    // "Edit"
+    QPushButton* removeButton_ = nullptr;  // "Remove"
+    QPushButton* upButton_ = nullptr;      // "Move up"
+    QPushButton* downButton_ = nullptr;    // "Move down"
+    QPushButton* openButton_ = nullptr;    // "Open site…"
+    QPushButton* saveButton_ = nullptr;    // "Save site…"
+    QPushButton* exportButton_ = nullptr;  // "Export CSV…"
+    QPushButton* detailsButton_ = nullptr; // "Report details…"
+    QPushButton* reportButton_ = nullptr;  // "Save site report…"
+    QPushButton* printButton_ = nullptr;   // "Print…"
 };

@@ -7,6 +7,7 @@
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
 #include "app/verdictlabel.h"
+#include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +80,7 @@ private slots:
     void openingAnotherSiteAsksFirst();
     void exportAgreesWithK52Screen();
     void siteReportReadsBack();
+    void siteReportIsARecord();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -493,6 +496,93 @@ void Form1SiteTest::siteReportReadsBack() {
     const QString fmPart = all.mid(fm);
     QVERIFY2(fmPart.contains(QStringLiteral("Occupational: 66,476.1 W")), qPrintable(fmPart));
     QVERIFY(!fmPart.contains(QStringLiteral("Precise frequency")));
+}
+
+// The site's report details, edited from the site window, saved in its file and printed in its
+// report; every page of the report identified.
+void Form1SiteTest::siteReportIsARecord() {
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
+                   QStringLiteral("40000"), QStringLiteral("NR 3500"));
+    {
+        DetailsAnswer answer(filledDetails());
+        click(QStringLiteral("detailsButton"));
+        QCOMPARE(answer.offered.size(), 1);
+        QCOMPARE(answer.offered[0].reportNumber, QString());
+    }
+    QVERIFY(siteWindow()->hasUnsavedChanges());
+    k52::SiteDetails kept = siteWindow()->site().details;
+    QCOMPARE(kept.reportNumber, QStringLiteral("RF-2026-017"));
+    QCOMPARE(kept.latitude, std::optional(50.7989));
+    QCOMPARE(kept.notes, QStringLiteral("Roof access by the east stair."));
+
+    // The site file keeps them; the assessor and organisation are the user's settings.
+    SiteDialogs dialogs;
+    const QString file = dir_.filePath(QStringLiteral("roof-12.k52site"));
+    const QString pdf = dir_.filePath(QStringLiteral("roof-12.pdf"));
+    dialogs.paths << file << pdf;
+    click(QStringLiteral("saveButton"));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const auto read = k52::readSiteFile(bytes);
+    QVERIFY(std::holds_alternative<k52::Site>(read));
+    QVERIFY(std::get<k52::Site>(read).details == kept);
+    QVERIFY(!bytes.contains("Ana Horvat"));
+    {
+        DetailsAnswer again(std::nullopt);
+        click(QStringLiteral("detailsButton"));
+        QCOMPARE(again.offered.at(0).assessor, QStringLiteral("Ana Horvat"));
+        QCOMPARE(again.offered.at(0).reportNumber, QStringLiteral("RF-2026-017"));
+    }
+
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->log.messages.isEmpty());
+    QProcess info;
+    info.start(QStringLiteral(K52_PDFINFO), {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    const QString information = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(information.contains(QStringLiteral("Author:          Ana Horvat")),
+             qPrintable(information));
+    QVERIFY2(information.contains(QStringLiteral("Site assessment (ITU-T K.52): roof-12")),
+             qPrintable(information));
+    const QRegularExpressionMatch pagesMatch =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(information);
+    QVERIFY(pagesMatch.hasMatch());
+    const int pages = pagesMatch.captured(1).toInt();
+    QVERIFY2(pages >= 3, qPrintable(information));
+
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        QProcess text;
+        text.start(QStringLiteral(K52_PDFTOTEXT),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString pageText = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(
+            pageText.startsWith(QStringLiteral("Report RF-2026-017, revision B Site: roof-12 ")),
+            qPrintable(pageText.left(200)));
+        const QRegularExpression footer(
+            QStringLiteral("k52-calculator %1 Site report \\S+ Page %2 of %3$")
+                .arg(QRegularExpression::escape(QStringLiteral(K52_VERSION)))
+                .arg(page)
+                .arg(pages));
+        QVERIFY2(footer.match(pageText).hasMatch(), qPrintable(pageText.right(200)));
+        all += pageText + QLatin1Char(' ');
+    }
+    for (const QString& row :
+         {QStringLiteral("Report number: RF-2026-017"), QStringLiteral("Assessor: Ana Horvat"),
+          QStringLiteral("Latitude: 50.7989° N"), QStringLiteral("Longitude: 1.0912° W"),
+          QStringLiteral("Notes: Roof access by the east stair."),
+          QStringLiteral("candidate 1 = f·π / (200·A) · (h − 2)² = 900·π / (200·0.1) · (20 − 2)² "
+                         "= 45,804.42 W"),
+          QStringLiteral("candidate 1 = 8π·(h − 2)² = 8π·(25 − 2)² = 13,295.22 W"),
+          QStringLiteral("Prepared by Ana Horvat")}) {
+        QVERIFY2(all.contains(row), qPrintable(row));
+    }
 }
 
 QTEST_MAIN(Form1SiteTest)
