@@ -273,9 +273,7 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     // has no verdict and no mark.
     for (const VerdictLine& line : lines) {
         if (!line.text.empty()) {
-            const QString mark = !eirp            ? QString()
-                                 : line.compliant ? QStringLiteral("\u2713 ")
-                                                  : QStringLiteral("\u26A0 ");
+            const QString mark = eirp ? verdictMark(line.compliant) : QString();
             html += boldRow(QString(), mark + fromUtf8(line.text));
         }
     }

@@ -91,6 +91,10 @@ QString methodSection(const PressRecord& record, const RegionalSymbols& symbols)
     return html;
 }
 
+QString verdictMark(bool compliant) {
+    return compliant ? QStringLiteral("\u2713 ") : QStringLiteral("\u26A0 ");
+}
+
 QString signOffSection(const ReportDetails& details) {
     QString html = QStringLiteral("<h2>Sign-off</h2><table><tr><th></th><th>Name</th>"
                                   "<th>Date</th><th>Signature</th></tr>");

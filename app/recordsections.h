@@ -22,6 +22,10 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
 // form, and the reference level the range's formulas imply.
 QString methodSection(const PressRecord& record, const RegionalSymbols& symbols);
 
+// The mark before a verdict, with its space: a check mark or a warning sign, shapes that a
+// black and white printout keeps apart.
+QString verdictMark(bool compliant);
+
 // Prepared by, Checked by, Approved by: name, date and signature lines, the assessor's name
 // filled in.
 QString signOffSection(const ReportDetails& details);

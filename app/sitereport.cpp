@@ -104,8 +104,10 @@ QString verdictsSection(const Site& site, const SiteAssessment& assessment,
         "<p>Exposures at different frequencies add as the sum of their ratios; with each "
         "transmitter's worst point assumed to coincide, the site complies for an exposure group "
         "when the sum over its transmitters of EIRP / threshold is below 1.</p>");
+    // Marked as the press's verdicts are; a site without a verdict gets no mark.
     for (const VerdictLine& line : siteVerdictLines(site, assessment, symbols)) {
-        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(fromUtf8(line.text)));
+        const QString mark = assessment.verdicts ? verdictMark(line.compliant) : QString();
+        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(mark + fromUtf8(line.text)));
     }
     return html;
 }

@@ -5,7 +5,8 @@
 # the Result page with the worked example (900 MHz, h 20, h' 15, d 30, -10 dB) shown in the
 # English regional format and checked against a site's EIRP of 10 000 W; the first page of that
 # example's assessment report, with its report details filled in, goes to ../report.png; site.png
-# is the site window with the three transmitters of examples/roof-12.k52site. Needs a built
+# is the site window with the three transmitters of examples/roof-12.k52site, and the first page of
+# that site's report goes to ../site-report.png. Needs a built
 # program (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool,
 # imagemagick, locales and poppler-utils.
 set -euo pipefail
@@ -100,9 +101,11 @@ report=$(find "$home/Documents" -name 'k52-assessment-Mast-12-North-*.pdf' | hea
 pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$report" "$home/report"
 convert "$home/report.png" +dither -colors 256 -strip "PNG8:$here/../report.png"
 
-# The site window with the three transmitters of the example site file.
+# The site window with the three transmitters of the example site file, opened from a copy so
+# that its report is saved beside the copy.
+cp "$here/../../examples/roof-12.k52site" "$home/"
 env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 HOME="$home" \
-    QT_QPA_PLATFORM=xcb "$program" "$here/../../examples/roof-12.k52site" &
+    QT_QPA_PLATFORM=xcb "$program" "$home/roof-12.k52site" &
 pid=$!
 for _ in $(seq 100); do
     window=$(xdotool search --name '^Site assessment$' 2>/dev/null | head -1) && break
@@ -110,5 +113,14 @@ for _ in $(seq 100); do
 done
 sleep 1
 import -window "$window" png:- | convert - +dither -colors 256 -strip "PNG8:$here/site.png"
+# Its report, saved through "Save site report…" under the name the dialog offers; the first page
+# as an image.
+xdotool mousemove --window "$window" 457 457 click 1
+sleep 1
+xdotool key Return
+sleep 2
 kill "$pid"
 wait "$pid" || true
+site_report=$(find "$home" -maxdepth 1 -name 'k52-site-roof-12-*.pdf' | head -1)
+pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$site_report" "$home/site-report"
+convert "$home/site-report.png" +dither -colors 256 -strip "PNG8:$here/../site-report.png"

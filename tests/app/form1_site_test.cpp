@@ -583,6 +583,12 @@ void Form1SiteTest::siteReportIsARecord() {
           QStringLiteral("Prepared by Ana Horvat")}) {
         QVERIFY2(all.contains(row), qPrintable(row));
     }
+    // Each site verdict with its mark, for black and white printing.
+    for (const QString& line : siteLines()) {
+        QVERIFY2(all.contains(QStringLiteral("\u2713 ") + line) ||
+                     all.contains(QStringLiteral("\u26A0 ") + line),
+                 qPrintable(line));
+    }
 }
 
 QTEST_MAIN(Form1SiteTest)
