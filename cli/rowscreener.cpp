@@ -163,19 +163,34 @@ void RowScreener::setInputMarks(std::optional<char> declared, std::optional<char
     usualMark_ = usual;
 }
 
+namespace {
+
+// The first decimal mark, '.' or ',', from `from` on; npos when there is none. A plain scan:
+// find_first_of looks each character up in the set with a call of its own.
+std::size_t findMark(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '.' || text[i] == ',') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 bool RowScreener::readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
                                  std::string_view& text, std::optional<double>& value,
                                  std::string& error) const {
     text = cell;
     value = readFieldValue(cell);
-    const std::size_t mark = cell.find_first_of(".,");
+    const std::size_t mark = findMark(cell, 0);
     if (mark == std::string_view::npos) {
         return true; // no mark to weigh
     }
     // The file's usual mark, once and without the other, reads as the core reads it: the most
     // common cell, spared the reading by the marks.
     if (!declaredMark_ && cell[mark] == usualMark_ &&
-        cell.find_first_of(".,", mark + 1) == std::string_view::npos) {
+        findMark(cell, mark + 1) == std::string_view::npos) {
         return true;
     }
     const FileNumber number = readFileNumber(cell, declaredMark_, usualMark_);
