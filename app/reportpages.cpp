@@ -40,11 +40,17 @@ Bands bandsOf(const QRectF& paintRect, const QFontMetricsF& metrics, bool header
     return bands;
 }
 
-// The top-level blocks that open a section: the headings.
+bool isHeading(const QTextBlock& block) {
+    return block.blockFormat().headingLevel() > 0 && block.textList() == nullptr;
+}
+
+// The top-level blocks that open a section: the headings. A heading right after another (a
+// part's title before its first section) opens no section of its own, so that the title is
+// never left alone at the foot of a page.
 std::vector<QTextBlock> sectionStarts(const QTextDocument& document) {
     std::vector<QTextBlock> starts;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.blockFormat().headingLevel() > 0 && block.textList() == nullptr) {
+        if (isHeading(block) && !(block.previous().isValid() && isHeading(block.previous()))) {
             starts.push_back(block);
         }
     }

@@ -40,6 +40,44 @@ QString sectionsHtml(const QList<int>& lineCounts) {
     return html + QStringLiteral("<p>Closing note.</p></body></html>");
 }
 
+// The document painted as the report's pages into a PDF at `path`, one text per page.
+QStringList paintedPageTexts(const QString& html, const QString& path) {
+    QTextDocument document;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9.5);
+    document.setDefaultFont(font);
+    document.setDefaultStyleSheet(k52::kReportStyleSheet);
+    document.setHtml(html);
+    QByteArray bytes;
+    int pages = 0;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(k52::reportPageLayout());
+        pages = k52::paintPages(document, k52::RunningLines{}, writer);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    file.close();
+    QStringList texts;
+    for (int page = 1; page <= pages; ++page) {
+        texts.append(pageText(path, page));
+    }
+    return texts;
+}
+
+int pageOf(const QStringList& texts, const QString& line) {
+    for (int page = 0; page < texts.size(); ++page) {
+        if (texts[page].contains(line)) {
+            return page + 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class ReportPagesTest : public QObject {
@@ -48,6 +86,8 @@ class ReportPagesTest : public QObject {
 private slots:
     void sectionsKeptOnOnePage_data();
     void sectionsKeptOnOnePage();
+    void headingKeptWithTheSectionItOpens_data();
+    void headingKeptWithTheSectionItOpens();
 };
 
 void ReportPagesTest::sectionsKeptOnOnePage_data() {
@@ -125,6 +165,34 @@ void ReportPagesTest::sectionsKeptOnOnePage() {
     const int lastSection = int(lineCounts.size());
     QCOMPARE(pageOf(QStringLiteral("Closing note.")),
              pageOf(QStringLiteral("Section %1 ").arg(lastSection)));
+}
+
+void ReportPagesTest::headingKeptWithTheSectionItOpens_data() {
+    QTest::addColumn<int>("linesBefore");
+    // A part's title directly followed by its first section's heading, at each height near the
+    // foot of the first page, where the title alone would still fit.
+    for (int lines = 40; lines <= 50; ++lines) {
+        QTest::addRow("title after %d lines", lines) << lines;
+    }
+}
+
+void ReportPagesTest::headingKeptWithTheSectionItOpens() {
+    QFETCH(int, linesBefore);
+    QString html = QStringLiteral("<html><body><h2>Section 1</h2>");
+    for (int line = 1; line <= linesBefore; ++line) {
+        html += QStringLiteral("<p>S1 line %1</p>").arg(line);
+    }
+    html += QStringLiteral("<h1>Transmitter 2</h1><h2>Section 2</h2>");
+    for (int line = 1; line <= 10; ++line) {
+        html += QStringLiteral("<p>S2 line %1</p>").arg(line);
+    }
+    html += QStringLiteral("</body></html>");
+    QTemporaryDir folder;
+    const QStringList texts = paintedPageTexts(html, folder.filePath(QStringLiteral("t.pdf")));
+    QVERIFY(!texts.isEmpty());
+    const int title = pageOf(texts, QStringLiteral("Transmitter 2"));
+    QVERIFY(title > 0);
+    QCOMPARE(pageOf(texts, QStringLiteral("S2 line 1 ")), title);
 }
 
 QTEST_MAIN(ReportPagesTest)
