@@ -6,6 +6,7 @@
 #include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/showresults.h"
+#include "tests/app/pdftext.h"
 #include "tests/app/scratchfiles.h"
 #include "tests/app/windowtesting.h"
 
@@ -32,41 +33,10 @@ namespace {
 
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
 
-// The text of a PDF as pdftotext extracts it in reading order, line by line as laid out, with
-// every run of white space made one space, so that line breaks do not matter.
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral(K52_PDFTOTEXT),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
-
-QString pdfInfo(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral(K52_PDFINFO), {path});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of one page, white space made single spaces.
-QString pdfPageText(const QString& path, int page) {
-    QProcess process;
-    const QString number = QString::number(page);
-    process.start(
-        QStringLiteral(K52_PDFTOTEXT),
-        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
-
-int pdfPageCount(const QString& path) {
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
-    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
-}
+using k52::test::pdfInfo;
+using k52::test::pdfPageCount;
+using k52::test::pdfPageText;
+using k52::test::pdfText;
 
 // The images the PDF holds: one line per image after two header lines.
 int pdfImageCount(const QString& path) {

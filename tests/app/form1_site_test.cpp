@@ -7,6 +7,7 @@
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
 #include "app/verdictlabel.h"
+#include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 
@@ -462,12 +463,7 @@ void Form1SiteTest::siteReportReadsBack() {
     QVERIFY(w->log.messages.isEmpty());
 
     const auto pageText = [&pdf](int page) {
-        QProcess text;
-        text.start(QStringLiteral(K52_PDFTOTEXT),
-                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                    QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        text.waitForFinished(20000);
-        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        return k52::test::pdfPageText(pdf, page, {QStringLiteral("-layout")});
     };
     const QString first = pageText(1);
     for (const QString& expected :
@@ -540,10 +536,7 @@ void Form1SiteTest::siteReportIsARecord() {
 
     click(QStringLiteral("reportButton"));
     QVERIFY(w->log.messages.isEmpty());
-    QProcess info;
-    info.start(QStringLiteral(K52_PDFINFO), {pdf});
-    QVERIFY(info.waitForFinished(20000));
-    const QString information = QString::fromUtf8(info.readAllStandardOutput());
+    const QString information = k52::test::pdfInfo(pdf);
     QVERIFY2(information.contains(QStringLiteral("Author:          Ana Horvat")),
              qPrintable(information));
     QVERIFY2(information.contains(QStringLiteral("Site assessment (ITU-T K.52): roof-12")),
@@ -556,12 +549,7 @@ void Form1SiteTest::siteReportIsARecord() {
 
     QString all;
     for (int page = 1; page <= pages; ++page) {
-        QProcess text;
-        text.start(QStringLiteral(K52_PDFTOTEXT),
-                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                    QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(20000));
-        const QString pageText = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        const QString pageText = k52::test::pdfPageText(pdf, page, {QStringLiteral("-layout")});
         QVERIFY2(
             pageText.startsWith(QStringLiteral("Report RF-2026-017, revision B Site: roof-12 ")),
             qPrintable(pageText.left(200)));

@@ -4,6 +4,7 @@
 
 #include "app/assessmentreport.h"
 #include "app/reportpages.h"
+#include "tests/app/pdftext.h"
 #include "tests/app/scratchfiles.h"
 
 #include <QBuffer>
@@ -15,18 +16,7 @@
 
 namespace {
 
-// The text of one page of a PDF as pdftotext extracts it, white space made single spaces.
-QString pageText(const QString& path, int page) {
-    QProcess process;
-    const QString number = QString::number(page);
-    process.start(
-        QStringLiteral(K52_PDFTOTEXT),
-        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
+using k52::test::pdfPageText;
 
 // Sections of the given numbers of lines, each line "S<section> line <n>", and a closing line.
 QString sectionsHtml(const QList<int>& lineCounts) {
@@ -40,8 +30,10 @@ QString sectionsHtml(const QList<int>& lineCounts) {
     return html + QStringLiteral("<p>Closing note.</p></body></html>");
 }
 
-// The document painted as the report's pages into a PDF at `path`, one text per page.
-QStringList paintedPageTexts(const QString& html, const QString& path) {
+// The document painted as the report's pages, with `lines` on each, into a PDF at `path`: the
+// text of each page.
+QStringList paintedPageTexts(const QString& html, const k52::RunningLines& lines,
+                             const QString& path) {
     QTextDocument document;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9.5);
@@ -55,7 +47,7 @@ QStringList paintedPageTexts(const QString& html, const QString& path) {
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageLayout(k52::reportPageLayout());
-        pages = k52::paintPages(document, k52::RunningLines{}, writer);
+        pages = k52::paintPages(document, lines, writer);
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -64,7 +56,7 @@ QStringList paintedPageTexts(const QString& html, const QString& path) {
     file.close();
     QStringList texts;
     for (int page = 1; page <= pages; ++page) {
-        texts.append(pageText(path, page));
+        texts.append(pdfPageText(path, page));
     }
     return texts;
 }
@@ -102,36 +94,17 @@ void ReportPagesTest::sectionsKeptOnOnePage_data() {
 
 void ReportPagesTest::sectionsKeptOnOnePage() {
     QFETCH(QList<int>, lineCounts);
-    QTextDocument document;
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(9.5);
-    document.setDefaultFont(font);
-    document.setDefaultStyleSheet(k52::kReportStyleSheet);
-    document.setHtml(sectionsHtml(lineCounts));
     const k52::RunningLines lines{{},
                                   {},
                                   QStringLiteral("Site: Mast 12"),
                                   QStringLiteral("Pressed 2026-12-20T07:54:59+01:00")};
-    QByteArray bytes;
-    int pages = 0;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(k52::reportPageLayout());
-        pages = k52::paintPages(document, lines, writer);
-    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pages.pdf"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QStringList texts;
+    const QStringList texts = paintedPageTexts(sectionsHtml(lineCounts), lines, path);
+    const int pages = int(texts.size());
+    QVERIFY(pages > 0);
     for (int page = 1; page <= pages; ++page) {
-        texts.append(pageText(path, page));
-        const QString& text = texts.last();
+        const QString& text = texts[page - 1];
         for (const QString& expected :
              {QStringLiteral("Site: Mast 12"), QStringLiteral("Pressed 2026-12-20T07:54:59+01:00"),
               k52::pageNumberText(page, pages)}) {
@@ -140,15 +113,8 @@ void ReportPagesTest::sectionsKeptOnOnePage() {
         }
         QVERIFY2(text.contains(QLatin1String(" line ")), qPrintable(text));
     }
-    QVERIFY(pageText(path, pages + 1).isEmpty());
-    const auto pageOf = [&texts](const QString& line) {
-        for (int page = 0; page < texts.size(); ++page) {
-            if (texts[page].contains(line)) {
-                return page + 1;
-            }
-        }
-        return 0;
-    };
+    QVERIFY(pdfPageText(path, pages + 1).isEmpty());
+    const auto pageOf = [&texts](const QString& line) { return ::pageOf(texts, line); };
     for (int section = 1; section <= lineCounts.size(); ++section) {
         const int first = pageOf(QStringLiteral("S%1 line 1").arg(section));
         const int last =
@@ -188,7 +154,7 @@ void ReportPagesTest::headingKeptWithTheSectionItOpens() {
     }
     html += QStringLiteral("</body></html>");
     QTemporaryDir folder;
-    const QStringList texts = paintedPageTexts(html, folder.filePath(QStringLiteral("t.pdf")));
+    const QStringList texts = paintedPageTexts(html, {}, folder.filePath(QStringLiteral("t.pdf")));
     QVERIFY(!texts.isEmpty());
     const int title = pageOf(texts, QStringLiteral("Transmitter 2"));
     QVERIFY(title > 0);

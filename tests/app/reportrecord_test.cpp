@@ -7,6 +7,7 @@
 #include "app/pdfinfo.h"
 #include "app/reportdialogs.h"
 #include "calc/showresults.h"
+#include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 
@@ -36,12 +37,7 @@ struct FieldTexts {
 // white space made one space; a word that pdftotext shows hyphenated at a line's end is joined
 // again.
 QString pdfText(const QString& path, const QString& mode = QStringLiteral("-layout")) {
-    QProcess process;
-    process.start(QStringLiteral(K52_PDFTOTEXT), {mode, path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        return {};
-    }
-    QString text = QString::fromUtf8(process.readAllStandardOutput());
+    QString text = k52::test::pdfRawText(path, {mode});
     text.replace(QRegularExpression(QStringLiteral("-[ \\t]*\\n\\s*")), QStringLiteral("-"));
     return text.simplified();
 }
@@ -73,13 +69,6 @@ k52::AssessedPress workedExample() {
                                 {k52::Field::Asl_txt, "-10"}});
 }
 
-QString pdfInfo(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral(K52_PDFINFO), {path});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The report saved as a PDF: its text in pdftotext's mode, or with "info" what pdfinfo shows.
 QString saved(const k52::AssessedPress& press, const k52::ReportDetails& details,
               const QString& site = QStringLiteral("Mast 12"),
@@ -91,7 +80,7 @@ QString saved(const k52::AssessedPress& press, const k52::ReportDetails& details
     if (!failure.isEmpty()) {
         return failure;
     }
-    return mode == QStringLiteral("info") ? pdfInfo(path) : pdfText(path, mode);
+    return mode == QStringLiteral("info") ? k52::test::pdfInfo(path) : pdfText(path, mode);
 }
 
 QString savedText(const k52::AssessedPress& press, const k52::ReportDetails& details) {
@@ -465,18 +454,10 @@ void ReportRecordTest::everyPageIdentified() {
     QCOMPARE(
         k52::saveReportPdf(k52::assessmentReport(workedExample(), {"Mast 12", {}}, details), path),
         QString());
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
-    QVERIFY(pages.hasMatch());
-    const int count = pages.captured(1).toInt();
+    const int count = k52::test::pdfPageCount(path);
     QVERIFY(count >= 2);
     for (int page = 1; page <= count; ++page) {
-        QProcess process;
-        process.start(QStringLiteral(K52_PDFTOTEXT),
-                      {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                       QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+        const QString text = k52::test::pdfPageText(path, page, {QStringLiteral("-layout")});
         QVERIFY2(text.startsWith(header + QLatin1Char(' ')), qPrintable(text.left(200)));
         const QRegularExpression footer(
             QStringLiteral("k52-calculator %1 Pressed \\S+ Page %2 of %3$")
