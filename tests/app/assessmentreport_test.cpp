@@ -9,6 +9,7 @@
 #include "tests/app/pdftext.h"
 #include "tests/app/scratchfiles.h"
 #include "tests/app/windowtesting.h"
+#include "tests/calc/fieldtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +54,7 @@ int pdfImageCount(const QString& path) {
 // fields (the others disabled); empty when the press gives no results.
 QString reportTextOf(const k52::choice& selection,
                      std::initializer_list<std::pair<k52::Field, const char*>> texts) {
-    k52::FieldStates fields;
-    for (k52::FieldState& state : fields) {
-        state.enabled = false;
-    }
-    for (const auto& [field, text] : texts) {
-        fields[static_cast<std::size_t>(field)] = {text, true};
-    }
+    const k52::FieldStates fields = k52::testing::enabledFields(texts);
     k52::PressDetails details;
     const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
     const std::optional<k52::PressRecord> record = k52::recordPress(selection, outcome, details);

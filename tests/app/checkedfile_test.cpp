@@ -6,6 +6,7 @@
 #include "app/checkedfile.h"
 #include "calc/showresults.h"
 #include "tests/app/scratchfiles.h"
+#include "tests/calc/fieldtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,18 +42,11 @@ k52::ShownSketch noiseSketch(const QString& name) {
 // The worked example's report as it is saved: 400-2 000 MHz at 900 MHz, category 3 (h = 20,
 // h' = 15, d = 30), broad coverage antenna at -10 dB.
 QByteArray workedExampleReport() {
-    k52::FieldStates fields;
-    for (k52::FieldState& state : fields) {
-        state.enabled = false;
-    }
-    const std::pair<k52::Field, const char*> texts[] = {{k52::Field::freq, "900"},
-                                                        {k52::Field::h_txt, "20"},
-                                                        {k52::Field::h2_txt, "15"},
-                                                        {k52::Field::d_txt, "30"},
-                                                        {k52::Field::Asl_txt, "-10"}};
-    for (const auto& [field, text] : texts) {
-        fields[static_cast<std::size_t>(field)] = {text, true};
-    }
+    const k52::FieldStates fields = k52::testing::enabledFields({{k52::Field::freq, "900"},
+                                                                 {k52::Field::h_txt, "20"},
+                                                                 {k52::Field::h2_txt, "15"},
+                                                                 {k52::Field::d_txt, "30"},
+                                                                 {k52::Field::Asl_txt, "-10"}});
     const k52::choice selection{2, 3, 2};
     k52::PressDetails details;
     const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);

@@ -10,6 +10,7 @@
 #include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
+#include "tests/calc/fieldtexts.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -43,13 +44,7 @@ QString pdfText(const QString& path, const QString& mode = QStringLiteral("-layo
 }
 
 std::optional<k52::AssessedPress> pressOf(const k52::choice& selection, const FieldTexts& texts) {
-    k52::FieldStates fields;
-    for (k52::FieldState& state : fields) {
-        state.enabled = false;
-    }
-    for (const auto& [field, text] : texts.items) {
-        fields[static_cast<std::size_t>(field)] = {text, true};
-    }
+    const k52::FieldStates fields = k52::testing::enabledFields(texts.items);
     k52::PressDetails details;
     const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
     std::optional<k52::PressRecord> record = k52::recordPress(selection, outcome, details);

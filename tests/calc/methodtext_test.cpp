@@ -4,6 +4,7 @@
 #include "calc/pressrecord.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
+#include "tests/calc/fieldtexts.h"
 #include "tests/calc/referenceinputs.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,8 @@ using k52::Field;
 const k52::RegionalSymbols kEnglish{};
 const k52::RegionalSymbols kGerman{",", ".", {3}, "\u2212"};
 
-k52::FieldStates fields(std::initializer_list<std::pair<Field, const char*>> texts) {
-    k52::FieldStates states;
-    for (auto& state : states) {
-        state.enabled = false;
-    }
-    for (const auto& [field, text] : texts) {
-        states[static_cast<std::size_t>(field)] = {text, true};
-    }
-    return states;
+k52::FieldStates fields(std::initializer_list<k52::testing::FieldText> texts) {
+    return k52::testing::enabledFields(texts);
 }
 
 k52::PressRecord pressed(const k52::choice& selection, const k52::FieldStates& states) {

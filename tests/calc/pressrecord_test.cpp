@@ -3,6 +3,7 @@
 
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
+#include "tests/calc/fieldtexts.h"
 #include "tests/calc/referenceinputs.h"
 
 #include <gtest/gtest.h>
@@ -64,15 +65,8 @@ TEST(PressRecord, NamesTheTwoCorrectedCells) {
     EXPECT_EQ(corrected, (std::vector<std::array<int, 3>>{{2, 1, 3}, {2, 3, 3}}));
 }
 
-k52::FieldStates fields(std::initializer_list<std::pair<Field, const char*>> texts) {
-    k52::FieldStates states;
-    for (auto& state : states) {
-        state.enabled = false;
-    }
-    for (const auto& [field, text] : texts) {
-        states[static_cast<std::size_t>(field)] = {text, true};
-    }
-    return states;
+k52::FieldStates fields(std::initializer_list<k52::testing::FieldText> texts) {
+    return k52::testing::enabledFields(texts);
 }
 
 std::optional<k52::PressRecord> pressed(const k52::choice& selection,
