@@ -13,7 +13,7 @@ run) ;;
 test)
     packages+=(
         pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-base-private-dev
-        libx11-dev libxdamage-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
+        libx11-dev libxdamage-dev libxtst-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
         fonts-freefont-ttf
         clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind mandoc
         dpkg-dev build-essential debhelper file lintian appstream desktop-file-utils strace
