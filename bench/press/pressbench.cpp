@@ -12,16 +12,16 @@
 // is the click. The time runs from sending the release to the X server's report (DAMAGE, raw
 // rectangles) that the window's pixels under the general-public result box have changed: the
 // frame with the new figures has reached the server's framebuffer, not merely the window's
-// backing store. The frame of the button's pressed look is not the one timed; the released look
-// comes in the same frame as the results. On the offscreen platform there is no server: the
-// click is a release event sent to the button and the time runs to the end of the event that
-// painted the result box and flushed the backing store.
+// backing store. The frames of the button's own looks are not the ones timed: a released
+// button paints and flushes its look at once, before it signals, and the results come in the
+// frame after. On the offscreen platform there is no server: the click is a release event sent
+// to the button and the time runs to the end of the event that painted the result box and
+// flushed the backing store.
 //
-// Inside the program each press is split at the release's arrival at the button, the button's
-// own repaint (a released button paints and flushes its look at once, before it signals), the
-// end of the slots of "Show results" (reading, checking, computing, formatting, the site
-// check), the start of the frame's painting and the end of its flush. Every wait has a time limit; a failure prints a message and
-// ends with status 2.
+// Inside the program each press is split at the release's arrival at the button, the end of the
+// button's own frame, the end of the slots of "Show results" (reading, checking, computing,
+// formatting, the site check), the start of the results' painting and the end of its flush.
+// Every wait has a time limit; a failure prints a message and ends with status 2.
 
 #include "app/form1.h"
 
@@ -221,8 +221,8 @@ public:
             fail("the X server has no DAMAGE extension");
         }
         damage_ = XDamageCreate(display_, window_, XDamageReportRawRectangles);
-        XTestFakeMotionEvent(display_, DefaultScreen(display_), buttonOnRoot.x(),
-                             buttonOnRoot.y(), CurrentTime);
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), buttonOnRoot.x(), buttonOnRoot.y(),
+                             CurrentTime);
         XSync(display_, False);
         checkErrors();
     }
@@ -417,7 +417,8 @@ int main(int argc, char** argv) {
     control<QAbstractButton>(window, "dir_2")->click();
     control<QLineEdit>(window, "Asl_txt")->setText(QStringLiteral("-10"));
     control<QLineEdit>(window, "eirp_txt")->setText(QStringLiteral("40000"));
-    control<QTabWidget>(window, "tabControl1")->setCurrentWidget(control<QWidget>(window, "Result"));
+    control<QTabWidget>(window, "tabControl1")
+        ->setCurrentWidget(control<QWidget>(window, "Result"));
     settle();
 
     auto* button = control<QPushButton>(window, "button1");
@@ -504,15 +505,14 @@ int main(int argc, char** argv) {
         }
         if (i >= options.warmup) {
             samples.push_back({ms(sent, painted), ms(sent, *m.release), ms(*m.release, *m.released),
-                               ms(*m.released, *m.slotsEnd),
-                               ms(*m.slotsEnd, *m.paint), ms(*m.paint, *m.flushEnd),
-                               x11 ? ms(*m.paint, painted) : 0.0});
+                               ms(*m.released, *m.slotsEnd), ms(*m.slotsEnd, *m.paint),
+                               ms(*m.paint, *m.flushEnd), x11 ? ms(*m.paint, painted) : 0.0});
         }
     }
 
     std::printf("platform: %s, presses: %zu after %d to warm up, results \"%s\" and \"%s\"\n",
-                x11 ? "X11" : "offscreen", samples.size(), options.warmup,
-                qPrintable(shown[0]), qPrintable(shown[1]));
+                x11 ? "X11" : "offscreen", samples.size(), options.warmup, qPrintable(shown[0]),
+                qPrintable(shown[1]));
     std::printf("%-36s %9s %9s %9s\n", "ms", "median", "least", "most");
     printRow(x11 ? "click to pixels on the X server" : "click to the end of the flush", samples,
              &Sample::clickToPixels);
