@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -61,6 +63,16 @@ std::string_view trim(std::string_view text, Spaces spaces) {
     return text;
 }
 
+// Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Below 10^19 < 2^64: so many decimal digits never overflow the gathered digits.
+constexpr std::size_t kDigitsThatFit = 19;
+// Where doubles are computed in a wider format, the quotient would be rounded twice.
+constexpr bool kDivisionRoundsOnce = FLT_EVAL_METHOD == 0;
+
 // The power of ten of the first significant digit of a checked number text such as
 // "0.0012e-5" (point "."); the exponent saturates so that no text can overflow the count.
 long long decimalOrder(std::string_view number) {
@@ -94,6 +106,40 @@ long long decimalOrder(std::string_view number) {
     return integerDigits - 1 - leadingZeros + exponent;
 }
 
+// The value of a checked number text without its sign (`pointAt`: where its point is, if any),
+// for the texts whose digits do not give it exactly; kept apart so that the common path needs
+// none of its buffers.
+FieldNumber readWithStandardReader(std::string_view number, std::size_t pointAt, bool negative,
+                                   char point) {
+    // The standard reader wants '.' for the point; copy only when the text has a ',', onto the
+    // stack when it is short, as numbers are.
+    std::array<char, 64> shortCopy;
+    std::string longCopy;
+    if (point == ',') {
+        char* copy = shortCopy.data();
+        if (number.size() > shortCopy.size()) {
+            longCopy.assign(number);
+            copy = longCopy.data();
+        } else {
+            std::copy(number.begin(), number.end(), copy);
+        }
+        copy[pointAt] = '.';
+        number = std::string_view(copy, number.size());
+    }
+    double value = 0.0;
+    const char* last = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Out of range is an overflow, which is refused, or an underflow, which reads as zero;
+        // the decimal order of the first significant digit tells which.
+        return decimalOrder(number) < 0 ? FieldNumber{negative ? -0.0 : 0.0, point} : FieldNumber{};
+    }
+    if (ec != std::errc() || ptr != last) {
+        return {};
+    }
+    return {negative ? -value : value, point};
+}
+
 } // namespace
 
 std::string_view trimWhiteSpace(std::string_view text) {
@@ -101,10 +147,18 @@ std::string_view trimWhiteSpace(std::string_view text) {
 }
 
 std::string_view trimNumberSpace(std::string_view text) {
+    // Most texts have nothing to trim; white space is never above ' '.
+    if (text.empty() || (text.front() > ' ' && text.back() > ' ')) {
+        return text;
+    }
     return trim(text, Spaces::ascii);
 }
 
 std::optional<double> readFieldValue(std::string_view text) {
+    return readFieldNumber(text).value;
+}
+
+FieldNumber readFieldNumber(std::string_view text) {
     text = trimNumberSpace(text);
     std::size_t begin = 0;
     const std::size_t end = text.size();
@@ -116,25 +170,33 @@ std::optional<double> readFieldValue(std::string_view text) {
     }
 
     // Check the syntax ourselves: the standard reader would also take "inf", "nan" and hex.
+    // The digits are gathered on the way for the exact quotient below; 19 of them always fit.
+    std::uint64_t digits = 0;
     std::size_t i = begin;
-    std::size_t mantissaDigits = 0;
-    bool seenPoint = false;
-    bool commaPoint = false;
-    std::size_t pointAt = 0;
-    for (; i < end; ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            ++mantissaDigits;
-        } else if ((c == '.' || c == ',') && !seenPoint) {
-            seenPoint = true;
-            commaPoint = c == ',';
-            pointAt = i;
-        } else {
-            break;
+    for (; i < end && isDigit(text[i]); ++i) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    const std::size_t pointAt = i;
+    const bool seenPoint = i < end && (text[i] == '.' || text[i] == ',');
+    if (seenPoint) {
+        for (++i; i < end && isDigit(text[i]); ++i) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
         }
     }
+    const std::size_t mantissaDigits = i - begin - (seenPoint ? 1 : 0);
     if (mantissaDigits == 0) {
-        return std::nullopt;
+        return {};
+    }
+    const char point = seenPoint ? text[pointAt] : '\0';
+    if (i == end && mantissaDigits <= kDigitsThatFit && digits <= kExactIntegerLimit) {
+        // Most numbers in files and fields have few digits: both the digits and the power of ten
+        // are exact doubles, so one division rounds the decimal value correctly, as
+        // from_chars would.
+        const std::size_t fractionDigits = seenPoint ? end - pointAt - 1 : 0;
+        if (fractionDigits < kExactPowersOfTen.size() && kDivisionRoundsOnce) {
+            const double value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+            return {negative ? -value : value, point};
+        }
     }
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -146,42 +208,14 @@ std::optional<double> readFieldValue(std::string_view text) {
             ++exponentDigits;
         }
         if (exponentDigits == 0) {
-            return std::nullopt;
+            return {};
         }
     }
     if (i != end) {
-        return std::nullopt;
+        return {};
     }
 
-    // The standard reader wants '.' for the point; copy only when the text has a ',', onto the
-    // stack when it is short, as numbers are.
-    std::array<char, 64> shortCopy;
-    std::string longCopy;
-    std::string_view number = text.substr(begin, end - begin);
-    if (commaPoint) {
-        char* copy = shortCopy.data();
-        if (number.size() > shortCopy.size()) {
-            longCopy.assign(number);
-            copy = longCopy.data();
-        } else {
-            std::copy(number.begin(), number.end(), copy);
-        }
-        copy[pointAt - begin] = '.';
-        number = std::string_view(copy, number.size());
-    }
-    double value = 0.0;
-    const char* last = number.data() + number.size();
-    const auto [ptr, ec] = std::from_chars(number.data(), last, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Out of range is an overflow, which is refused, or an underflow, which reads as zero;
-        // the decimal order of the first significant digit tells which.
-        return decimalOrder(number) < 0 ? std::optional<double>(negative ? -0.0 : 0.0)
-                                        : std::nullopt;
-    }
-    if (ec != std::errc() || ptr != last) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    return readWithStandardReader(text.substr(begin), pointAt - begin, negative, point);
 }
 
 } // namespace k52

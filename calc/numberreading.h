@@ -14,6 +14,13 @@ namespace k52 {
 // large for a double are refused; magnitudes too small for one read as zero.
 std::optional<double> readFieldValue(std::string_view text);
 
+// A text's number as readFieldValue reads it, and the decimal point the text was read with.
+struct FieldNumber {
+    std::optional<double> value;
+    char point = '\0'; // '.' or ',' when the number has a point; '\0' without one or a value
+};
+FieldNumber readFieldNumber(std::string_view text);
+
 // Removes the white space that readFieldValue allows around a number (ASCII white space), so
 // that a check of the text's first character sees what the reader sees.
 std::string_view trimNumberSpace(std::string_view text);

@@ -165,10 +165,10 @@ void RowScreener::setInputMarks(std::optional<char> declared, std::optional<char
 
 namespace {
 
-// The first decimal mark, '.' or ',', from `from` on; npos when there is none. A plain scan:
-// find_first_of looks each character up in the set with a call of its own.
-std::size_t findMark(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
+// The first decimal mark, '.' or ','; npos when there is none. A plain scan: find_first_of
+// looks each character up in the set with a call of its own.
+std::size_t findMark(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '.' || text[i] == ',') {
             return i;
         }
@@ -182,15 +182,13 @@ bool RowScreener::readNumberCell(std::string_view cell, std::string_view column,
                                  std::string_view& text, std::optional<double>& value,
                                  std::string& error) const {
     text = cell;
-    value = readFieldValue(cell);
-    const std::size_t mark = findMark(cell, 0);
-    if (mark == std::string_view::npos) {
-        return true; // no mark to weigh
-    }
-    // The file's usual mark, once and without the other, reads as the core reads it: the most
-    // common cell, spared the reading by the marks.
-    if (!declaredMark_ && cell[mark] == usualMark_ &&
-        findMark(cell, mark + 1) == std::string_view::npos) {
+    const FieldNumber read = readFieldNumber(cell);
+    value = read.value;
+    // A number the core reads holds a mark only as its one decimal point. Without a mark, or
+    // with the file's usual mark as that point, it reads as the core reads it: the most common
+    // cells, spared the reading by the marks.
+    if (value ? read.point == '\0' || (!declaredMark_ && read.point == usualMark_)
+              : findMark(cell) == std::string_view::npos) {
         return true;
     }
     const FileNumber number = readFileNumber(cell, declaredMark_, usualMark_);

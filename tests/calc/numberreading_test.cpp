@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -150,4 +157,84 @@ TEST(NumberReading, SignCheckAndReaderAgreeOnWhiteSpace) {
     }
     EXPECT_EQ(k52::trimNumberSpace(" \t-5\r\n"), "-5");
     EXPECT_EQ(k52::trimNumberSpace("\xC2\xA0-5"), "\xC2\xA0-5");
+}
+
+namespace {
+
+// Texts at the edges of reading a short decimal as its digits over a power of ten, each with
+// the correctly rounded value worked out apart from the reader.
+const Accepted kShortDecimals[] = {
+    // 0.3 is 3 / 10 rounded once; 3 * 0.1 would be 0.30000000000000004.
+    {"ThreeTenths", "0.3", 0x1.3333333333333p-2},
+    {"TwoToThe53", "9007199254740992", 0x1p53},
+    // One past 2^53 is a tie between two doubles: it rounds to the even one, 2^53.
+    {"TwoToThe53PlusOne", "9007199254740993", 0x1p53},
+    {"TwoToThe53PlusThree", "9007199254740995", 0x1.0000000000002p53},
+    {"NineteenDigits", "1234567890123456789", 0x1.12210f47de981p60},
+    {"TwentyDigits", "12345678901234567890", 0x1.56a95319d63e1p63},
+    {"TwentyTwoFractionDigits", "0.0000000000000000000001", 1e-22},
+    {"TwentyThreeFractionDigits", "0.00000000000000000000001", 1e-23},
+    {"ManyLeadingZeros", "000000000000000000000000000012.5", 12.5},
+    {"FifteenSignificantDigits", "45804.4200000001", 45804.4200000001},
+    {"CommaPointWithMinus", "-1234,5678", -1234.5678},
+    {"ShortestOfAThreshold", "50217.48", 50217.48},
+};
+
+class ShortDecimal : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(ShortDecimal, ReadsCorrectlyRounded) {
+    const Accepted& c = GetParam();
+    const auto value = k52::readFieldValue(c.text);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, c.value);
+    EXPECT_EQ(std::signbit(*value), std::signbit(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberReading, ShortDecimal, ::testing::ValuesIn(kShortDecimals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// Decimals of 1 to 20 digits with 0 to 24 of them after the point, compared bit for bit with
+// the C library's reader in the C locale.
+TEST(NumberReading, ShortDecimalsReadAsTheCLibraryReadsThem) {
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    ASSERT_NE(cLocale, locale_t{});
+    std::mt19937_64 random(2026);
+    int differing = 0;
+    std::string firstDiffering;
+    for (int n = 0; n < 200'000; ++n) {
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int fraction = static_cast<int>(random() % 25);
+        std::string all;
+        for (int i = 0; i < digits; ++i) {
+            all += static_cast<char>('0' + random() % 10);
+        }
+        const std::string sign = random() % 2 == 0 ? "" : "-";
+        const auto whole = static_cast<std::size_t>(std::max(digits - fraction, 0));
+        const std::string text = fraction == 0 ? sign + all
+                                 : fraction >= digits
+                                     ? sign + "0." + std::string(fraction - digits, '0') + all
+                                     : sign + all.substr(0, whole) + "." + all.substr(whole);
+        const double want = strtod_l(text.c_str(), nullptr, cLocale);
+        const std::optional<double> got = k52::readFieldValue(text);
+        if (!got || std::memcmp(&*got, &want, sizeof want) != 0) {
+            if (differing++ == 0) {
+                firstDiffering = text;
+            }
+        }
+    }
+    freelocale(cLocale);
+    EXPECT_EQ(differing, 0) << "first: " << firstDiffering;
+}
+
+TEST(NumberReading, TellsThePointItRead) {
+    EXPECT_EQ(k52::readFieldNumber("12.5").point, '.');
+    EXPECT_EQ(k52::readFieldNumber(" 12,5 ").point, ',');
+    EXPECT_EQ(k52::readFieldNumber("-1,5e-3").point, ',');
+    EXPECT_EQ(k52::readFieldNumber("125").point, '\0');
+    EXPECT_EQ(k52::readFieldNumber("1e5").point, '\0');
+    const k52::FieldNumber refused = k52::readFieldNumber("1.2.3");
+    EXPECT_FALSE(refused.value);
+    EXPECT_EQ(refused.point, '\0');
 }
