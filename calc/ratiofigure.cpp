@@ -195,24 +195,24 @@ std::string ratioFigure(double numerator, double denominator, bool compliant,
     std::array<char, 20> digits;
     char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), figure.k).ptr;
     const auto count = static_cast<int>(end - digits.data());
-    std::string text;
     if (figure.scale >= 0) {
-        text.reserve(static_cast<std::size_t>(count + figure.scale));
-        text.append(digits.data(), end);
+        std::string text(digits.data(), end);
         text.append(static_cast<std::size_t>(figure.scale), '0');
-    } else if (const int integerDigits = count + figure.scale; integerDigits > 0) {
-        text.reserve(static_cast<std::size_t>(count + 1));
-        text.append(digits.data(), digits.data() + integerDigits);
-        text.push_back(decimalSeparator);
-        text.append(digits.data() + integerDigits, end);
-    } else {
-        text.reserve(static_cast<std::size_t>(2 - integerDigits + count));
-        text.push_back('0');
-        text.push_back(decimalSeparator);
-        text.append(static_cast<std::size_t>(-integerDigits), '0');
-        text.append(digits.data(), end);
+        return text;
     }
-    return text;
+    // Sized once and written in place: the string's own appends cost more than the figure.
+    if (const int integerDigits = count + figure.scale; integerDigits > 0) {
+        std::string text(static_cast<std::size_t>(count + 1), decimalSeparator);
+        std::copy(digits.data(), digits.data() + integerDigits, text.data());
+        std::copy(digits.data() + integerDigits, end, text.data() + integerDigits + 1);
+        return text;
+    } else {
+        // "0", the separator, the zeros after it, then the digits.
+        std::string text(static_cast<std::size_t>(2 - integerDigits + count), '0');
+        text[1] = decimalSeparator;
+        std::copy(digits.data(), end, text.data() + 2 - integerDigits);
+        return text;
+    }
 }
 
 } // namespace k52

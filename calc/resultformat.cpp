@@ -173,9 +173,6 @@ std::optional<std::uint64_t> wholeCents(double magnitude) {
 }
 
 std::string formatCents(std::uint64_t cents, bool negative, const RegionalSymbols& symbols) {
-    std::array<char, 24> text;
-    char* out = std::to_chars(text.data(), text.data() + text.size(), cents / 100).ptr;
-    const std::string_view digits(text.data(), static_cast<std::size_t>(out - text.data()));
     // At most two decimals, without trailing zeros.
     const auto fraction = static_cast<unsigned>(cents % 100);
     const std::array<char, 2> decimals = {static_cast<char>('0' + fraction / 10),
@@ -184,13 +181,24 @@ std::string formatCents(std::uint64_t cents, bool negative, const RegionalSymbol
     const bool minus = negative && cents != 0;
     const bool ungrouped = symbols.groupSizes.empty() || symbols.groupSizes.front() <= 0;
     if (ungrouped && !minus && symbols.decimalSeparator.size() == 1) {
-        // The batch program's case, two per row: the text is built where the digits are.
+        // The batch program's case, two per row: the text is written from its right end.
+        std::array<char, 24> text;
+        char* const end = text.data() + text.size();
+        char* p = end - decimalCount;
+        std::copy_n(decimals.data(), decimalCount, p);
         if (decimalCount != 0) {
-            *out++ = symbols.decimalSeparator[0];
-            out = std::copy_n(decimals.data(), decimalCount, out);
+            *--p = symbols.decimalSeparator[0];
         }
-        return std::string(text.data(), out);
+        std::uint64_t units = cents / 100;
+        do {
+            *--p = static_cast<char>('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        return std::string(p, end);
     }
+    std::array<char, 24> text;
+    const char* digitsEnd = std::to_chars(text.data(), text.data() + text.size(), cents / 100).ptr;
+    const std::string_view digits(text.data(), static_cast<std::size_t>(digitsEnd - text.data()));
     std::string result = minus ? symbols.minusSign : std::string();
     result += ungrouped ? std::string(digits) : groupIntegerDigits(digits, symbols);
     if (decimalCount != 0) {
