@@ -178,9 +178,9 @@ std::size_t findMark(std::string_view text) {
 
 } // namespace
 
-bool RowScreener::readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
-                                 std::string_view& text, std::optional<double>& value,
-                                 std::string& error) const {
+inline bool RowScreener::readNumberCell(std::string_view cell, std::string_view column,
+                                        std::string& plain, std::string_view& text,
+                                        std::optional<double>& value, std::string& error) const {
     text = cell;
     const FieldNumber read = readFieldNumber(cell);
     value = read.value;
@@ -191,6 +191,12 @@ bool RowScreener::readNumberCell(std::string_view cell, std::string_view column,
               : findMark(cell) == std::string_view::npos) {
         return true;
     }
+    return weighMarks(cell, column, plain, text, value, error);
+}
+
+bool RowScreener::weighMarks(std::string_view cell, std::string_view column, std::string& plain,
+                             std::string_view& text, std::optional<double>& value,
+                             std::string& error) const {
     const FileNumber number = readFileNumber(cell, declaredMark_, usualMark_);
     switch (number.kind) {
     case FileNumber::Kind::value:
@@ -230,18 +236,21 @@ FieldSet RowScreener::enableOnly(const FieldSet& used, std::span<const std::stri
                                  std::string& error) {
     FieldSet refused;
     std::optional<double> value;
+    const unsigned long usedBits = used.to_ulong();
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         FieldView& state = fields_[i];
-        if (used[i]) {
-            const Column column = columnOf(static_cast<Field>(i));
-            refused[i] = !readNumberCell(cell(row, column), nameOf(column), plainTexts_[i],
-                                         state.text, value, error);
-            state.number = value;
-        } else {
+        state.enabled = (usedBits >> i & 1) != 0;
+        if (!state.enabled) {
             state.text = {};
             state.number.reset();
+            continue;
         }
-        state.enabled = used[i];
+        const Column column = columnOf(static_cast<Field>(i));
+        if (!readNumberCell(cell(row, column), nameOf(column), plainTexts_[i], state.text, value,
+                            error)) {
+            refused.set(i);
+        }
+        state.number = value;
     }
     return refused;
 }

@@ -146,6 +146,9 @@ private:
     bool readNumberCell(std::string_view cell, std::string_view column, std::string& plain,
                         std::string_view& text, std::optional<double>& value,
                         std::string& error) const;
+    // readNumberCell for a cell whose marks the core would not read as the file means them.
+    bool weighMarks(std::string_view cell, std::string_view column, std::string& plain,
+                    std::string_view& text, std::optional<double>& value, std::string& error) const;
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
