@@ -158,6 +158,11 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     CsvReader::Result read;
     while ((read = reader.next()) == CsvReader::Result::record) {
         const auto fields = reader.fields();
+        const std::string_view site =
+            options.sites != nullptr ? screener->cell(fields, Column::site) : std::string_view();
+        if (options.sites != nullptr) {
+            sites.prefetch(site);
+        }
         screener->screen(fields, result);
         if (reader.problem() != CsvReader::Problem::none) {
             addQuotingProblem(reader, *screener, result);
@@ -176,7 +181,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         writeResultCells(writer, result);
         writer.endRecord();
         if (options.sites != nullptr) {
-            sites.add(screener->cell(fields, Column::site), reader.line(), result);
+            sites.add(site, reader.line(), result);
         }
         if (!result.error.empty()) {
             anyRowFailed = true;

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace k52::screen {
 namespace {
@@ -17,7 +21,97 @@ void appendNumber(std::string& text, std::uint64_t number) {
     text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
+// The slots keep 32 bits of the hash and place a site by them, so the index stops at 2^32 slots,
+// three quarters full.
+constexpr std::size_t kMostSites = std::size_t{3} << 30;
+
+// The size and alignment of a huge page on x86-64 and most other 64-bit systems.
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+std::uint64_t load64(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+std::uint64_t load32(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Site names are mostly short: eight bytes at a time, a multiply and a fold each, and the
+// finalizer of MurmurHash3 so that every bit of the name reaches the upper half the slots use.
+std::uint64_t hashOf(std::string_view name) {
+    constexpr std::uint64_t kOdd = 0x9e37'79b9'7f4a'7c15;
+    const char* at = name.data();
+    std::size_t left = name.size();
+    std::uint64_t hash = left * kOdd;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 32;
+    };
+    for (; left > 8; at += 8, left -= 8) {
+        mix(load64(at));
+    }
+    // The last word may overlap the one before; the length in the seed tells such names apart.
+    if (name.size() >= 8) {
+        mix(load64(at + left - 8));
+    } else if (left >= 4) {
+        mix(load32(at) | load32(at + left - 4) << 32);
+    } else if (left > 0) {
+        mix(static_cast<std::uint64_t>(static_cast<unsigned char>(at[0])) |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(at[left / 2])) << 8 |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(at[left - 1])) << 16);
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51'afd7'ed55'8ccd;
+    hash ^= hash >> 33;
+    hash *= 0xc4ce'b9fe'1a85'ec53;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// Whether two names are the same, for each row: names are mostly short, and comparing them a
+// word at a time in place is quicker than a call to memcmp.
+bool sameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    if (n >= 8 && n <= 16) {
+        return load64(a.data()) == load64(b.data()) &&
+               load64(a.data() + n - 8) == load64(b.data() + n - 8);
+    }
+    if (n >= 4 && n < 8) {
+        return load32(a.data()) == load32(b.data()) &&
+               load32(a.data() + n - 4) == load32(b.data() + n - 4);
+    }
+    return a == b;
+}
+
 } // namespace
+
+template <class T> T* SiteSummary::HugePageAllocator<T>::allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kHugePage) {
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void* const at = ::operator new (bytes, std::align_val_t{kHugePage});
+    // Only advice: without huge pages the index works the same, only slower.
+    madvise(at, bytes, MADV_HUGEPAGE);
+    return static_cast<T*>(at);
+}
+
+template <class T> void SiteSummary::HugePageAllocator<T>::deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kHugePage) {
+        ::operator delete(p);
+    } else {
+        ::operator delete (p, std::align_val_t{kHugePage});
+    }
+}
+
+template struct SiteSummary::HugePageAllocator<std::uint64_t>;
 
 const char* SiteSummary::NameStore::add(std::string_view name) {
     constexpr std::size_t kBlockSize = std::size_t{1} << 16;
@@ -37,47 +131,64 @@ const char* SiteSummary::NameStore::add(std::string_view name) {
 }
 
 void SiteSummary::growIndex() {
-    std::vector<std::uint32_t> grown(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+    Slots grown(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
     const std::size_t mask = grown.size() - 1;
-    for (std::size_t i = 0; i < sites_.size(); ++i) {
-        std::size_t slot = std::hash<std::string_view>{}(sites_[i].nameView()) & mask;
+    for (const std::uint64_t kept : slots_) {
+        if (kept == 0) {
+            continue;
+        }
+        std::size_t slot = (kept >> 32) & mask;
         while (grown[slot] != 0) {
             slot = (slot + 1) & mask;
         }
-        grown[slot] = static_cast<std::uint32_t>(i + 1);
+        grown[slot] = kept;
     }
     slots_ = std::move(grown);
 }
 
-std::size_t SiteSummary::siteNamed(std::string_view name, std::uint64_t line) {
-    if (4 * (sites_.size() + 1) > 3 * slots_.size()) {
+SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t line) {
+    if (4 * (siteCount_ + 1) > 3 * slots_.size()) {
         growIndex();
     }
+    const std::uint64_t hash = hashOf(name) >> 32;
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(name)&mask;
+    std::size_t slot = hash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        if (sites_[slots_[slot] - 1].nameView() == name) {
-            return slots_[slot] - 1;
+        if (slots_[slot] >> 32 == hash) {
+            Site& found = siteAt((slots_[slot] & 0xffff'ffff) - 1);
+            if (sameName(found.nameView(), name)) {
+                return found;
+            }
         }
     }
-    if (sites_.size() >= std::numeric_limits<std::uint32_t>::max() - 1 ||
-        name.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (siteCount_ >= kMostSites || name.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("more sites or a longer site name than the summary can hold");
     }
-    slots_[slot] = static_cast<std::uint32_t>(sites_.size() + 1);
-    Site& added = sites_.emplace_back();
+    slots_[slot] = hash << 32 | (siteCount_ + 1);
+    if (siteCount_ % kSiteBlockSize == 0) {
+        siteBlocks_.push_back(std::make_unique<Site[]>(kSiteBlockSize));
+    }
+    Site& added = siteAt(siteCount_++);
     added.name = names_.add(name);
     added.nameSize = static_cast<std::uint32_t>(name.size());
-    added.firstLine = line;
-    return sites_.size() - 1;
+    if (name.empty()) {
+        namelessFirstLine_ = line;
+    }
+    return added;
+}
+
+void SiteSummary::prefetch(std::string_view site) const {
+    if (!slots_.empty() && (last_ == nullptr || !sameName(last_->nameView(), site))) {
+        __builtin_prefetch(&slots_[(hashOf(site) >> 32) & (slots_.size() - 1)]);
+    }
 }
 
 void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
     // Lists usually keep a site's rows together: the last site needs no lookup.
-    if (sites_.empty() || sites_[last_].nameView() != site) {
-        last_ = siteNamed(site, line);
+    if (last_ == nullptr || !sameName(last_->nameView(), site)) {
+        last_ = &siteNamed(site, line);
     }
-    Site& s = sites_[last_];
+    Site& s = *last_;
     addTransmitter(s.sums, row.ratios);
     if (!row.ratios && s.firstUnscreened == Unscreened::none) {
         s.firstUnscreenedLine = line;
@@ -93,7 +204,7 @@ void SiteSummary::errorOf(const Site& site, std::string& error) const {
         // Rows without a name may belong to any number of sites: adding them up would mean
         // nothing, and passing them would be a guess.
         error = "rows without a site name, the first on line ";
-        appendNumber(error, site.firstLine);
+        appendNumber(error, namelessFirstLine_);
         return;
     }
     if (site.firstUnscreened == Unscreened::none) {
@@ -121,7 +232,8 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
     // Reused from site to site, so that their capacity is kept.
     std::string number;
     std::string error;
-    for (const Site& site : sites_) {
+    for (std::size_t i = 0; i < siteCount_; ++i) {
+        const Site& site = siteAt(i);
         writer.field(site.nameView());
         for (const std::uint64_t count : {site.sums.transmitters, site.sums.screened}) {
             number.clear();

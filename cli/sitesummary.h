@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +29,9 @@ inline constexpr std::array<std::string_view, 8> kSiteColumns = {"site",
 // number of rows: a small record, the name's bytes and a slot of the name index each.
 class SiteSummary {
 public:
+    // Starts fetching what add() will look at for `site`, so that screening the row hides the wait
+    // for memory: with a million sites the name index no longer fits in the caches.
+    void prefetch(std::string_view site) const;
     // Counts a screened row for the site named `site` (trimmed); `line` is where the row starts.
     void add(std::string_view site, std::uint64_t line, const RowResult& row);
     // Writes the header and one record per site, in the order of their first rows.
@@ -43,7 +45,6 @@ private:
         const char* name = nullptr; // in names_, where it never moves
         std::uint32_t nameSize = 0;
         Unscreened firstUnscreened = Unscreened::none;
-        std::uint64_t firstLine = 0;
         std::uint64_t firstUnscreenedLine = 0;
         SiteSums sums;
         std::string_view nameView() const { return {name, nameSize}; }
@@ -61,18 +62,47 @@ private:
         std::size_t size_ = 0;
     };
 
-    // The index of the site named `name`, added when it is new.
-    std::size_t siteNamed(std::string_view name, std::uint64_t line);
+    // The records in blocks that are never moved, so that a site keeps its place and growing
+    // copies no record.
+    static constexpr std::size_t kSiteBlockBits = 12;
+    static constexpr std::size_t kSiteBlockSize = std::size_t{1} << kSiteBlockBits;
+    Site& siteAt(std::size_t index) {
+        return siteBlocks_[index >> kSiteBlockBits][index & (kSiteBlockSize - 1)];
+    }
+    const Site& siteAt(std::size_t index) const {
+        return siteBlocks_[index >> kSiteBlockBits][index & (kSiteBlockSize - 1)];
+    }
+
+    // Memory for the name index, in huge pages where the system gives them: at a million sites
+    // the index spans megabytes read at random, and in small pages nearly every probe would also
+    // miss the address translation cache.
+    template <class T> struct HugePageAllocator {
+        using value_type = T;
+        HugePageAllocator() = default;
+        template <class U> HugePageAllocator(const HugePageAllocator<U>&) {}
+        T* allocate(std::size_t n);
+        void deallocate(T* p, std::size_t n);
+        bool operator==(const HugePageAllocator&) const { return true; }
+    };
+    using Slots = std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>>;
+
+    // The site named `name`, added when it is new.
+    Site& siteNamed(std::string_view name, std::uint64_t line);
     void growIndex();
     void errorOf(const Site& site, std::string& error) const;
 
     NameStore names_;
-    // A deque grows without moving its records: no copy of the whole table at a doubling.
-    std::deque<Site> sites_;
-    // Open addressing with linear probing: each slot holds a site's position + 1, or 0 when
-    // free; the size is a power of two, at most three quarters full.
-    std::vector<std::uint32_t> slots_;
-    std::size_t last_ = 0; // the site of the previous row
+    std::vector<std::unique_ptr<Site[]>> siteBlocks_;
+    std::size_t siteCount_ = 0;
+    // Open addressing with linear probing: each slot holds the upper half of the name's hash
+    // above the site's position + 1, or 0 when free; the size is a power of two, at most three
+    // quarters full. A probe reads a record only when the hash matches, and growing places the
+    // slots by the hash they keep without reading a record or a name.
+    Slots slots_;
+    Site* last_ = nullptr; // the site of the previous row
+    // Only the group of rows without a name says where it starts; the others are written in the
+    // order of their first rows and need not keep the line.
+    std::uint64_t namelessFirstLine_ = 0;
 };
 
 } // namespace k52::screen

@@ -103,4 +103,52 @@ TEST(SiteSummary, KeepsManySitesApartInTheOrderOfTheirFirstRows) {
     }
 }
 
+// Names one byte apart, at every position of every length up to 40 bytes (the lengths compared a
+// byte, a half word, a word and more at a time), each right after the other so that the previous
+// row's site must be told apart, and again later so that the index must: each keeps its own rows.
+TEST(SiteSummary, KeepsNamesOneByteApartApart) {
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::string base;
+        for (std::size_t i = 0; i < length; ++i) {
+            base += static_cast<char>('a' + (length + i) % 26);
+        }
+        names.push_back(base);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = 'Z';
+            names.push_back(other);
+        }
+    }
+    k52::screen::SiteSummary summary;
+    k52::screen::RowResult row;
+    row.hasEirp = true;
+    row.ratios = k52::ExposureRatios{0.125, 0.0625};
+    std::uint64_t line = 2;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (static_cast<int>(i % 3) >= round) {
+                summary.add(names[i], line++, row);
+            }
+        }
+    }
+    k52::screen::StringSink sink;
+    k52::screen::CsvWriter writer(sink);
+    summary.write(writer, '.');
+    ASSERT_TRUE(writer.flush());
+
+    std::string expected(k52::screen::kSiteColumns[0]);
+    for (std::size_t i = 1; i < k52::screen::kSiteColumns.size(); ++i) {
+        expected += "," + std::string(k52::screen::kSiteColumns[i]);
+    }
+    expected += "\n";
+    const std::string sums[] = {"0.125,0.0625,", "0.25,0.125,", "0.375,0.1875,"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string count = std::to_string(i % 3 + 1);
+        expected +=
+            names[i] + "," + count + "," + count + "," + sums[i % 3] + "compliant,compliant,\n";
+    }
+    EXPECT_EQ(sink.text, expected);
+}
+
 } // namespace
