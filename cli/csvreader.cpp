@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__) && !defined(K52_PORTABLE_SCAN)
+#include <emmintrin.h>
+#endif
 
 namespace k52::screen {
 namespace {
 
-// The scanner reads whole 8-byte words, up to 7 bytes past the data, so the buffer carries that
-// much slack behind its capacity.
-constexpr std::size_t kSlack = 8;
+// The scanners read whole 8-byte words and 16-byte blocks, up to 15 bytes past the data, so the
+// buffer carries that much slack behind its capacity.
+constexpr std::size_t kSlack = 16;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
@@ -20,23 +23,103 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// The high bit of every byte of `x` below `limit` (at most 0x80), possibly also of bytes just
+// above such a byte: a test of whether there is any, not of where.
+constexpr std::uint64_t lowBytes(std::uint64_t x, unsigned char limit) {
+    return (x - kOnes * limit) & ~x & (kOnes * 0x80);
+}
+
+// A word of input with its first byte in the lowest bits, whatever the machine's byte order.
+std::uint64_t loadWord(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) {
+            swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+        }
+        word = swapped;
+    }
+    return word;
+}
+
 // The first delimiter, line feed, carriage return or quote in [p, end), or end; `delimiters`
 // is the delimiter in every byte.
 const char* findStructural(const char* p, const char* end, std::uint64_t delimiters) {
     for (; p < end; p += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t word = loadWord(p);
         const std::uint64_t hits = zeroBytes(word ^ delimiters) | zeroBytes(word ^ (kOnes * '\n')) |
                                    zeroBytes(word ^ (kOnes * '\r')) |
                                    zeroBytes(word ^ (kOnes * '"'));
         if (hits != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits)
-                                                                       : std::countl_zero(hits);
-            return std::min(p + bit / 8, end);
+            return std::min(p + std::countr_zero(hits) / 8, end);
         }
     }
     return end;
 }
+
+// The bytes of a block of input that are the delimiter, and those that are a quote or a carriage
+// return, one bit per byte (bit i for byte i).
+struct BlockHits {
+    std::uint32_t delimiters;
+    std::uint32_t others;
+};
+
+constexpr std::size_t kBlock = 16;
+
+// One bit per byte from the high bits of a word's bytes.
+constexpr std::uint32_t byteBits(std::uint64_t highBits) {
+    return static_cast<std::uint32_t>(((highBits >> 7) * 0x0102040810204080) >> 56);
+}
+
+// Finds the delimiters, quotes and carriage returns of a block: with SSE2 where the machine has
+// it, else (and when K52_PORTABLE_SCAN asks for it, so that the tests exercise it) in words.
+class BlockScanner {
+public:
+    explicit BlockScanner(char delimiter)
+        : delimiters_(kOnes * static_cast<unsigned char>(delimiter))
+#if defined(__SSE2__) && !defined(K52_PORTABLE_SCAN)
+          ,
+          delimiter_(_mm_set1_epi8(delimiter)), quote_(_mm_set1_epi8('"')),
+          carriageReturn_(_mm_set1_epi8('\r'))
+#endif
+    {
+    }
+
+#if defined(__SSE2__) && !defined(K52_PORTABLE_SCAN)
+    BlockHits scan(const char* p) const {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i others =
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote_), _mm_cmpeq_epi8(block, carriageReturn_));
+        return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, delimiter_))),
+                static_cast<std::uint32_t>(_mm_movemask_epi8(others))};
+    }
+#else
+    BlockHits scan(const char* p) const {
+        const BlockHits low = scanWord(loadWord(p));
+        const BlockHits high = scanWord(loadWord(p + 8));
+        return {low.delimiters | high.delimiters << 8, low.others | high.others << 8};
+    }
+#endif
+
+private:
+    BlockHits scanWord(std::uint64_t word) const {
+        // Quotes and carriage returns are below '#', as few other bytes are (spaces mostly):
+        // the exact test runs only for words with such a byte.
+        std::uint32_t others = 0;
+        if (lowBytes(word, '#') != 0) {
+            others = byteBits(zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\r')));
+        }
+        return {byteBits(zeroBytes(word ^ delimiters_)), others};
+    }
+
+    std::uint64_t delimiters_;
+#if defined(__SSE2__) && !defined(K52_PORTABLE_SCAN)
+    __m128i delimiter_;
+    __m128i quote_;
+    __m128i carriageReturn_;
+#endif
+};
 
 // Line ends in a quoted text: LF, CRLF and a lone CR each count once.
 std::uint64_t lineEndsIn(const char* from, const char* to) {
@@ -66,6 +149,7 @@ std::size_t CsvReader::capacity() const {
 }
 
 bool CsvReader::fill() {
+    lineFeedKnown_ = false;
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -185,7 +269,7 @@ CsvReader::Result CsvReader::next() {
         }
         // A blank line, or a row of delimiters only (the tail of many spreadsheet exports).
         const bool empty = plain_ && (first == delimiter_ || isLineEnd(first)) &&
-                           std::all_of(fields_.begin(), fields_.end(),
+                           std::all_of(fields().begin(), fields().end(),
                                        [](std::string_view field) { return field.empty(); });
         if (!empty) {
             return Result::record;
@@ -204,14 +288,86 @@ std::string CsvReader::failure() const {
     return source_.failure();
 }
 
+// Makes room for at least `count` more fields after `out`, the end of the fields so far, and
+// returns where that end is now.
+std::string_view* CsvReader::growFields(std::string_view* out, std::size_t count) {
+    const auto used = static_cast<std::size_t>(out - fields_.data());
+    fields_.resize(std::max(2 * fields_.size(), used + count));
+    return fields_.data() + used;
+}
+
+// Most records are one line without quotes or carriage returns: such a line is split at its
+// delimiters in one pass over whole words, with the line feed found by memchr. Anything else
+// (a quote, a carriage return, no line feed in the buffer) is left to the general parser;
+// returns false then, with nothing consumed.
+bool CsvReader::splitPlainLine() {
+    const char* const base = buffer_.data();
+    // The next line feed is looked for once per buffer fill, not once per record, so that a file
+    // with carriage-return line ends is not searched to the end of the buffer for every record.
+    if (!lineFeedKnown_ || lineFeedAt_ < begin_) {
+        const auto* lineFeed =
+            static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
+        lineFeedAt_ = lineFeed == nullptr ? end_ : static_cast<std::size_t>(lineFeed - base);
+        lineFeedKnown_ = true;
+    }
+    if (lineFeedAt_ == end_) {
+        return false;
+    }
+    const char* const start = base + begin_;
+    const char* lineEnd = base + lineFeedAt_;
+    if (lineEnd > start && lineEnd[-1] == '\r') {
+        --lineEnd; // CRLF
+    }
+    const BlockScanner scanner(delimiter_);
+    std::string_view* out = fields_.data();
+    std::string_view* roomEnd = out + fields_.size();
+    const char* fieldStart = start;
+    // Reads whole blocks past the line end (inside the buffer and its slack); the bytes beyond it
+    // are masked off.
+    for (const char* p = start; p < lineEnd; p += kBlock) {
+        const auto [delimiterBits, otherBits] = scanner.scan(p);
+        const auto inLine = static_cast<std::size_t>(lineEnd - p);
+        const std::uint32_t keep = inLine < kBlock ? (std::uint32_t{1} << inLine) - 1 : ~0U;
+        if ((otherBits & keep) != 0) {
+            return false;
+        }
+        // Room for a field per byte, checked once a block rather than once a field.
+        if (roomEnd - out < static_cast<std::ptrdiff_t>(kBlock)) {
+            out = growFields(out, kBlock);
+            roomEnd = fields_.data() + fields_.size();
+        }
+        for (std::uint32_t bits = delimiterBits & keep; bits != 0; bits &= bits - 1) {
+            const char* const delimiter = p + std::countr_zero(bits);
+            *out++ = std::string_view(fieldStart, static_cast<std::size_t>(delimiter - fieldStart));
+            fieldStart = delimiter + 1;
+        }
+    }
+    if (out == roomEnd) {
+        out = growFields(out, 1);
+    }
+    *out++ = std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart));
+    fieldCount_ = static_cast<std::size_t>(out - fields_.data());
+    problem_ = Problem::none;
+    plain_ = true;
+    raw_ = std::string_view(start, static_cast<std::size_t>(lineEnd - start));
+    line_ = nextLine_++;
+    const std::size_t after = lineFeedAt_ + 1;
+    consumed_ += after - begin_;
+    begin_ = after;
+    return true;
+}
+
 // Parses the record at begin_. Returns needMore, changing nothing but the scratch state, when
 // the buffer ends before the record does and more input may follow.
 CsvReader::Parse CsvReader::parseRecord() {
+    if (splitPlainLine()) {
+        return Parse::complete;
+    }
     const char* const base = buffer_.data();
     const char* const end = base + end_;
     const char* const recordStart = base + begin_;
     const char* p = recordStart;
-    fields_.clear();
+    fieldCount_ = 0;
     scratch_.clear();
     if (scratch_.capacity() < capacity()) {
         scratch_.reserve(capacity());
@@ -256,7 +412,7 @@ CsvReader::Parse CsvReader::parseRecord() {
                         return Parse::needMore;
                     }
                     problem_ = Problem::unterminatedQuote;
-                    problemField_ = fields_.size();
+                    problemField_ = fieldCount_;
                     q = end;
                     closed = true;
                 } else if (q + 1 == end && !atEnd_) {
@@ -286,7 +442,7 @@ CsvReader::Parse CsvReader::parseRecord() {
             if (stop > trailing) {
                 if (problem_ == Problem::none) {
                     problem_ = Problem::textAfterClosingQuote;
-                    problemField_ = fields_.size();
+                    problemField_ = fieldCount_;
                 }
                 if (!unescaped) {
                     scratch_.append(field);
@@ -302,7 +458,10 @@ CsvReader::Parse CsvReader::parseRecord() {
             }
             field = std::string_view(start, static_cast<std::size_t>(p - start));
         }
-        fields_.push_back(field);
+        if (fieldCount_ == fields_.size()) {
+            growFields(fields_.data() + fieldCount_, 1);
+        }
+        fields_[fieldCount_++] = field;
         if (p < end && *p == delimiter) {
             ++p;
             continue;

@@ -50,7 +50,7 @@ public:
     // start.
     Result next();
 
-    std::span<const std::string_view> fields() const { return fields_; }
+    std::span<const std::string_view> fields() const { return {fields_.data(), fieldCount_}; }
     // The input line, counted from 1, on which the current record starts.
     std::uint64_t line() const { return line_; }
     Problem problem() const { return problem_; }
@@ -70,6 +70,8 @@ public:
 private:
     enum class Parse { complete, needMore };
     Parse parseRecord();
+    bool splitPlainLine();
+    std::string_view* growFields(std::string_view* out, std::size_t count);
     bool fill();
     bool checkStart();
     std::size_t capacity() const;
@@ -81,12 +83,18 @@ private:
     std::size_t begin_ = 0; // unread bytes are [begin_, end_)
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    // Where the next line feed at or after begin_ is, end_ when the buffer holds none; valid
+    // until the next fill.
+    std::size_t lineFeedAt_ = 0;
+    bool lineFeedKnown_ = false;
     bool startChecked_ = false;
     char delimiter_ = ',';
     // Quoted fields with doubled quotes are unescaped here; it is reserved to the buffer size
     // before each record so that the views into it never move while the record is parsed.
     std::string scratch_;
+    // The fields of the record are the first fieldCount_; the rest is room kept for later ones.
     std::vector<std::string_view> fields_;
+    std::size_t fieldCount_ = 0;
     std::uint64_t line_ = 1;
     std::uint64_t nextLine_ = 1;
     std::uint64_t consumed_ = 0;

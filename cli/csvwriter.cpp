@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/csvwriter.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace k52::screen {
 
 CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t bufferSize)
-    : sink_(sink), buffer_(bufferSize + 4096), flushAt_(bufferSize), delimiter_(delimiter) {
+    : sink_(sink), buffer_(bufferSize + 4096), flushAt_(bufferSize), delimiter_(delimiter),
+      delimiters_(kOnes * static_cast<unsigned char>(delimiter)) {
     for (const unsigned char c :
          {static_cast<unsigned char>(delimiter), static_cast<unsigned char>('"'),
           static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')}) {
@@ -15,28 +19,37 @@ CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t bufferSize)
     }
 }
 
-void CsvWriter::field(std::string_view text) {
-    // A separator, two quotes and every character doubled at worst.
-    char* out = room(2 * text.size() + 3);
-    separate(out);
-    char* const start = out;
-    bool quote = false;
+bool CsvWriter::copyLongScreened(char* out, std::string_view text, std::uint64_t delimiters) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::memcpy(out, p, n);
+    std::uint64_t found = suspects(load<std::uint64_t>(p + n - 8), delimiters);
+    for (std::size_t i = 0; i + 8 <= n && found == 0; i += 8) {
+        found = suspects(load<std::uint64_t>(p + i), delimiters);
+    }
+    return found != 0;
+}
+
+// `out` holds a copy of the text, which has a byte that may need quotes: quotes it if it needs
+// them and returns the end of what it wrote.
+char* CsvWriter::quoteIfNeeded(char* out, std::string_view text) const {
+    if (std::none_of(text.begin(), text.end(),
+                     [this](char c) { return needsQuotes_[static_cast<unsigned char>(c)]; })) {
+        return out + text.size();
+    }
+    *out++ = '"';
     for (const char c : text) {
         *out++ = c;
-        quote |= needsQuotes_[static_cast<unsigned char>(c)];
-    }
-    if (quote) {
-        out = start;
-        *out++ = '"';
-        for (const char c : text) {
-            *out++ = c;
-            if (c == '"') {
-                *out++ = '"';
-            }
+        if (c == '"') {
+            *out++ = '"';
         }
-        *out++ = '"';
     }
-    size_ = static_cast<std::size_t>(out - buffer_.data());
+    *out++ = '"';
+    return out;
+}
+
+void CsvWriter::grow(std::size_t bytes) {
+    buffer_.resize(size_ + bytes);
 }
 
 void CsvWriter::encodedFields(std::string_view csv) {

@@ -6,6 +6,7 @@
 #include "cli/rowscreener.h"
 #include "cli/sitesummary.h"
 
+#include <array>
 #include <bitset>
 #include <string>
 #include <utility>
@@ -34,7 +35,7 @@ void addQuotingProblem(const CsvReader& reader, const RowScreener& screener, Row
 // Unrolled at compile time, so that each cell is written without a call through the list.
 void writeResultCells(CsvWriter& writer, const RowResult& result) {
     [&]<std::size_t... i>(std::index_sequence<i...>) {
-        (writer.field(kResultColumns[i].cell(result)), ...);
+        writer.fields(std::array{kResultColumns[i].cell(result)...});
     }
     (std::make_index_sequence<kResultColumns.size()>());
 }
