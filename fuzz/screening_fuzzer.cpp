@@ -50,6 +50,35 @@ std::vector<std::vector<std::string>> recordsOf(const std::string& text, char de
     return records;
 }
 
+// Everything the reader says about a record.
+struct ReadRecord {
+    std::vector<std::string> fields;
+    std::uint64_t line;
+    CsvReader::Problem problem;
+    std::size_t problemField;
+    bool plain;
+    std::string raw;
+    bool operator==(const ReadRecord&) const = default;
+};
+
+std::vector<ReadRecord> readAll(const std::string& text, char delimiter, std::size_t chunk,
+                                std::size_t bufferSize) {
+    StringSource source(text, chunk);
+    CsvReader reader(source, bufferSize);
+    reader.setDelimiter(delimiter);
+    std::vector<ReadRecord> records;
+    while (reader.next() == CsvReader::Result::record) {
+        records.push_back({{reader.fields().begin(), reader.fields().end()},
+                           reader.line(),
+                           reader.problem(),
+                           reader.problem() == CsvReader::Problem::none ? 0 : reader.problemField(),
+                           reader.plain(),
+                           std::string(reader.rawRecord())});
+    }
+    check(reader.bytesConsumed() == text.size());
+    return records;
+}
+
 // A printed threshold or ratio: empty, or a plain number with the expected separator.
 void checkNumber(const std::string& text, char decimalSeparator) {
     if (text.empty()) {
@@ -104,6 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringSource peek(input);
     CsvReader peeker(peek, kBufferSize);
     const char delimiter = options.delimiter.value_or(detectDelimiter(*peeker.firstLine()));
+    // Whole lines in a large buffer are split by the fast scan, records across the refills of a
+    // tiny buffer fed byte by byte by the general parser: both read the same.
+    check(readAll(input, delimiter, input.size() + 1, 4096) == readAll(input, delimiter, 1, 4));
     const auto in = recordsOf(input, delimiter);
     const auto out = recordsOf(output.text, delimiter);
     check(!in.empty() && out.size() == in.size());

@@ -79,6 +79,35 @@ const ReadCase kCases[] = {
     {"Tab", "a\tb c\n\"t\tab\"\t,\n", {{{"a", "b c"}, 1}, {{"t\tab", ","}, 2}}, '\t'},
     {"Empty", "", {}},
     {"OnlyByteOrderMark", "\xEF\xBB\xBF", {}},
+    // Lines are split 16 bytes at a time: delimiters, quotes and line ends on either side of
+    // those bounds.
+    {"DelimitersAroundBlockBounds",
+     std::string(15, 'a') + ",b," + std::string(14, 'c') + ",\n" + std::string(16, 'd') + "\n",
+     {{{std::string(15, 'a'), "b", std::string(14, 'c'), ""}, 1}, {{std::string(16, 'd')}, 2}}},
+    {"LinesOfBlockLengths",
+     "0123456789abcde\n0123456789abcdef\n0123456789abcdefg\n",
+     {{{"0123456789abcde"}, 1}, {{"0123456789abcdef"}, 2}, {{"0123456789abcdefg"}, 3}}},
+    {"ManyFields",
+     "x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x\ny\n",
+     {{std::vector<std::string>(40, "x"), 1}, {{"y"}, 2}}},
+    {"CarriageReturnAfterTheFirstBlock",
+     "0123456789abcdefg\rh,i\n",
+     {{{"0123456789abcdefg"}, 1}, {{"h", "i"}, 2}}},
+    {"QuoteAfterTheFirstBlock",
+     "0123456789abcdefgh,\"x,y\"\nz\n",
+     {{{"0123456789abcdefgh", "x,y"}, 1}, {{"z"}, 2}}},
+    {"CrlfAfterTheFirstBlock",
+     "0123456789abcdef,\r\n1\r\n",
+     {{{"0123456789abcdef", ""}, 1}, {{"1"}, 2}}},
+    {"SpacesControlAndHighBytes",
+     std::string("a b,\xC3\xA9t\xC3\xA9, !#\x01,\x00z\n", 18),
+     {{{"a b", "\xC3\xA9t\xC3\xA9", " !#\x01", std::string("\x00z", 2)}, 1}}},
+    {"PlainLinesAfterAQuotedLineBreak",
+     "\"a\nb\",c\nd,e\nf\n",
+     {{{"a\nb", "c"}, 1}, {{"d", "e"}, 3}, {{"f"}, 4}}},
+    {"CarriageReturnLinesThenLineFeeds",
+     "a\rb\rc\nd\ne",
+     {{{"a"}, 1}, {{"b"}, 2}, {{"c"}, 3}, {{"d"}, 4}, {{"e"}, 5}}},
 };
 
 // Chunk sizes of the source and buffer sizes of the reader: small ones make every record
@@ -119,21 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderTest,
 // writer would make of its fields.
 TEST(CsvReader, PlainRecordsAreTheirOwnEncoding) {
     for (const ReadCase& c : kCases) {
-        StringSource source(c.input, 3);
-        CsvReader reader(source, 4);
-        reader.setDelimiter(c.delimiter);
-        while (reader.next() == CsvReader::Result::record) {
-            if (!reader.plain()) {
-                continue;
+        for (const std::size_t bufferSize : {std::size_t{4}, std::size_t{1} << 20}) {
+            StringSource source(c.input, 3);
+            CsvReader reader(source, bufferSize);
+            reader.setDelimiter(c.delimiter);
+            while (reader.next() == CsvReader::Result::record) {
+                if (!reader.plain()) {
+                    continue;
+                }
+                k52::screen::testing::StringSink sink;
+                k52::screen::CsvWriter writer(sink, c.delimiter);
+                for (const std::string_view field : reader.fields()) {
+                    writer.field(field);
+                }
+                writer.endRecord();
+                writer.flush();
+                EXPECT_EQ(std::string(reader.rawRecord()) + "\n", sink.text) << c.name;
             }
-            k52::screen::testing::StringSink sink;
-            k52::screen::CsvWriter writer(sink, c.delimiter);
-            for (const std::string_view field : reader.fields()) {
-                writer.field(field);
-            }
-            writer.endRecord();
-            writer.flush();
-            EXPECT_EQ(std::string(reader.rawRecord()) + "\n", sink.text) << c.name;
         }
     }
 }

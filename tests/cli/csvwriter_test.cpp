@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,6 +43,52 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
         ASSERT_TRUE(writer.flush());
         EXPECT_EQ(sink.text, std::string(w.csv) + w.delimiter + "x\n") << w.text;
     }
+}
+
+// The writer screens a field a word at a time: every byte of every length of field counts, and
+// bytes next to the ones that need quotes do not make a field need them.
+TEST(CsvWriter, QuotesAFieldForAnyOfItsBytes) {
+    const std::string needsQuotes = {'"', '\n', '\r'};
+    const std::string harmless = {' ',    '!',    '#',    '\x01', '\0', '-',
+                                  '\x7F', '\x80', '\xFF', ':',    '<'};
+    for (const char delimiter : {',', ';', '\t'}) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char c : needsQuotes + delimiter + harmless) {
+                    std::string text(length, 'x');
+                    text[at] = c;
+                    const bool quoted = needsQuotes.find(c) != std::string::npos || c == delimiter;
+                    std::string csv = text;
+                    if (quoted) {
+                        csv = c == '"' ? text.substr(0, at) + "\"\"" + text.substr(at + 1) : text;
+                        csv = "\"" + csv + "\"";
+                    }
+                    StringSink sink;
+                    CsvWriter writer(sink, delimiter);
+                    writer.field(text);
+                    writer.endRecord();
+                    ASSERT_TRUE(writer.flush());
+                    EXPECT_EQ(sink.text, csv + "\n")
+                        << "delimiter " << int{delimiter} << " length " << length << " byte "
+                        << int{c} << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST(CsvWriter, WritesSeveralFieldsAsOneByOne) {
+    const std::array<std::string_view, 5> texts = {"", "50217.48", "a,b", "", "say \"hi\""};
+    StringSink together;
+    CsvWriter writer(together, ',');
+    writer.field("first");
+    writer.fields(texts);
+    writer.endRecord();
+    writer.fields(texts);
+    writer.endRecord();
+    ASSERT_TRUE(writer.flush());
+    const std::string row = ",,50217.48,\"a,b\",,\"say \"\"hi\"\"\"";
+    EXPECT_EQ(together.text, "first" + row + "\n" + row.substr(1) + "\n");
 }
 
 TEST(CsvWriter, WhatItWritesReadsBackUnchanged) {
