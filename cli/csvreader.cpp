@@ -243,7 +243,7 @@ std::optional<std::string_view> CsvReader::firstLine() {
 }
 
 CsvReader::Result CsvReader::next() {
-    if (!checkStart()) {
+    if (!startChecked_ && !checkStart()) {
         return Result::failure;
     }
     for (;;) {
