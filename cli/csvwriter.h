@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace k52::screen {
@@ -22,6 +23,7 @@ public:
     void field(std::string_view text) { fields(std::array{text}); }
     // Several fields in a row, as field() writes them one by one, with one check for room.
     template <std::size_t N> void fields(const std::array<std::string_view, N>& texts) {
+        static_assert(N > 0);
         // Per field a separator, two quotes and every character doubled at worst.
         std::size_t bytes = 0;
         for (const std::string_view text : texts) {
@@ -35,13 +37,12 @@ public:
             *out++ = delimiter;
         }
         atRecordStart_ = false;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i > 0) {
-                *out++ = delimiter;
-            }
-            out = copyScreened(out, texts[i], delimiters) ? quoteIfNeeded(out, texts[i])
-                                                          : out + texts[i].size();
+        out = put(out, texts[0], delimiters);
+        // Unrolled: the fields are few and mostly short, so the loop would weigh.
+        [&]<std::size_t... i>(std::index_sequence<i...>) {
+            ((*out++ = delimiter, out = put(out, texts[i + 1], delimiters)), ...);
         }
+        (std::make_index_sequence<N - 1>());
         size_ = static_cast<std::size_t>(out - buffer_.data());
     }
     // Fields already in CSV form, separated by the delimiter, as the reader's rawRecord() gives
@@ -109,6 +110,11 @@ private:
             return suspects(word, delimiters) != 0;
         }
         return copyLongScreened(out, text, delimiters);
+    }
+    // Writes the text to `out`, quoted if it needs it, and returns the end of what it wrote.
+    [[gnu::always_inline]] char* put(char* out, std::string_view text,
+                                     std::uint64_t delimiters) const {
+        return copyScreened(out, text, delimiters) ? quoteIfNeeded(out, text) : out + text.size();
     }
     static bool copyLongScreened(char* out, std::string_view text, std::uint64_t delimiters);
     char* quoteIfNeeded(char* out, std::string_view text) const;
