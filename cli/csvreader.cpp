@@ -297,7 +297,7 @@ std::string_view* CsvReader::growFields(std::string_view* out, std::size_t count
 }
 
 // Most records are one line without quotes or carriage returns: such a line is split at its
-// delimiters in one pass over whole words, with the line feed found by memchr. Anything else
+// delimiters in one pass over 16-byte blocks, with the line feed found by memchr. Anything else
 // (a quote, a carriage return, no line feed in the buffer) is left to the general parser;
 // returns false then, with nothing consumed.
 bool CsvReader::splitPlainLine() {
