@@ -229,16 +229,15 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
         writer.field(name);
     }
     writer.endRecord();
-    // Reused from site to site, so that their capacity is kept.
-    std::string number;
+    // Reused from site to site, so that its capacity is kept.
     std::string error;
     for (std::size_t i = 0; i < siteCount_; ++i) {
         const Site& site = siteAt(i);
         writer.field(site.nameView());
         for (const std::uint64_t count : {site.sums.transmitters, site.sums.screened}) {
-            number.clear();
-            appendNumber(number, count);
-            writer.field(number);
+            char digits[20];
+            const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+            writer.field({digits, static_cast<std::size_t>(end - digits)});
         }
         errorOf(site, error);
         // A nameless group is no site: no verdict even when every row was screened.
