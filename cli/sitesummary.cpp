@@ -15,12 +15,6 @@
 namespace k52::screen {
 namespace {
 
-void appendNumber(std::string& text, std::uint64_t number) {
-    char digits[20];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 // The slots keep 32 bits of the hash and place a site by them, so the index stops at 2^32 slots,
 // three quarters full.
 constexpr std::size_t kMostSites = std::size_t{3} << 30;
@@ -198,30 +192,35 @@ void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult
     }
 }
 
-void SiteSummary::errorOf(const Site& site, std::string& error) const {
-    error.clear();
+std::string_view SiteSummary::errorOf(const Site& site, ErrorText& text) const {
+    char* end = text.data();
+    const auto put = [&](std::string_view piece) {
+        end = std::copy(piece.begin(), piece.end(), end);
+    };
+    const auto putNumber = [&](std::uint64_t number) {
+        end = std::to_chars(end, text.data() + text.size(), number).ptr;
+    };
     if (site.nameSize == 0) {
         // Rows without a name may belong to any number of sites: adding them up would mean
         // nothing, and passing them would be a guess.
-        error = "rows without a site name, the first on line ";
-        appendNumber(error, namelessFirstLine_);
-        return;
+        put("rows without a site name, the first on line ");
+        putNumber(namelessFirstLine_);
+    } else if (site.firstUnscreened != Unscreened::none) {
+        // In the order of Unscreened.
+        constexpr std::string_view kReasons[] = {"", "no threshold", "no eirp_w",
+                                                 "no finite ratio"};
+        put("not screened: line ");
+        putNumber(site.firstUnscreenedLine);
+        put(" (");
+        put(kReasons[static_cast<std::size_t>(site.firstUnscreened)]);
+        put(")");
+        if (const std::uint64_t more = site.sums.transmitters - site.sums.screened - 1; more > 0) {
+            put(" and ");
+            putNumber(more);
+            put(more == 1 ? " more row" : " more rows");
+        }
     }
-    if (site.firstUnscreened == Unscreened::none) {
-        return;
-    }
-    // In the order of Unscreened.
-    constexpr std::string_view kReasons[] = {"", "no threshold", "no eirp_w", "no finite ratio"};
-    error = "not screened: line ";
-    appendNumber(error, site.firstUnscreenedLine);
-    error += " (";
-    error += kReasons[static_cast<std::size_t>(site.firstUnscreened)];
-    error += ')';
-    if (const std::uint64_t more = site.sums.transmitters - site.sums.screened - 1; more > 0) {
-        error += " and ";
-        appendNumber(error, more);
-        error += more == 1 ? " more row" : " more rows";
-    }
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
 void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
@@ -229,8 +228,7 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
         writer.field(name);
     }
     writer.endRecord();
-    // Reused from site to site, so that its capacity is kept.
-    std::string error;
+    ErrorText error;
     for (std::size_t i = 0; i < siteCount_; ++i) {
         const Site& site = siteAt(i);
         writer.field(site.nameView());
@@ -239,7 +237,6 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
             const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
             writer.field({digits, static_cast<std::size_t>(end - digits)});
         }
-        errorOf(site, error);
         // A nameless group is no site: no verdict even when every row was screened.
         const std::optional<SiteVerdicts> verdicts =
             site.nameSize == 0 ? std::nullopt : judgeSite(site.sums);
@@ -256,7 +253,7 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
                 writer.field({});
             }
         }
-        writer.field(error);
+        writer.field(errorOf(site, error));
         writer.endRecord();
     }
 }

@@ -89,7 +89,10 @@ private:
     // The site named `name`, added when it is new.
     Site& siteNamed(std::string_view name, std::uint64_t line);
     void growIndex();
-    void errorOf(const Site& site, std::string& error) const;
+    // Room for the longest error text: its words and two numbers of up to 20 digits.
+    using ErrorText = std::array<char, 128>;
+    // The error text of `site`, written into `text`; empty when the site has none.
+    std::string_view errorOf(const Site& site, ErrorText& text) const;
 
     NameStore names_;
     std::vector<std::unique_ptr<Site[]>> siteBlocks_;

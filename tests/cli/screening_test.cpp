@@ -538,6 +538,9 @@ const SitesCase kSites[] = {
      "A,2,2,1.274,0.2547,assess,compliant,\nB,1,1,0.06367,0.01274,compliant,compliant,\n"},
     {"OneRowUnscreened", "A,150,2,1,12,5,10\nA,150,2,1,12,5,\nA,150,2,1,12,5,\n",
      "A,3,1,,,,,not screened: line 3 (no eirp_w) and 1 more row\n"},
+    {"RowsUnscreenedAfterTheFirst",
+     "A,150,2,1,12,5,\nA,150,2,1,12,5,10\nA,150,2,1,12,,10\nA,150,2,1,12,5,\n",
+     "A,4,1,,,,,not screened: line 2 (no eirp_w) and 2 more rows\n"},
     {"OneBadRow", "A,150,2,1,12,,10\nA,150,2,1,12,5,10\n",
      "A,2,1,,,,,not screened: line 2 (no threshold)\n"},
     // A category 1 dipole at h = 2 m has thresholds of 0 W: an EIRP is never below them, and the
