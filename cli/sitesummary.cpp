@@ -15,6 +15,14 @@
 namespace k52::screen {
 namespace {
 
+// Room for the digits of a count.
+using Digits = std::array<char, 20>;
+
+std::string_view digitsOf(std::uint64_t count, Digits& text) {
+    const char* const end = std::to_chars(text.data(), text.data() + text.size(), count).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
+}
+
 // The slots keep 32 bits of the hash and place a site by them, so the index stops at 2^32 slots,
 // three quarters full.
 constexpr std::size_t kMostSites = std::size_t{3} << 30;
@@ -228,32 +236,31 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
         writer.field(name);
     }
     writer.endRecord();
-    ErrorText error;
+    using Record = std::array<std::string_view, kSiteColumns.size()>;
+    ErrorText errorText;
     for (std::size_t i = 0; i < siteCount_; ++i) {
         const Site& site = siteAt(i);
-        writer.field(site.nameView());
-        for (const std::uint64_t count : {site.sums.transmitters, site.sums.screened}) {
-            char digits[20];
-            const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-            writer.field({digits, static_cast<std::size_t>(end - digits)});
-        }
+        Digits transmitters;
+        Digits screened;
+        const std::string_view name = site.nameView();
+        const std::string_view counts[] = {digitsOf(site.sums.transmitters, transmitters),
+                                           digitsOf(site.sums.screened, screened)};
+        const std::string_view error = errorOf(site, errorText);
         // A nameless group is no site: no verdict even when every row was screened.
         const std::optional<SiteVerdicts> verdicts =
             site.nameSize == 0 ? std::nullopt : judgeSite(site.sums);
         if (verdicts) {
             // Each sum as printed, with the verdict that the printed figure agrees with.
-            writer.field(ratioFigure(site.sums.generalPublic, 1.0, verdicts->generalPublicCompliant,
-                                     decimalSeparator));
-            writer.field(ratioFigure(site.sums.occupational, 1.0, verdicts->occupationalCompliant,
-                                     decimalSeparator));
-            writer.field(verdicts->generalPublicCompliant ? kCompliant : kAssess);
-            writer.field(verdicts->occupationalCompliant ? kCompliant : kAssess);
+            const std::string generalPublic = ratioFigure(
+                site.sums.generalPublic, 1.0, verdicts->generalPublicCompliant, decimalSeparator);
+            const std::string occupational = ratioFigure(
+                site.sums.occupational, 1.0, verdicts->occupationalCompliant, decimalSeparator);
+            writer.fields(Record{name, counts[0], counts[1], generalPublic, occupational,
+                                 verdicts->generalPublicCompliant ? kCompliant : kAssess,
+                                 verdicts->occupationalCompliant ? kCompliant : kAssess, error});
         } else {
-            for (int i = 0; i < 4; ++i) {
-                writer.field({});
-            }
+            writer.fields(Record{name, counts[0], counts[1], {}, {}, {}, {}, error});
         }
-        writer.field(errorOf(site, error));
         writer.endRecord();
     }
 }
