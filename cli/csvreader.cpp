@@ -257,7 +257,7 @@ CsvReader::Result CsvReader::next() {
             continue;
         }
         const char first = buffer_[begin_];
-        if (parseRecord() == Parse::needMore) {
+        if (!splitPlainLine() && parseRecord() == Parse::needMore) {
             if (!fill()) {
                 return Result::failure;
             }
@@ -322,12 +322,10 @@ bool CsvReader::splitPlainLine() {
     std::string_view* out = fields_.data();
     std::string_view* roomEnd = out + fields_.size();
     const char* fieldStart = start;
-    // Reads whole blocks past the line end (inside the buffer and its slack); the bytes beyond it
-    // are masked off.
-    for (const char* p = start; p < lineEnd; p += kBlock) {
+    // Splits at the delimiters among the bytes of the block at `p` that `keep` has bits for;
+    // false when they hold a quote or a carriage return.
+    auto split = [&](const char* p, std::uint32_t keep) {
         const auto [delimiterBits, otherBits] = scanner.scan(p);
-        const auto inLine = static_cast<std::size_t>(lineEnd - p);
-        const std::uint32_t keep = inLine < kBlock ? (std::uint32_t{1} << inLine) - 1 : ~0U;
         if ((otherBits & keep) != 0) {
             return false;
         }
@@ -341,6 +339,18 @@ bool CsvReader::splitPlainLine() {
             *out++ = std::string_view(fieldStart, static_cast<std::size_t>(delimiter - fieldStart));
             fieldStart = delimiter + 1;
         }
+        return true;
+    };
+    const char* p = start;
+    for (; lineEnd - p >= static_cast<std::ptrdiff_t>(kBlock); p += kBlock) {
+        if (!split(p, (std::uint32_t{1} << kBlock) - 1)) {
+            return false;
+        }
+    }
+    // The last block reaches past the line end, into the buffer or its slack: the bytes beyond
+    // the line are masked off.
+    if (p < lineEnd && !split(p, (std::uint32_t{1} << (lineEnd - p)) - 1)) {
+        return false;
     }
     if (out == roomEnd) {
         out = growFields(out, 1);
@@ -360,9 +370,6 @@ bool CsvReader::splitPlainLine() {
 // Parses the record at begin_. Returns needMore, changing nothing but the scratch state, when
 // the buffer ends before the record does and more input may follow.
 CsvReader::Parse CsvReader::parseRecord() {
-    if (splitPlainLine()) {
-        return Parse::complete;
-    }
     const char* const base = buffer_.data();
     const char* const end = base + end_;
     const char* const recordStart = base + begin_;
