@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -168,9 +169,10 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
     }
     slots_[slot] = hash << 32 | (siteCount_ + 1);
     if (siteCount_ % kSiteBlockSize == 0) {
-        siteBlocks_.push_back(std::make_unique<Site[]>(kSiteBlockSize));
+        siteBlocks_.emplace_back(std::allocator<Site>().allocate(kSiteBlockSize));
     }
-    Site& added = siteAt(siteCount_++);
+    Site& added = *std::construct_at(siteBlocks_.back().get() + siteCount_ % kSiteBlockSize);
+    ++siteCount_;
     added.name = names_.add(name);
     added.nameSize = static_cast<std::uint32_t>(name.size());
     if (name.empty()) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace k52::screen {
@@ -63,9 +64,16 @@ private:
     };
 
     // The records in blocks that are never moved, so that a site keeps its place and growing
-    // copies no record.
+    // copies no record. A record is made when its site is added: filling a whole block up front
+    // would write each record twice.
     static constexpr std::size_t kSiteBlockBits = 12;
     static constexpr std::size_t kSiteBlockSize = std::size_t{1} << kSiteBlockBits;
+    static_assert(std::is_trivially_destructible_v<Site>, "a block frees its records unread");
+    struct SiteBlockFree {
+        void operator()(Site* block) const {
+            std::allocator<Site>().deallocate(block, kSiteBlockSize);
+        }
+    };
     Site& siteAt(std::size_t index) {
         return siteBlocks_[index >> kSiteBlockBits][index & (kSiteBlockSize - 1)];
     }
@@ -95,7 +103,7 @@ private:
     std::string_view errorOf(const Site& site, ErrorText& text) const;
 
     NameStore names_;
-    std::vector<std::unique_ptr<Site[]>> siteBlocks_;
+    std::vector<std::unique_ptr<Site[], SiteBlockFree>> siteBlocks_;
     std::size_t siteCount_ = 0;
     // Open addressing with linear probing: each slot holds the upper half of the name's hash
     // above the site's position + 1, or 0 when free; the size is a power of two, at most three
