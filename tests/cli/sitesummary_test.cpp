@@ -57,6 +57,28 @@ TEST_P(SiteSummaryRule, WritesTheSumsAndVerdictsOfTheRule) {
 INSTANTIATE_TEST_SUITE_P(Cases, SiteSummaryRule, ::testing::ValuesIn(k52::testing::siteRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The summary of a file in which site i has i % 3 + 1 rows with these ratios, the rows spread
+// through it: round r gives one more row to every site with more than r transmitters.
+std::string summaryOfRounds(const std::vector<std::string>& names, k52::ExposureRatios ratios) {
+    k52::screen::SiteSummary summary;
+    k52::screen::RowResult row;
+    row.hasEirp = true;
+    row.ratios = ratios;
+    std::uint64_t line = 2;
+    for (std::size_t round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i % 3 >= round) {
+                summary.add(names[i], line++, row);
+            }
+        }
+    }
+    k52::screen::StringSink sink;
+    k52::screen::CsvWriter writer(sink);
+    summary.write(writer, '.');
+    EXPECT_TRUE(writer.flush());
+    return sink.text;
+}
+
 // Many sites, their rows spread through the file, names of every length (one longer than the
 // name store's blocks, one empty): each site keeps its own count, in the order of its first row.
 TEST(SiteSummary, KeepsManySitesApartInTheOrderOfTheirFirstRows) {
@@ -69,28 +91,12 @@ TEST(SiteSummary, KeepsManySitesApartInTheOrderOfTheirFirstRows) {
     names[18] = std::string(70000, 'x') + "y";
     names[19] = "";
     names[20] = "m";
-    k52::screen::SiteSummary summary;
-    k52::screen::RowResult row;
-    row.hasEirp = true;
-    row.ratios = k52::ExposureRatios{0.125, 0.025};
-    std::uint64_t line = 2;
-    // Round r gives one more row to every site with more than r transmitters.
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < kSites; ++i) {
-            if (i % 3 >= round) {
-                summary.add(names[static_cast<std::size_t>(i)], line++, row);
-            }
-        }
-    }
-    k52::screen::StringSink sink;
-    k52::screen::CsvWriter writer(sink);
-    summary.write(writer, '.');
-    ASSERT_TRUE(writer.flush());
+    const std::string text = summaryOfRounds(names, k52::ExposureRatios{0.125, 0.025});
 
     std::vector<std::string> records;
-    for (std::size_t at = sink.text.find('\n') + 1; at < sink.text.size();) {
-        const std::size_t end = sink.text.find('\n', at);
-        records.push_back(sink.text.substr(at, end - at));
+    for (std::size_t at = text.find('\n') + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        records.push_back(text.substr(at, end - at));
         at = end + 1;
     }
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kSites));
@@ -120,23 +126,6 @@ TEST(SiteSummary, KeepsNamesOneByteApartApart) {
             names.push_back(other);
         }
     }
-    k52::screen::SiteSummary summary;
-    k52::screen::RowResult row;
-    row.hasEirp = true;
-    row.ratios = k52::ExposureRatios{0.125, 0.0625};
-    std::uint64_t line = 2;
-    for (int round = 0; round < 3; ++round) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (static_cast<int>(i % 3) >= round) {
-                summary.add(names[i], line++, row);
-            }
-        }
-    }
-    k52::screen::StringSink sink;
-    k52::screen::CsvWriter writer(sink);
-    summary.write(writer, '.');
-    ASSERT_TRUE(writer.flush());
-
     std::string expected(k52::screen::kSiteColumns[0]);
     for (std::size_t i = 1; i < k52::screen::kSiteColumns.size(); ++i) {
         expected += "," + std::string(k52::screen::kSiteColumns[i]);
@@ -148,7 +137,7 @@ TEST(SiteSummary, KeepsNamesOneByteApartApart) {
         expected +=
             names[i] + "," + count + "," + count + "," + sums[i % 3] + "compliant,compliant,\n";
     }
-    EXPECT_EQ(sink.text, expected);
+    EXPECT_EQ(summaryOfRounds(names, k52::ExposureRatios{0.125, 0.0625}), expected);
 }
 
 } // namespace
