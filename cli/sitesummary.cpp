@@ -101,8 +101,10 @@ template <class T> T* SiteSummary::HugePageAllocator<T>::allocate(std::size_t n)
         return static_cast<T*>(::operator new(bytes));
     }
     void* const at = ::operator new (bytes, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
     // Only advice: without huge pages the index works the same, only slower.
     madvise(at, bytes, MADV_HUGEPAGE);
+#endif
     return static_cast<T*>(at);
 }
 
@@ -183,7 +185,9 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
 
 void SiteSummary::prefetch(std::string_view site) const {
     if (!slots_.empty() && (last_ == nullptr || !sameName(last_->nameView(), site))) {
+#if defined(__GNUC__)
         __builtin_prefetch(&slots_[(hashOf(site) >> 32) & (slots_.size() - 1)]);
+#endif
     }
 }
 

@@ -265,7 +265,10 @@ TEST(CsvReader, RefusesARecordLongerThanTheLimit) {
 
 // The look-ahead for the delimiter stops at the limit too.
 TEST(CsvReader, FirstLineStopsAtTheLimit) {
-    StringSource source("\"" + std::string(100, 'x') + "\na\n");
+    std::string text(101, 'x');
+    text.front() = '"';
+    text += "\na\n";
+    StringSource source(text);
     CsvReader reader(source, 4, 10);
     EXPECT_EQ(reader.firstLine(), "\"xxxxxxxxx");
     EXPECT_EQ(reader.next(), CsvReader::Result::failure);
