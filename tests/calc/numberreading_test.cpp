@@ -180,17 +180,7 @@ const Accepted kShortDecimals[] = {
     {"ShortestOfAThreshold", "50217.48", 50217.48},
 };
 
-class ShortDecimal : public ::testing::TestWithParam<Accepted> {};
-
-TEST_P(ShortDecimal, ReadsCorrectlyRounded) {
-    const Accepted& c = GetParam();
-    const auto value = k52::readFieldValue(c.text);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(*value, c.value);
-    EXPECT_EQ(std::signbit(*value), std::signbit(c.value));
-}
-
-INSTANTIATE_TEST_SUITE_P(NumberReading, ShortDecimal, ::testing::ValuesIn(kShortDecimals),
+INSTANTIATE_TEST_SUITE_P(ShortDecimals, AcceptedText, ::testing::ValuesIn(kShortDecimals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
