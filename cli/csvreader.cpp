@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/csvreader.h"
 
+#include "cli/bytewords.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -15,7 +17,8 @@ namespace {
 // buffer carries that much slack behind its capacity.
 constexpr std::size_t kSlack = 16;
 
-constexpr std::uint64_t kOnes = 0x0101010101010101;
+using words::kOnes;
+using words::lowBytes;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
 
 // The high bit of every byte of `x` that is zero, with no carry from one byte to the next.
@@ -23,16 +26,9 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The high bit of every byte of `x` below `limit` (at most 0x80), possibly also of bytes just
-// above such a byte: a test of whether there is any, not of where.
-constexpr std::uint64_t lowBytes(std::uint64_t x, unsigned char limit) {
-    return (x - kOnes * limit) & ~x & (kOnes * 0x80);
-}
-
 // A word of input with its first byte in the lowest bits, whatever the machine's byte order.
 std::uint64_t loadWord(const char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
+    std::uint64_t word = words::load<std::uint64_t>(p);
     if constexpr (std::endian::native == std::endian::big) {
         std::uint64_t swapped = 0;
         for (int i = 0; i < 8; ++i) {

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "cli/bytestream.h"
+#include "cli/bytewords.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,24 +54,14 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    static constexpr std::uint64_t kOnes = 0x0101010101010101;
-    static constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-    template <typename Word> static Word load(const char* p) {
-        Word word = 0;
-        std::memcpy(&word, p, sizeof word);
-        return word;
-    }
-    template <typename Word> static void store(char* p, Word word) {
-        std::memcpy(p, &word, sizeof word);
-    }
+    static constexpr std::uint64_t kOnes = words::kOnes;
+    template <typename Word> static Word load(const char* p) { return words::load<Word>(p); }
+    template <typename Word> static void store(char* p, Word word) { words::store(p, word); }
     // Nonzero when a byte of `word` is below '#' (line feed, carriage return and quote, but also
     // space and a few more) or is the delimiter, given in every byte of `delimiters`: every byte
     // that can need quotes, and some that do not. Byte order does not matter here.
     static constexpr std::uint64_t suspects(std::uint64_t word, std::uint64_t delimiters) {
-        const std::uint64_t delimiterZero = word ^ delimiters;
-        return ((word - kOnes * '#') & ~word & kHighBits) |
-               ((delimiterZero - kOnes) & ~delimiterZero & kHighBits);
+        return words::lowBytes(word, '#') | words::lowBytes(word ^ delimiters, 1);
     }
     // Copies the text to `out` and screens it for bytes that may need quotes with the same loads
     // (most fields are a few bytes long and have none); true when it found such a byte.

@@ -2,10 +2,10 @@
 #include "cli/sitesummary.h"
 
 #include "calc/ratiofigure.h"
+#include "cli/bytewords.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -32,15 +32,11 @@ constexpr std::size_t kMostSites = std::size_t{3} << 30;
 constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
 std::uint64_t load64(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
+    return words::load<std::uint64_t>(at);
 }
 
 std::uint64_t load32(const char* at) {
-    std::uint32_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
+    return words::load<std::uint32_t>(at);
 }
 
 // Site names are mostly short: eight bytes at a time, a multiply and a fold each, and the
