@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ void handleStartupMessage(QtMsgType type, const QMessageLogContext& context, con
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+    // A write beyond the user's file size limit then fails with EFBIG, which every writer
+    // reports, instead of ending the window with the open site lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (const auto answer = k52::informationRequest(argc, argv)) {
         std::fwrite(answer->data(), 1, answer->size(), stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;

@@ -17,8 +17,14 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 
+#include <dirent.h>
+
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -92,9 +98,101 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// A file's bytes read by its name as bytes, which need not be valid UTF-8.
+QByteArray rawBytes(const QByteArray& path) {
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray bytes;
+    if (descriptor >= 0) {
+        QFile file;
+        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            bytes = file.readAll();
+        }
+        ::close(descriptor);
+    }
+    return bytes;
+}
+
+// The names in a folder as bytes, which QDir cannot list where they are not valid UTF-8.
+QList<QByteArray> rawEntries(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* listing = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                names.append(entry->d_name);
+            }
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statusOf(const QString& path) {
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+// The user the checks are made for. Root passes every permission check, so a test running as
+// root acts on the file system as the user nobody (a member of the group `users`) through
+// setfsuid while this lives: the kernel then checks nobody's permissions, as for any user.
+// Running as an ordinary user, the user stays itself and files of another user cannot be made.
+class ActingUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+    static constexpr gid_t kUsers = 100;
+
+    ActingUser() {
+        if (::geteuid() != 0) {
+            uid_ = ::geteuid();
+            gid_ = ::getegid();
+            return;
+        }
+        root_ = true;
+        uid_ = kNobody;
+        gid_ = kUsers;
+    }
+    ~ActingUser() { stop(); }
+    ActingUser(const ActingUser&) = delete;
+    ActingUser& operator=(const ActingUser&) = delete;
+
+    // Whether files of another user (root's) can be set up for the case.
+    bool hasAnotherUser() const { return root_; }
+    uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
+    // From here the file system sees the acting user; false when the switch did not happen.
+    bool start() {
+        if (!root_) {
+            return true;
+        }
+        ::setfsgid(gid_);
+        ::setfsuid(uid_);
+        acting_ = true;
+        return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == uid_ &&
+               static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1))) == gid_;
+    }
+    void stop() {
+        if (acting_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+            acting_ = false;
+        }
+    }
+
+private:
+    bool root_ = false;
+    bool acting_ = false;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+// Who owns the file a case starts from.
+enum class Owner { actingUser, rootOfUsers, root };
+
 } // namespace
 
 Q_DECLARE_METATYPE(FailingDevice::Failure)
+Q_DECLARE_METATYPE(Owner)
 
 class CheckedFileTest : public QObject {
     Q_OBJECT
@@ -112,7 +210,15 @@ private slots:
     void writesThroughSymbolicLinks_data();
     void writesThroughSymbolicLinks();
     void linkLoopIsRefused();
+    void linkToANameThatIsNotText();
+    void longNames_data();
+    void longNames();
     void permissions();
+    void keepsTheFileAsItWas_data();
+    void keepsTheFileAsItWas();
+    void refusesAFileTheUserMayNotWrite_data();
+    void refusesAFileTheUserMayNotWrite();
+    void failedRewriteInPlacePutsTheOldBytesBack();
 
 private:
     QByteArray report_;
@@ -323,6 +429,170 @@ void CheckedFileTest::linkLoopIsRefused() {
     QCOMPARE(k52::writeFileChecked(path, report_),
              QStringLiteral("Too many levels of symbolic links"));
     QCOMPARE(folderEntries(folder.path()), QStringList({"a.pdf", "b.pdf"}));
+}
+
+// A link may name a file whose name is not valid UTF-8 (a Latin-1 name from an older system): the
+// bytes reach that file, and no other file appears under a name of replacement characters.
+void CheckedFileTest::linkToANameThatIsNotText() {
+    QTemporaryDir folder;
+    const QByteArray base = QFile::encodeName(folder.path()) + '/';
+    const QByteArray target = base + "caf\xE9.pdf";
+    const int descriptor = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::write(descriptor, kOlder.constData(), kOlder.size()), ssize_t(kOlder.size()));
+    ::close(descriptor);
+    QCOMPARE(::symlink("caf\xE9.pdf", (base + "link.pdf").constData()), 0);
+    QCOMPARE(k52::writeFileChecked(folder.filePath(QStringLiteral("link.pdf")), report_),
+             QString());
+    const QByteArray written = rawBytes(target);
+    const QList<QByteArray> entries = rawEntries(base);
+    ::unlink(target.constData()); // which QTemporaryDir cannot name
+    QCOMPARE(written, report_);
+    QCOMPARE(entries, QList<QByteArray>({"caf\xE9.pdf", "link.pdf"}));
+}
+
+void CheckedFileTest::longNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("232 bytes") << QString(228, QLatin1Char('r')) + QStringLiteral(".pdf");
+    QTest::newRow("233 bytes") << QString(229, QLatin1Char('r')) + QStringLiteral(".pdf");
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('r')) + QStringLiteral(".pdf");
+    QTest::newRow("255 bytes of two-byte letters")
+        << QString(125, QChar(0x00E9)) + QStringLiteral("x.pdf");
+    QTest::newRow("255 bytes of three-byte letters")
+        << QString(83, QChar(0x65E5)) + QStringLiteral("xx.pdf");
+}
+
+// Every name the folder takes can be saved to, new or replaced: the temporary name beside it is
+// shortened to fit.
+void CheckedFileTest::longNames() {
+    QFETCH(QString, name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QCOMPARE(k52::writeFileChecked(path, kOlder), QString());
+    QCOMPARE(k52::writeFileChecked(path, report_), QString());
+    QCOMPARE(fileBytes(path), report_);
+    QCOMPARE(folderEntries(folder.path()), QStringList{name});
+}
+
+void CheckedFileTest::keepsTheFileAsItWas_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("secondLink");
+    QTest::addColumn<bool>("inPlace"); // the same inode afterwards
+    QTest::newRow("the user's file, 0640") << 0777 << Owner::actingUser << 0640 << false << false;
+    QTest::newRow("with a second hard link") << 0777 << Owner::actingUser << 0644 << true << true;
+    QTest::newRow("root:users 0660 by a member of users")
+        << 0777 << Owner::rootOfUsers << 0660 << false << true;
+    QTest::newRow("read-only folder, writable file")
+        << 0555 << Owner::actingUser << 0644 << false << true;
+    QTest::newRow("sticky folder, the user's own file")
+        << 01777 << Owner::actingUser << 0644 << false << false;
+    QTest::newRow("sticky folder, another's writable file")
+        << 01777 << Owner::rootOfUsers << 0666 << false << true;
+}
+
+// A replaced file keeps its owner, group, mode and links; where a rename cannot keep them, or the
+// folder allows none, it is rewritten in place.
+void CheckedFileTest::keepsTheFileAsItWas() {
+    QFETCH(int, folderMode);
+    QFETCH(Owner, owner);
+    QFETCH(int, fileMode);
+    QFETCH(bool, secondLink);
+    QFETCH(bool, inPlace);
+    ActingUser user;
+    if (owner != Owner::actingUser && !user.hasAnotherUser()) {
+        QSKIP("a file of another user can only be made when the test runs as root");
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QString other = folder.filePath(QStringLiteral("other.pdf"));
+    const QByteArray name = QFile::encodeName(path);
+    writeOlder(path);
+    if (secondLink) {
+        QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+    }
+    const uid_t uid = owner == Owner::actingUser ? user.uid() : 0;
+    const gid_t gid = owner == Owner::actingUser ? user.gid() : ActingUser::kUsers;
+    QCOMPARE(::chown(name.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(fileMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), mode_t(folderMode)), 0);
+    const struct stat before = statusOf(path);
+    QString reason;
+    {
+        QVERIFY(user.start());
+        reason = k52::writeFileChecked(path, report_);
+        user.stop();
+    }
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    QCOMPARE(reason, QString());
+    QCOMPARE(fileBytes(path), report_);
+    const struct stat after = statusOf(path);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    if (secondLink) {
+        QCOMPARE(fileBytes(other), report_);
+    }
+    QCOMPARE(folderEntries(folder.path()).size(), secondLink ? 2 : 1);
+}
+
+void CheckedFileTest::refusesAFileTheUserMayNotWrite_data() {
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("the user's own file, 0444") << Owner::actingUser << 0444;
+    QTest::newRow("another user's 0644 in a shared folder") << Owner::root << 0644;
+}
+
+// Though the folder would allow replacing it, the file's own permission decides, as for ">".
+void CheckedFileTest::refusesAFileTheUserMayNotWrite() {
+    QFETCH(Owner, owner);
+    QFETCH(int, fileMode);
+    ActingUser user;
+    if (owner != Owner::actingUser && !user.hasAnotherUser()) {
+        QSKIP("a file of another user can only be made when the test runs as root");
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QByteArray name = QFile::encodeName(path);
+    writeOlder(path);
+    QCOMPARE(::chown(name.constData(), owner == Owner::actingUser ? user.uid() : 0,
+                     owner == Owner::actingUser ? user.gid() : 0),
+             0);
+    QCOMPARE(::chmod(name.constData(), mode_t(fileMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QString reason;
+    {
+        QVERIFY(user.start());
+        reason = k52::writeFileChecked(path, report_);
+        user.stop();
+    }
+    QCOMPARE(reason, QStringLiteral("Permission denied"));
+    QCOMPARE(fileBytes(path), kOlder);
+    QCOMPARE(folderEntries(folder.path()), QStringList{"report.pdf"});
+}
+
+// A rewrite in place that fails part way (here at the file size limit) leaves the old bytes
+// under every name, says so, and leaves no backup behind.
+void CheckedFileTest::failedRewriteInPlacePutsTheOldBytesBack() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QString other = folder.filePath(QStringLiteral("other.pdf"));
+    writeOlder(path);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    QVERIFY(report_.size() > 30000);
+    QString reason;
+    {
+        const FileSizeLimit limited(30000);
+        reason = k52::writeFileChecked(path, report_);
+    }
+    QCOMPARE(reason, QStringLiteral("File too large; the file keeps its earlier content"));
+    QCOMPARE(fileBytes(path), kOlder);
+    QCOMPARE(fileBytes(other), kOlder);
+    QCOMPARE(folderEntries(folder.path()), QStringList({"other.pdf", "report.pdf"}));
 }
 
 // A new file as the umask allows it; a replaced one as it was, not the temporary's 0600.

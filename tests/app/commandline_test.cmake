@@ -38,6 +38,17 @@ foreach(i RANGE 0 ${last} 2)
     endif()
 endforeach()
 
+# Beyond the user's file size limit the answer fails with a status of 1, the program not ended by
+# the signal that limit sends.
+execute_process(
+    COMMAND sh -c "ulimit -f 0 && exec \"$0\" --version > \"$1\"" ${PROGRAM}
+        ${CMAKE_CURRENT_BINARY_DIR}/commandline-limited.txt
+    RESULT_VARIABLE status
+    TIMEOUT 20)
+if(NOT status EQUAL 1)
+    message(SEND_ERROR "k52-calculator --version beyond ulimit -f: exit status ${status}")
+endif()
+
 # The whole help text: every line fits a terminal of 80 columns.
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help)
 string(REGEX MATCHALL "[^\n]*\n" lines "${help}")
