@@ -30,7 +30,7 @@ struct ReportDetails {
 ReportDetails initialReportDetails();
 
 // Remembers the assessor and the organisation for the next run, in the user's configuration
-// folder; false when the settings could not be written.
-bool rememberReportAuthor(const ReportDetails& details);
+// folder; the reason when the settings could not be read or written, else an empty string.
+QString rememberReportAuthor(const ReportDetails& details);
 
 } // namespace k52

@@ -85,10 +85,12 @@ ReportDetailsAsker setReportDetailsAsker(ReportDetailsAsker asker) {
 std::optional<ReportDetails> editReportDetails(QWidget* parent, const ReportDetails& details) {
     std::optional<ReportDetails> edited = askReportDetails(parent, details);
     if (edited &&
-        (edited->assessor != details.assessor || edited->organisation != details.organisation) &&
-        !rememberReportAuthor(*edited)) {
-        showError(parent, QStringLiteral("The assessor and organisation could not be "
-                                         "remembered for the next run"));
+        (edited->assessor != details.assessor || edited->organisation != details.organisation)) {
+        if (const QString failure = rememberReportAuthor(*edited); !failure.isEmpty()) {
+            showError(parent, QStringLiteral("The assessor and organisation could not be "
+                                             "remembered for the next run: ") +
+                                  failure);
+        }
     }
     return edited;
 }

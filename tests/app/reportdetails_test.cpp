@@ -9,14 +9,20 @@
 
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {} // namespace
 
@@ -31,6 +37,14 @@ private slots:
     void buttonEditsTheWindowsDetails();
     void assessorAndOrganisationRememberedBetweenRuns();
     void cancelKeepsTheDetails();
+    void settingsFileThatCannotBeUsed_data();
+    void settingsFileThatCannotBeUsed();
+    void settingsKeepWhatElseTheFileHolds();
+
+private:
+    QString settingsFile() const {
+        return settingsFolder.filePath(QStringLiteral("k52-calculator/k52-calculator.conf"));
+    }
 };
 
 void ReportDetailsTest::dialogShowsAndReturnsEveryField() {
@@ -170,6 +184,83 @@ void ReportDetailsTest::cancelKeepsTheDetails() {
     clickControl(w->control(QStringLiteral("button4")));
     QCOMPARE(cancelled.offered.size(), 2);
     QVERIFY(cancelled.offered[1] == filledDetails());
+}
+
+void ReportDetailsTest::settingsFileThatCannotBeUsed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // %1 the settings file
+    QTest::newRow("FIFO") << "fifo"
+                          << "%1 is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "%1 is not a regular file";
+    QTest::newRow("link to itself") << "loop 1"
+                                    << "Too many levels of symbolic links";
+    QTest::newRow("loop of three links") << "loop 3"
+                                         << "Too many levels of symbolic links";
+}
+
+// Whatever stands at the settings file's name, "Report details…" answers at once, says why the
+// names cannot be remembered, and leaves the thing as it was.
+void ReportDetailsTest::settingsFileThatCannotBeUsed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray name = QFile::encodeName(path);
+    const QStringList loop = {QStringLiteral("k52-calculator.conf"), QStringLiteral("b.conf"),
+                              QStringLiteral("c.conf")};
+    const auto removed = qScopeGuard([&] {
+        for (const QString& link : loop) {
+            QFile::remove(QFileInfo(path).dir().filePath(link));
+        }
+        QDir(path).removeRecursively();
+        ::unlink(name.constData());
+    });
+    QFile::remove(path); // remembered by an earlier test
+    mode_t type = S_IFLNK;
+    if (kind == QLatin1String("fifo")) {
+        type = S_IFIFO;
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        type = S_IFDIR;
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        const int links = kind == QLatin1String("loop 1") ? 1 : 3;
+        for (int i = 0; i < links; ++i) {
+            QVERIFY(QFile::link(loop[(i + 1) % links], QFileInfo(path).dir().filePath(loop[i])));
+        }
+    }
+    DetailsAnswer answer(filledDetails());
+    clickControl(w->control(QStringLiteral("button4")));
+    QCOMPARE(answer.offered.size(), 1);
+    QVERIFY(answer.offered[0].assessor.isEmpty());
+    QCOMPARE(w->log.messages,
+             QStringList{QStringLiteral("The assessor and organisation could not be remembered "
+                                        "for the next run: ") +
+                         (reason.contains(QLatin1String("%1")) ? reason.arg(path) : reason)});
+    struct stat status {};
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, type);
+}
+
+// The two names are written into the file as it is, the rest of it kept.
+void ReportDetailsTest::settingsKeepWhatElseTheFileHolds() {
+    const QString path = settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[window]\ngeometry=kept\n");
+    }
+    DetailsAnswer answer(filledDetails());
+    clickControl(w->control(QStringLiteral("button4")));
+    QVERIFY(w->log.messages.isEmpty());
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("window/geometry")).toString(), QStringLiteral("kept"));
+    QCOMPARE(settings.value(QStringLiteral("report/assessor")).toString(),
+             QStringLiteral("Ana Horvat"));
+    QCOMPARE(settings.value(QStringLiteral("report/organisation")).toString(),
+             QStringLiteral("Radio Survey Ltd"));
 }
 
 QTEST_MAIN(ReportDetailsTest)

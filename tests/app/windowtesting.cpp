@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
@@ -160,6 +161,8 @@ DefaultLocale::~DefaultLocale() {
 void ResultsTestCase::initTestCase() {
     QVERIFY(settingsFolder.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    // The window finds its settings file as QSettings would, from the configuration folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
     english_.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -181,6 +184,8 @@ void ResultsTestCase::cleanup() {
 void WindowTestCase::initTestCase() {
     QVERIFY(settingsFolder.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    // The window finds its settings file as QSettings would, from the configuration folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
 }
 
 void WindowTestCase::init() {
