@@ -32,6 +32,7 @@ namespace k52 {
 namespace {
 
 constexpr int kSiteCharactersInFileName = 60;
+constexpr qsizetype kLongestFileName = 255; // bytes, as most file systems take
 const QString kTitle = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
 
 QString fromUtf8(std::string_view text) {
@@ -324,18 +325,25 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
 
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
     QString reduced = fileNamePart(site);
-    // Long sites would make names that some file systems refuse; the cut falls between
-    // characters as a reader sees them, never between a letter and its marks.
+    const QString stamp = pressedAt.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    // Long sites would make names that file systems refuse (255 bytes at most): the cut falls
+    // between characters as a reader sees them, never between a letter and its marks, and
+    // leaves room for the rest of the name in UTF-8.
+    const qsizetype room =
+        kLongestFileName - QStringLiteral("k52-assessment--%1.pdf").arg(stamp).toUtf8().size();
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, reduced);
-    for (int i = 0; i < kSiteCharactersInFileName && characters.toNextBoundary() >= 0; ++i) {
+    qsizetype cut = 0;
+    for (int i = 0; i < kSiteCharactersInFileName; ++i) {
+        const qsizetype next = characters.toNextBoundary();
+        if (next < 0 || reduced.first(next).toUtf8().size() > room) {
+            break;
+        }
+        cut = next;
     }
-    if (characters.position() > 0) {
-        reduced.truncate(characters.position());
-    }
+    reduced.truncate(cut);
     while (reduced.endsWith(QLatin1Char('-')) || endsWithJoiner(reduced)) {
         reduced.chop(1);
     }
-    const QString stamp = pressedAt.toString(QStringLiteral("yyyyMMdd-HHmm"));
     if (reduced.isEmpty()) {
         return QStringLiteral("k52-assessment-%1.pdf").arg(stamp);
     }

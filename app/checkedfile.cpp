@@ -311,24 +311,51 @@ QString writeAllBytes(QIODevice& device, const QByteArray& bytes) {
     return {};
 }
 
+namespace {
+
+// The file writing `path` would replace, or why it would be refused.
+struct Target {
+    QByteArray path;
+    bool exists = false;
+    struct stat status {};
+    QString failure;
+};
+
+Target targetOf(const QString& path) {
+    const Resolved resolved = followLinks(QFile::encodeName(path));
+    if (resolved.error != 0) {
+        return {{}, false, {}, systemReason(resolved.error)};
+    }
+    Target target;
+    target.path = resolved.path;
+    const char* const name = target.path.constData();
+    target.exists = ::stat(name, &target.status) == 0;
+    if (!target.exists && errno != ENOENT) {
+        target.failure = systemReason(errno);
+    } else if (target.exists && !S_ISREG(target.status.st_mode)) {
+        target.failure =
+            QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+    } else if (target.exists && ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) {
+        // Replacing needs only the folder's permission; the file's own decides, as for ">".
+        target.failure = systemReason(errno);
+    }
+    return target;
+}
+
+} // namespace
+
+QString writeTargetProblem(const QString& path) {
+    return targetOf(path).failure;
+}
+
 QString writeFileChecked(const QString& path, const QByteArray& bytes) {
-    const Resolved target = followLinks(QFile::encodeName(path));
-    if (target.error != 0) {
-        return systemReason(target.error);
+    const Target target = targetOf(path);
+    if (!target.failure.isEmpty()) {
+        return target.failure;
     }
     const char* const name = target.path.constData();
-    struct stat existing {};
-    const bool exists = ::stat(name, &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        return systemReason(errno);
-    }
-    if (exists && !S_ISREG(existing.st_mode)) {
-        return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
-    }
-    // Replacing needs only the folder's permission; the file's own decides, as for an editor.
-    if (exists && ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) {
-        return systemReason(errno);
-    }
+    const bool exists = target.exists;
+    const struct stat& existing = target.status;
     if (exists && existing.st_nlink > 1) {
         return writeInPlace(target.path, bytes, existing);
     }

@@ -29,4 +29,9 @@ QString writeAllBytes(QIODevice& device, const QByteArray& bytes);
 // system's reason of a failure, or an empty string.
 QString writeFileChecked(const QString& path, const QByteArray& bytes);
 
+// Why writeFileChecked(path, ...) would refuse the name before writing anything (a loop of
+// links, something that is not a regular file, a file the user may not write), or an empty
+// string; the check waits for nothing, so it can come before code that would open the name.
+QString writeTargetProblem(const QString& path);
+
 } // namespace k52

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/reportdialogs.h"
 
+#include "app/checkedfile.h"
 #include "app/errormessage.h"
 #include "app/reportdetailsdialog.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -27,8 +30,38 @@ QString showSaveDialog(QWidget* parent, const QString& suggested) {
     return dialog.selectedFiles().constFirst();
 }
 
+// On OK the print dialog checks the file chosen for "Print to File" by opening it, and opening a
+// FIFO waits for a reader: the name is checked first, the way the report's writer checks it, and
+// the dialog stays open on a name that writer would refuse. The dialog's own checks of OK (the
+// page range, then that open) follow in its private slot, reached by name.
+class CheckedPrintDialog : public QPrintDialog {
+public:
+    CheckedPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (buttons != nullptr) {
+            disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+            connect(buttons, &QDialogButtonBox::accepted, this, &CheckedPrintDialog::okClicked);
+        }
+    }
+
+private:
+    void okClicked() {
+        // The dialog's own field for the file, enabled only while printing to a file.
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (file != nullptr && file->isEnabled() && !file->text().isEmpty()) {
+            if (const QString problem = writeTargetProblem(file->text()); !problem.isEmpty()) {
+                showError(this, QStringLiteral("The report could not be saved: ") + problem);
+                return;
+            }
+        }
+        if (!QMetaObject::invokeMethod(this, "_q_checkFields")) {
+            accept();
+        }
+    }
+};
+
 bool showPrintDialog(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
+    CheckedPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print report"));
     return dialog.exec() == QDialog::Accepted;
 }

@@ -11,9 +11,12 @@
 #include "tests/app/windowtesting.h"
 #include "tests/calc/fieldtexts.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <initializer_list>
 
@@ -130,6 +134,8 @@ private slots:
     void unreadableSketchIsNamed();
     void infiniteCandidateIsShownAsSuch();
     void siteEntryIsShownAsTyped();
+    void printDialogChecksTheFileFirst_data();
+    void printDialogChecksTheFileFirst();
 
 private:
     void pressWorkedExample(const QString& site, const QString& eirp);
@@ -569,6 +575,14 @@ void AssessmentReportTest::defaultFileName_data() {
     QTest::newRow("cut keeps a letter with its marks")
         << QString(59, QLatin1Char('m')) + "मुंबई"
         << "k52-assessment-" + QString(59, QLatin1Char('m')) + "मुं-20261220-0754.pdf";
+    // "कि" is one character of 6 bytes: 1 + 36 × 6 bytes of the site fit the 222 that a name
+    // of 255 bytes leaves, a 37th does not, and no cut falls inside one.
+    QTest::newRow("long Devanagari site cut to 255 bytes")
+        << "m" + QString(QStringLiteral("कि")).repeated(60)
+        << "k52-assessment-m" + QString(QStringLiteral("कि")).repeated(36) + "-20261220-0754.pdf";
+    QTest::newRow("one character larger than the room left out")
+        << "a" + QString(300, QChar(0x0301)) + " b"
+        << "k52-assessment-20261220-0754.pdf";
 }
 
 void AssessmentReportTest::defaultFileName() {
@@ -576,6 +590,7 @@ void AssessmentReportTest::defaultFileName() {
     QFETCH(QString, name);
     const QDateTime pressed(QDate(2026, 12, 20), QTime(7, 54, 59));
     QCOMPARE(k52::defaultReportFileName(site, pressed), name);
+    QVERIFY(name.toUtf8().size() <= 255);
 }
 
 void AssessmentReportTest::correctedCellIsNamed_data() {
@@ -643,6 +658,68 @@ void AssessmentReportTest::siteEntryIsShownAsTyped() {
     QVERIFY2(text.contains(QStringLiteral("Site: ") + site), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("EIRP of the installation: 1.2.3 Invalid EIRP value")));
     QVERIFY(!document->toHtml().contains(QStringLiteral("<img src=\"file:")));
+}
+
+void AssessmentReportTest::printDialogChecksTheFileFirst_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // %1 the file; none: the dialog is accepted
+    QTest::newRow("no file yet") << "new"
+                                 << "";
+    QTest::newRow("FIFO") << "fifo"
+                          << "%1 is not a regular file";
+    QTest::newRow("link to itself") << "loop"
+                                    << "Too many levels of symbolic links";
+}
+
+// The real print dialog with "Print to File" chosen: OK on a name the report's writer would
+// refuse says why and keeps the dialog open, rather than the dialog opening the name itself
+// (which, for a FIFO, waits for a reader for ever); on a good name it closes as before.
+void AssessmentReportTest::printDialogChecksTheFileFirst() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(QFile::link(QStringLiteral("report.pdf"), path));
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    bool found = false;
+    bool openAfterOk = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(top); dialog && dialog->isVisible()) {
+                found = true;
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons != nullptr);
+                buttons->button(QDialogButtonBox::Ok)->click();
+                openAfterOk = dialog->isVisible();
+                if (openAfterOk) {
+                    dialog->reject();
+                }
+            }
+        }
+    });
+    const bool accepted = k52::askPrinter(nullptr, printer);
+    QVERIFY(found);
+    if (reason.isEmpty()) {
+        QVERIFY(accepted);
+        QCOMPARE(w->log.messages, QStringList());
+        QCOMPARE(printer.outputFileName(), path);
+        return;
+    }
+    QVERIFY(!accepted);
+    QVERIFY(openAfterOk);
+    QCOMPARE(w->log.messages,
+             QStringList{QStringLiteral("The report could not be saved: ") +
+                         (reason.contains(QLatin1String("%1")) ? reason.arg(path) : reason)});
+    struct stat status {};
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, kind == QLatin1String("fifo") ? S_IFIFO : S_IFLNK);
 }
 
 QTEST_MAIN(AssessmentReportTest)
