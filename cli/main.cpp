@@ -4,6 +4,7 @@
 #include "cli/screening.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -387,6 +388,11 @@ int run(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+    // Beyond `ulimit -f` a write then fails with EFBIG, reported like any write error, instead
+    // of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (!makeStandardDescriptorsValid()) {
         return k52::screen::kInputUnusable;
     }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/outputfile.h"
 
+// The POSIX implementation: links, modes and owners, signals.
+#ifndef _WIN32
+
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -22,7 +26,21 @@ constexpr std::size_t kPathRoom = 4096;
 std::array<std::array<char, kPathRoom>, kPendingSlots> pendingPaths{};
 std::array<volatile std::sig_atomic_t, kPendingSlots> pendingUsed{};
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal whose default ends the program, but those that cannot be caught. SIGXFSZ is
+// ignored by the program itself, so that a write beyond `ulimit -f` fails with EFBIG instead.
+constexpr int kCleanupSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 extern "C" void removePendingAndRaise(int signal) {
     for (std::size_t i = 0; i < kPendingSlots; ++i) {
@@ -30,8 +48,23 @@ extern "C" void removePendingAndRaise(int signal) {
             unlink(pendingPaths[i].data());
         }
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // The default again, delivered once the handler returns and the signal is unblocked.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+}
+
+void handle(int signal) {
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+        return; // started under nohup or the like: keep ignoring it
+    }
+    struct sigaction action {};
+    action.sa_handler = removePendingAndRaise;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 
 void installHandlers() {
@@ -41,16 +74,13 @@ void installHandlers() {
     }
     installed = true;
     for (const int signal : kCleanupSignals) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) {
-            continue; // started under nohup or the like: keep ignoring it
-        }
-        struct sigaction action {};
-        action.sa_handler = removePendingAndRaise;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
+        handle(signal);
     }
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        handle(signal);
+    }
+#endif
 }
 
 int addPending(const std::string& path) {
@@ -93,12 +123,13 @@ std::string nameOf(const std::string& path) {
 struct Destination {
     std::string path;
     bool direct = false;
+    int error = 0; // a loop of links, or a chain longer than the system follows
 };
 
 Destination destinationOf(const std::string& path) {
     constexpr int kMostLinks = 40; // as the kernel follows
     std::string at = path;
-    for (int hop = 0; hop < kMostLinks; ++hop) {
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
         struct stat info {};
         if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return {at};
@@ -118,7 +149,7 @@ Destination destinationOf(const std::string& path) {
         const std::string next(target.data(), static_cast<std::size_t>(length));
         at = next.starts_with('/') ? next : folder + next;
     }
-    return {at};
+    return {path, false, ELOOP};
 }
 
 std::size_t nameMaxIn(const std::string& folder) {
@@ -146,7 +177,8 @@ std::optional<FileKey> keyOfOutput(const std::string& path) {
     }
     const Destination destination = destinationOf(path);
     const std::string folder = folderOf(destination.path);
-    if (destination.direct || stat(folder.empty() ? "." : folder.c_str(), &info) != 0) {
+    if (destination.direct || destination.error != 0 ||
+        stat(folder.empty() ? "." : folder.c_str(), &info) != 0) {
         return std::nullopt;
     }
     return FileKey{info.st_dev, info.st_ino, nameOf(destination.path)};
@@ -166,14 +198,209 @@ std::string temporaryPattern(const std::string& target, std::size_t nameMax) {
     return folderOf(target) + "." + name.substr(0, keep) + std::string(kSuffix);
 }
 
+namespace {
+
+std::string temporaryFolder() {
+    const char* const folder = std::getenv("TMPDIR");
+    return folder != nullptr && folder[0] == '/' ? std::string(folder) + "/" : "/tmp/";
+}
+
+// Whether a failure to make a file beside the target, or to rename it over the target, means
+// the folder forbids that (read-only, or sticky with another's file) rather than that writing
+// cannot work.
+bool folderForbids(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// mkstemp, the name registered before the file exists so that no signal can leave it behind;
+// -1 with errno set when it fails.
+int makeTemporary(std::string& pattern, int& slot) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const int fd = mkstemp(pattern.data());
+    const int failedWith = errno;
+    if (fd >= 0) {
+        slot = addPending(pattern);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = failedWith;
+    return fd;
+}
+
+// Gives the new file the owner, group and mode of the one it replaces; false where the system
+// does not allow it (another user's file, a group the user is not in, bits a chown clears).
+bool takeOverMetadata(int fd, const struct stat& replaced) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        return false;
+    }
+    if ((info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
+        fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        return false;
+    }
+    // After the chown, which may clear the set-ID bits.
+    if (fchmod(fd, replaced.st_mode & 07777) != 0 || fstat(fd, &info) != 0) {
+        return false;
+    }
+    return info.st_uid == replaced.st_uid && info.st_gid == replaced.st_gid &&
+           (info.st_mode & 07777) == (replaced.st_mode & 07777);
+}
+
+constexpr std::size_t kCopyChunk = std::size_t{64} << 10;
+
+// Puts the whole of `from` over the bytes of `to`, cut to its length and flushed to the disk;
+// 0, or the system's error.
+int copyWhole(int from, int to) {
+    std::vector<char> chunk(kCopyChunk);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = pread(from, chunk.data(), chunk.size(), at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return errno;
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                pwrite(to, chunk.data() + done, static_cast<std::size_t>(got - done), at + done);
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                return put < 0 ? errno : ENOSPC;
+            }
+            done += put;
+        }
+        at += got;
+    }
+    if (ftruncate(to, at) != 0 || fsync(to) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// Whether two files hold the same bytes, read back from each.
+bool sameContent(int a, int b) {
+    struct stat infoA {};
+    struct stat infoB {};
+    if (fstat(a, &infoA) != 0 || fstat(b, &infoB) != 0 || infoA.st_size != infoB.st_size) {
+        return false;
+    }
+    std::vector<char> chunkA(kCopyChunk);
+    std::vector<char> chunkB(kCopyChunk);
+    for (off_t at = 0; at < infoA.st_size;) {
+        const ssize_t gotA = pread(a, chunkA.data(), chunkA.size(), at);
+        if (gotA <= 0 || pread(b, chunkB.data(), static_cast<std::size_t>(gotA), at) != gotA ||
+            std::memcmp(chunkA.data(), chunkB.data(), static_cast<std::size_t>(gotA)) != 0) {
+            return false;
+        }
+        at += gotA;
+    }
+    return true;
+}
+
+// Copies `from` over `to` and reads both back: 0, or the system's error.
+int copyChecked(int from, int to) {
+    const int error = copyWhole(from, to);
+    return error != 0 || sameContent(from, to) ? error : EIO;
+}
+
+// A checked copy of the file's old bytes, beside it where its folder allows a new name, else in
+// the temporary folder; its name, or empty with `error` set.
+std::string backUp(int fd, const std::string& target, int& error) {
+    std::string name = temporaryPattern(target, nameMaxIn(folderOf(target)));
+    int backup = mkstemp(name.data());
+    if (backup < 0) {
+        name = temporaryPattern(temporaryFolder() + nameOf(target), nameMaxIn(temporaryFolder()));
+        backup = mkstemp(name.data());
+    }
+    if (backup < 0) {
+        error = errno;
+        return {};
+    }
+    error = copyChecked(fd, backup);
+    close(backup);
+    if (error != 0) {
+        unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+
+// Rewrites the file `was` under its own inode with the bytes of the finished file `from`: the
+// space claimed first, a checked backup of the old bytes kept until the new ones are flushed and
+// read back, and the old bytes put back on any failure. The reason of a failure, or empty.
+std::string rewriteInPlace(int from, const std::string& target, const FileKey& was) {
+    const int to = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (to < 0) {
+        return errnoText();
+    }
+    struct stat now {};
+    struct stat staged {};
+    int error = fstat(to, &now) != 0 || fstat(from, &staged) != 0 ? errno : 0;
+    if (error == 0 && (now.st_dev != was.device || now.st_ino != was.inode)) {
+        error = EAGAIN; // replaced by another file while the output was made
+    }
+    // The length the file shows is left as it is; file systems that cannot claim space ahead
+    // find a full disk on writing.
+    if (error == 0 && staged.st_size > now.st_size &&
+        fallocate(to, FALLOC_FL_KEEP_SIZE, 0, staged.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        error = errno;
+    }
+    std::string backup;
+    if (error == 0) {
+        backup = backUp(to, target, error);
+    }
+    if (error == 0) {
+        error = copyChecked(from, to);
+        if (error == 0) {
+            close(to);
+            unlink(backup.c_str());
+            return {};
+        }
+        std::string failure = std::strerror(error);
+        const int saved = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+        if (saved >= 0 && copyChecked(saved, to) == 0) {
+            failure += "; the file keeps its earlier content";
+            unlink(backup.c_str());
+        } else {
+            failure += "; its earlier content is kept in " + backup;
+        }
+        if (saved >= 0) {
+            close(saved);
+        }
+        close(to);
+        return failure;
+    }
+    close(to);
+    return std::strerror(error);
+}
+
+} // namespace
+
 OutputFile::~OutputFile() {
     discard();
 }
 
 bool OutputFile::open(const std::string& path) {
     const Destination destination = destinationOf(path);
+    if (destination.error != 0) {
+        failure_ = std::strerror(destination.error);
+        return false;
+    }
     struct stat existing {};
     const bool exists = stat(destination.path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT && !destination.direct) {
+        failure_ = errnoText();
+        return false;
+    }
     if (destination.direct || (exists && !S_ISREG(existing.st_mode))) {
         return openDirectly(path);
     }
@@ -184,32 +411,35 @@ bool OutputFile::open(const std::string& path) {
         return false;
     }
     target_ = destination.path;
-    std::string pattern = temporaryPattern(target_, nameMaxIn(folderOf(target_)));
     installHandlers();
-    // The name is registered before the file exists, so that no signal can leave it behind.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    const int fd = mkstemp(pattern.data());
-    const int failedWith = errno;
-    if (fd >= 0) {
-        temporary_ = pattern;
-        pending_ = addPending(temporary_);
+    if (exists) {
+        replaced_ = FileKey{existing.st_dev, existing.st_ino, {}};
     }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    // A file with other links keeps them only when its own bytes are rewritten.
+    inPlace_ = exists && existing.st_nlink > 1;
+    std::string pattern = temporaryPattern(target_, nameMaxIn(folderOf(target_)));
+    int fd = makeTemporary(pattern, pending_);
+    if (fd < 0 && exists && folderForbids(errno)) {
+        // The folder takes no new name: the output waits in the temporary folder.
+        inPlace_ = true;
+        pattern =
+            temporaryPattern(temporaryFolder() + nameOf(target_), nameMaxIn(temporaryFolder()));
+        fd = makeTemporary(pattern, pending_);
+    }
     if (fd < 0) {
-        failure_ = std::strerror(failedWith);
+        failure_ = errnoText();
         return false;
     }
-    // mkstemp makes the file private; give it the mode the name had, or the usual one.
-    mode_t mode = existing.st_mode & 07777;
+    temporary_ = pattern;
+    if (exists && !inPlace_ && !takeOverMetadata(fd, existing)) {
+        inPlace_ = true; // another's file, or a group the user is not in
+    }
     if (!exists) {
+        // mkstemp makes the file private; give it the usual mode.
         const mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        fchmod(fd, 0666 & ~mask);
     }
-    fchmod(fd, mode);
     file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
         failure_ = errnoText();
@@ -232,24 +462,31 @@ bool OutputFile::commit() {
     if (!ok) {
         failure_ = errnoText();
     }
+    if (ok && !temporary_.empty()) {
+        if (!inPlace_ && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+            removePending(pending_);
+            pending_ = -1;
+            temporary_.clear();
+        } else if (!inPlace_ && !(replaced_ && folderForbids(errno))) {
+            failure_ = errnoText();
+            ok = false;
+        } else {
+            // No signal may end the program between the old bytes and the new.
+            sigset_t all;
+            sigset_t before;
+            sigfillset(&all);
+            sigprocmask(SIG_BLOCK, &all, &before);
+            failure_ = rewriteInPlace(fileno(file_), target_, *replaced_);
+            sigprocmask(SIG_SETMASK, &before, nullptr);
+            ok = failure_.empty();
+        }
+    }
     if (std::fclose(file_) != 0 && ok) {
         failure_ = errnoText();
         ok = false;
     }
     file_ = nullptr;
-    if (ok && !temporary_.empty()) {
-        if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            failure_ = errnoText();
-            ok = false;
-        } else {
-            removePending(pending_);
-            pending_ = -1;
-            temporary_.clear();
-        }
-    }
-    if (!ok) {
-        discard();
-    }
+    discard(); // the temporary file, where it was copied rather than renamed
     return ok;
 }
 
@@ -276,3 +513,5 @@ void OutputFile::discard() {
 }
 
 } // namespace k52::screen
+
+#endif // _WIN32

@@ -24,12 +24,17 @@ std::optional<FileKey> keyOfDescriptor(int fd);
 std::optional<FileKey> keyOfOutput(const std::string& path);
 
 // A file that appears under its name only once it is complete: it is written to a temporary
-// file beside it, which commit() renames over the name. A run that fails, or that a signal
-// (SIGINT, SIGTERM, SIGHUP, SIGPIPE) ends, leaves no temporary file and an existing file under
-// the name untouched. A symbolic link is written through: the temporary file is made beside the
-// file it points to and renamed over that file, and the link stays. A name that is not a regular
-// file (a terminal, /dev/null, a pipe, /dev/stdout) is written to directly. An existing file the
-// user may not write is refused, as the shell's ">" would refuse it.
+// file beside it, which commit() renames over the name, with the owner, group and mode of the
+// file it replaces. A run that fails, or that a signal whose default ends the program ends,
+// leaves no temporary file and an existing file under the name untouched. A symbolic link is
+// written through: the temporary file is made beside the file it points to and renamed over
+// that file, and the link stays; a loop of links, or a chain longer than the system follows, is
+// refused. A name that is not a regular file (a terminal, /dev/null, a pipe, /dev/stdout) is
+// written to directly. An existing file the user may not write is refused, as the shell's ">"
+// would refuse it. Where a rename could not keep the file as it was (other hard links, another
+// user's file, a folder that forbids a new name or the rename), commit() copies the finished
+// output over the file's own bytes instead: a backup of the old bytes is kept until the new
+// ones are flushed and read back, and puts them back on any failure.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -50,9 +55,11 @@ private:
     bool openDirectly(const std::string& path);
     void discard();
 
-    std::string target_;    // the file renamed over: the name, or what its links point to
-    std::string temporary_; // empty when written directly
-    int pending_ = -1;      // the slot of the temporary file in the signal handler's list
+    std::string target_;              // the file renamed over: the name, or what its links point to
+    std::string temporary_;           // empty when written directly
+    int pending_ = -1;                // the slot of the temporary file in the signal handler's list
+    std::optional<FileKey> replaced_; // the file under the name when the output was opened
+    bool inPlace_ = false;            // commit() copies over the file's bytes, not renames
     std::FILE* file_ = nullptr;
     std::string failure_;
 };

@@ -414,6 +414,153 @@ TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(outFiles(), std::vector<std::string>{"locked.csv"});
 }
 
+// A loop of links, or a chain longer than the system follows, is refused with the system's
+// reason, as the shell's ">" refuses it; every link stays a link. A chain the system does follow
+// is written through.
+TEST_F(OutputFileTest, LinkLoopsAndOverlongChainsAreRefused) {
+    const std::string loop = "Too many levels of symbolic links";
+    for (const int links : {1, 2, 3}) {
+        const fs::path folder = out_ / ("loop" + std::to_string(links));
+        fs::create_directory(folder);
+        for (int i = 0; i < links; ++i) {
+            fs::create_symlink(std::to_string((i + 1) % links), folder / std::to_string(i));
+        }
+        const Outcome o = runProgram("-o " + shellQuoted(folder / "0"), kHeader + kGood);
+        EXPECT_EQ(o.status, 2) << links;
+        EXPECT_EQ(o.err,
+                  "k52-screen: cannot create " + (folder / "0").string() + ": " + loop + "\n");
+        for (int i = 0; i < links; ++i) {
+            EXPECT_TRUE(fs::is_symlink(folder / std::to_string(i))) << links;
+        }
+        EXPECT_EQ(namesIn(folder).size(), std::size_t(links));
+    }
+    // Links 1 to 41, each to the next; 41 names real.csv. From 1 that is 41 links, from 2 it is 40.
+    const fs::path chain = out_ / "chain";
+    fs::create_directory(chain);
+    std::ofstream(chain / "real.csv") << "old\n";
+    for (int i = 1; i <= 41; ++i) {
+        fs::create_symlink(i == 41 ? std::string("real.csv") : std::to_string(i + 1),
+                           chain / std::to_string(i));
+    }
+    const Outcome tooLong = runProgram("-o " + shellQuoted(chain / "1"), kHeader + kGood);
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_EQ(tooLong.err,
+              "k52-screen: cannot create " + (chain / "1").string() + ": " + loop + "\n");
+    EXPECT_TRUE(fs::is_symlink(chain / "1"));
+    EXPECT_EQ(readFile(chain / "real.csv"), "old\n");
+    const Outcome followed = runProgram("-o " + shellQuoted(chain / "2"), kHeader + kGood);
+    EXPECT_EQ(followed.status, 0) << followed.err;
+    EXPECT_TRUE(readFile(chain / "real.csv").starts_with("id,frequency_mhz,"));
+    EXPECT_TRUE(fs::is_symlink(chain / "2"));
+    EXPECT_EQ(namesIn(chain).size(), std::size_t(42));
+}
+
+// Beyond `ulimit -f` the output fails as on a full disk: the system's reason, the older file as
+// it was, and no temporary file, rather than the limit's signal ending the program.
+TEST_F(OutputFileTest, FileSizeLimitIsAWriteError) {
+    std::string rows;
+    for (int i = 0; i < 200; ++i) {
+        rows += kGood;
+    }
+    const fs::path target = out_ / "screened.csv";
+    for (const bool older : {false, true}) {
+        if (older) {
+            std::ofstream(target) << "old\n";
+        }
+        prefix_ = "ulimit -f 4; "; // blocks of 512 bytes: far less than the output
+        const Outcome o = runProgram("-o " + shellQuoted(target), kHeader + rows);
+        EXPECT_EQ(o.status, 2) << older;
+        EXPECT_EQ(o.err, "k52-screen: cannot write the output: File too large\n");
+        EXPECT_EQ(outFiles(),
+                  older ? std::vector<std::string>{"screened.csv"} : std::vector<std::string>{});
+        if (older) {
+            EXPECT_EQ(readFile(target), "old\n");
+        }
+    }
+}
+
+// Replacing a file keeps its owner, group, mode and hard links. Where a rename cannot keep them
+// (another user's file, other links) or the folder allows no new name or no rename over the
+// file, the output is copied over the file's own bytes. Cases of another user need root, and run
+// the program as nobody (in the group users) through setpriv.
+struct KeptFile {
+    const char* name;
+    fs::perms folder;
+    bool rootOfUsers; // the file is root:users rather than the running user's
+    fs::perms file;
+    bool secondLink;
+    bool inPlace; // the same inode afterwards
+    friend void PrintTo(const KeptFile& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeptFileTest : public ProgramTest, public ::testing::WithParamInterface<KeptFile> {};
+
+constexpr auto kRw = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kReadable = fs::perms::group_read | fs::perms::others_read;
+constexpr auto kGroupRw = fs::perms::group_read | fs::perms::group_write;
+constexpr auto kEveryone = fs::perms::all;
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                 fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kSticky = fs::perms::all | fs::perms::sticky_bit;
+
+TEST_P(KeptFileTest, KeepsTheFileAsItWas) {
+    const KeptFile& c = GetParam();
+    const bool root = ::geteuid() == 0;
+    if (c.rootOfUsers && !root) {
+        GTEST_SKIP() << "a file of another user can only be made when the test runs as root";
+    }
+    if (root && std::system("command -v setpriv > /dev/null") != 0) {
+        GTEST_SKIP() << "running as root without setpriv to run the program as another user";
+    }
+    const fs::path folder = dir_ / "shared";
+    fs::create_directory(folder);
+    const fs::path target = folder / "screened.csv";
+    std::ofstream(target) << "old\n";
+    if (c.secondLink) {
+        fs::create_hard_link(target, folder / "other.csv");
+    }
+    if (root) {
+        // The running user is nobody, in the group users (100).
+        const uid_t owner = c.rootOfUsers ? 0 : 65534;
+        ASSERT_EQ(::chown(target.c_str(), owner, 100), 0);
+        prefix_ = "setpriv --reuid=65534 --regid=65534 --groups=100 ";
+    }
+    fs::permissions(target, c.file);
+    fs::permissions(dir_, kEveryone);
+    fs::permissions(folder, c.folder);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const Outcome o = runProgram("-o " + shellQuoted(target), kHeader + kGood);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(readFile(target).starts_with("id,frequency_mhz,")) << o.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    if (c.secondLink) {
+        EXPECT_EQ(readFile(folder / "other.csv"), readFile(target));
+    }
+    EXPECT_EQ(namesIn(folder).size(), c.secondLink ? 2U : 1U);
+}
+
+const KeptFile kKeptFiles[] = {
+    {"OwnFile", kEveryone, false, kRw | kReadable, false, false},
+    {"SecondHardLink", kEveryone, false, kRw | kReadable, true, true},
+    {"RootOfUsersWrittenByAMember", kEveryone, true, kRw | kGroupRw, false, true},
+    {"ReadOnlyFolderWritableFile", kReadOnlyFolder, false, kRw | kReadable, false, true},
+    {"StickyFolderOwnFile", kSticky, false, kRw | kReadable, false, false},
+    {"StickyFolderAnothersWritableFile", kSticky, true,
+     kRw | kGroupRw | fs::perms::others_read | fs::perms::others_write, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(OutputFile, KeptFileTest, ::testing::ValuesIn(kKeptFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The temporary file's name fits wherever the file's name fits, however long it is.
 TEST_F(OutputFileTest, TemporaryNameFitsWhereTheNameFits) {
     std::string umlauts;
@@ -547,16 +694,19 @@ TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
 }
 
 // A run stopped by a signal while it waits for input leaves neither the file nor a temporary
-// one. (A shell starts background jobs with SIGINT ignored, and the program keeps it so.)
+// one, whichever signal whose default ends the program it is. (Without job control a shell
+// starts background jobs with SIGINT and SIGQUIT ignored, and the program keeps them so: the
+// script turns job control on.)
 TEST_F(OutputFileTest, InterruptedRunLeavesNoFile) {
-    for (const char* signal : {"TERM", "HUP"}) {
+    for (const char* signal : {"TERM", "HUP", "INT", "QUIT", "ALRM", "USR1", "USR2", "XCPU",
+                               "VTALRM", "PROF", "SYS", "RTMIN", "RTMAX"}) {
         const fs::path fifo = dir_ / "input";
         fs::remove(fifo);
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         const fs::path script = write(
             "interrupt.sh",
-            "'" K52_SCREEN_PATH "' -o " + shellQuoted(out_ / "screened.csv") + " --sites " +
-                shellQuoted(out_ / "sites.csv") + " " + shellQuoted(fifo) +
+            "set -m\nulimit -c 0\n'" K52_SCREEN_PATH "' -o " + shellQuoted(out_ / "screened.csv") +
+                " --sites " + shellQuoted(out_ / "sites.csv") + " " + shellQuoted(fifo) +
                 " 2>/dev/null &\npid=$!\nexec 3>" + shellQuoted(fifo) +
                 "\nprintf 'site,frequency_mhz,accessibility,directivity,h\\nm,150,1,1,10\\n' >&3\n"
                 "sleep 0.3\nkill -" +
