@@ -132,8 +132,9 @@ bool isLineEnd(char c) {
 
 } // namespace
 
-CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize, std::size_t recordLimit)
-    : source_(source), recordLimit_(recordLimit),
+CsvReader::CsvReader(ByteSource& source, std::size_t bufferSize, std::size_t recordLimit,
+                     std::size_t fieldLimit)
+    : source_(source), recordLimit_(recordLimit), fieldLimit_(fieldLimit),
       buffer_(std::clamp<std::size_t>(bufferSize, 4, recordLimit + 2) + kSlack) {}
 
 void CsvReader::setDelimiter(char delimiter) {
@@ -253,11 +254,16 @@ CsvReader::Result CsvReader::next() {
             continue;
         }
         const char first = buffer_[begin_];
-        if (!splitPlainLine() && parseRecord() == Parse::needMore) {
+        const bool split = splitPlainLine();
+        if (!split && !tooManyFields_ && parseRecord() == Parse::needMore) {
             if (!fill()) {
                 return Result::failure;
             }
             continue;
+        }
+        if (tooManyFields_) {
+            line_ = nextLine_;
+            return Result::failure;
         }
         if (raw_.size() > recordLimit_) {
             tooLong_ = true;
@@ -274,6 +280,10 @@ CsvReader::Result CsvReader::next() {
 }
 
 std::string CsvReader::failure() const {
+    if (tooManyFields_) {
+        return "the record has more than " + std::to_string(fieldLimit_) +
+               " fields, the most that is read as one record";
+    }
     if (tooLong_) {
         constexpr std::size_t kMiB = std::size_t{1} << 20;
         const std::string limit = recordLimit_ % kMiB == 0
@@ -285,10 +295,15 @@ std::string CsvReader::failure() const {
 }
 
 // Makes room for at least `count` more fields after `out`, the end of the fields so far, and
-// returns where that end is now.
+// returns where that end is now; nullptr, with tooManyFields_ set, once the record has more
+// fields than the limit. The room never grows beyond the limit and one block.
 std::string_view* CsvReader::growFields(std::string_view* out, std::size_t count) {
     const auto used = static_cast<std::size_t>(out - fields_.data());
-    fields_.resize(std::max(2 * fields_.size(), used + count));
+    if (used > fieldLimit_) {
+        tooManyFields_ = true;
+        return nullptr;
+    }
+    fields_.resize(std::min(std::max(2 * fields_.size(), used + count), fieldLimit_ + kBlock + 1));
     return fields_.data() + used;
 }
 
@@ -328,6 +343,9 @@ bool CsvReader::splitPlainLine() {
         // Room for a field per byte, checked once a block rather than once a field.
         if (roomEnd - out < static_cast<std::ptrdiff_t>(kBlock)) {
             out = growFields(out, kBlock);
+            if (out == nullptr) {
+                return false;
+            }
             roomEnd = fields_.data() + fields_.size();
         }
         for (std::uint32_t bits = delimiterBits & keep; bits != 0; bits &= bits - 1) {
@@ -348,11 +366,15 @@ bool CsvReader::splitPlainLine() {
     if (p < lineEnd && !split(p, (std::uint32_t{1} << (lineEnd - p)) - 1)) {
         return false;
     }
-    if (out == roomEnd) {
-        out = growFields(out, 1);
+    if (out == roomEnd && (out = growFields(out, 1)) == nullptr) {
+        return false;
     }
     *out++ = std::string_view(fieldStart, static_cast<std::size_t>(lineEnd - fieldStart));
     fieldCount_ = static_cast<std::size_t>(out - fields_.data());
+    if (fieldCount_ > fieldLimit_) {
+        tooManyFields_ = true;
+        return false;
+    }
     problem_ = Problem::none;
     plain_ = true;
     raw_ = std::string_view(start, static_cast<std::size_t>(lineEnd - start));
@@ -461,10 +483,15 @@ CsvReader::Parse CsvReader::parseRecord() {
             }
             field = std::string_view(start, static_cast<std::size_t>(p - start));
         }
-        if (fieldCount_ == fields_.size()) {
-            growFields(fields_.data() + fieldCount_, 1);
+        if (fieldCount_ == fields_.size() &&
+            growFields(fields_.data() + fieldCount_, 1) == nullptr) {
+            return Parse::complete; // next() reports the failure
         }
         fields_[fieldCount_++] = field;
+        if (fieldCount_ > fieldLimit_) {
+            tooManyFields_ = true;
+            return Parse::complete;
+        }
         if (p < end && *p == delimiter) {
             ++p;
             continue;

@@ -16,12 +16,17 @@ namespace k52::screen {
 // The longest record the reader takes, line end excluded: far beyond any real transmitter list,
 // and small enough that a file without line ends (or with one stray quote) cannot exhaust memory.
 inline constexpr std::size_t kRecordLimit = std::size_t{64} << 20;
+// The most fields a record may have: four times the columns a spreadsheet holds. A view per
+// field takes 16 bytes, so without it a record of delimiters alone would take sixteen times its
+// size in views (and the header's names twice that again).
+inline constexpr std::size_t kFieldLimit = std::size_t{1} << 16;
 
 // Streams CSV records (RFC 4180: quoted fields with embedded delimiters, doubled quotes and line
 // breaks; LF, CRLF or CR line ends; the delimiter is a comma unless set otherwise) from a byte
 // source without copying unquoted fields: the views point into the read buffer and stay valid
 // until the next call to next(). Memory stays at the buffer size unless a single record is larger
-// than it, and a record never grows it beyond about twice `recordLimit`.
+// than it, and a record never grows it beyond about twice `recordLimit`; the views of the fields
+// never take more than `fieldLimit` of them.
 class CsvReader {
 public:
     enum class Result { record, end, failure };
@@ -32,7 +37,8 @@ public:
     };
 
     explicit CsvReader(ByteSource& source, std::size_t bufferSize = std::size_t{1} << 20,
-                       std::size_t recordLimit = kRecordLimit);
+                       std::size_t recordLimit = kRecordLimit,
+                       std::size_t fieldLimit = kFieldLimit);
 
     // The delimiter between fields: any byte but a quote, a carriage return or a line feed.
     void setDelimiter(char delimiter);
@@ -46,8 +52,8 @@ public:
 
     // Moves to the next record. Lines that are entirely empty and records made only of
     // delimiters are skipped; a UTF-8 byte order mark at the start of the input is dropped.
-    // A record longer than the limit is a failure, with recordTooLong() set and line() at its
-    // start.
+    // A record longer than the limit, or with more fields than the field limit, is a failure,
+    // with recordTooLong() set and line() at its start.
     Result next();
 
     std::span<const std::string_view> fields() const { return {fields_.data(), fieldCount_}; }
@@ -64,7 +70,7 @@ public:
     std::uint64_t bytesConsumed() const { return consumed_; }
     // What went wrong after next() returned failure.
     std::string failure() const;
-    bool recordTooLong() const { return tooLong_; }
+    bool recordTooLong() const { return tooLong_ || tooManyFields_; }
     std::size_t recordLimit() const { return recordLimit_; }
 
 private:
@@ -72,13 +78,16 @@ private:
     Parse parseRecord();
     bool splitPlainLine();
     std::string_view* growFields(std::string_view* out, std::size_t count);
+    bool tooManyFields();
     bool fill();
     bool checkStart();
     std::size_t capacity() const;
 
     ByteSource& source_;
     std::size_t recordLimit_;
+    std::size_t fieldLimit_;
     bool tooLong_ = false;
+    bool tooManyFields_ = false;
     std::vector<char> buffer_;
     std::size_t begin_ = 0; // unread bytes are [begin_, end_)
     std::size_t end_ = 0;

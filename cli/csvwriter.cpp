@@ -48,8 +48,13 @@ char* CsvWriter::quoteIfNeeded(char* out, std::string_view text) const {
     return out;
 }
 
+// A record larger than the buffer goes out in pieces, so that a wide one (a header of a million
+// names) costs no copy of its own; only a single field larger than the buffer grows it.
 void CsvWriter::grow(std::size_t bytes) {
-    buffer_.resize(size_ + bytes);
+    flush();
+    if (buffer_.size() < bytes) {
+        buffer_.resize(bytes);
+    }
 }
 
 void CsvWriter::encodedFields(std::string_view csv) {

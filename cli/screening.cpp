@@ -6,8 +6,10 @@
 #include "cli/rowscreener.h"
 #include "cli/sitesummary.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +42,23 @@ void writeResultCells(CsvWriter& writer, const RowResult& result) {
     (std::make_index_sequence<kResultColumns.size()>());
 }
 
+// Hands out a text kept elsewhere (the header line, in the reader's buffer) without a copy.
+class ViewSource : public ByteSource {
+public:
+    explicit ViewSource(std::string_view text) : text_(text) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size());
+        std::memcpy(buffer, text_.data(), n);
+        text_.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::string_view text_;
+};
+
 std::size_t knownColumnCount(std::string_view headerLine, char delimiter) {
-    StringSource source{std::string(headerLine)};
+    ViewSource source(headerLine);
     CsvReader reader(source, headerLine.size() + 1);
     reader.setDelimiter(delimiter);
     if (reader.next() != CsvReader::Result::record) {

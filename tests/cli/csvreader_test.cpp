@@ -263,6 +263,46 @@ TEST(CsvReader, RefusesARecordLongerThanTheLimit) {
     }
 }
 
+// A record may have as many fields as the field limit, not one more: in the split of plain lines
+// and in the general parser (quotes, carriage returns, a record longer than the buffer), with the
+// input in any chunks. The failure names the record's first line.
+TEST(CsvReader, FieldLimit) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::size_t records;    // read before the failure, if any
+        std::uint64_t wideLine; // 0: every record is read
+    };
+    const std::string eight = "a,b,c,d,e,f,g,h";
+    const Case cases[] = {
+        {"AtTheLimit", eight + "\n" + eight + "\n", 2, 0},
+        {"OneOver", "x\n" + eight + ",i\ny\n", 1, 2},
+        {"OneOverQuoted", "x\n\"" + eight + "\",1,2,3,4,5,6,7,8\n", 1, 2},
+        {"OneOverCarriageReturns", "x\r" + eight + ",i\ry\r", 1, 2},
+        {"DelimitersOnly", ",,,,,,,,\n", 0, 1},
+        {"LongerThanTheBuffer", "x\n" + std::string(40, ',') + "z\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{4}, std::size_t{1} << 20}) {
+            StringSource source(c.input, chunk);
+            CsvReader reader(source, 16, 1000, 8);
+            for (std::size_t i = 0; i < c.records; ++i) {
+                ASSERT_EQ(reader.next(), CsvReader::Result::record) << c.name << " " << chunk;
+            }
+            if (c.wideLine == 0) {
+                EXPECT_EQ(reader.next(), CsvReader::Result::end) << c.name;
+                continue;
+            }
+            EXPECT_EQ(reader.next(), CsvReader::Result::failure) << c.name << " " << chunk;
+            EXPECT_TRUE(reader.recordTooLong()) << c.name;
+            EXPECT_EQ(reader.line(), c.wideLine) << c.name;
+            EXPECT_EQ(reader.failure(),
+                      "the record has more than 8 fields, the most that is read as one record")
+                << c.name;
+        }
+    }
+}
+
 // The look-ahead for the delimiter stops at the limit too.
 TEST(CsvReader, FirstLineStopsAtTheLimit) {
     std::string text(101, 'x');

@@ -693,6 +693,47 @@ TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
     EXPECT_TRUE(outFiles().empty());
 }
 
+// A record of 60 MB takes at most four times its size in memory, however many fields it has: a
+// header of names as wide as the field limit allows is screened, and one of 62 million empty
+// names is refused at the field limit, both within an address space of four times the record.
+TEST_F(OutputFileTest, WideRecordStaysWithinFourTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    const std::string names = kHeader.substr(0, kHeader.size() - 1);
+    std::string wide = names;
+    for (int i = 0; i < 60000; ++i) {
+        wide += ',' + std::to_string(100000 + i) + std::string(994, 'x');
+    }
+    const std::string commas = names + std::string(62'000'000, ',');
+    struct Case {
+        const std::string* header;
+        std::string row;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {&wide, "s1,150,2,1,12,,,5,,," + std::string(60000, ','), 0, ""},
+        {&commas, "s1,150,2,1,12,,,5,,,", 2,
+         "k52-screen: line 1: the record has more than 65536 fields, the most that is read as one "
+         "record\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path input = write("in.csv", *c.header + "\n" + c.row + "\n");
+        prefix_ = "ulimit -v " + std::to_string(4 * c.header->size() / 1024) + "; ";
+        const Outcome o =
+            runProgram("-o " + shellQuoted(out_ / "screened.csv") + " " + shellQuoted(input));
+        EXPECT_EQ(o.status, c.status) << c.header->size();
+        EXPECT_EQ(o.err, c.err) << c.header->size();
+        fs::remove(input);
+        fs::remove(out_ / "screened.csv");
+    }
+}
+
 // A run stopped by a signal while it waits for input leaves neither the file nor a temporary
 // one, whichever signal whose default ends the program it is. (Without job control a shell
 // starts background jobs with SIGINT and SIGQUIT ignored, and the program keeps them so: the
