@@ -232,11 +232,10 @@ Backup backUp(const QByteArray& target, const QByteArray& old) {
     return {path};
 }
 
-// Rewrites the file under its own inode, for a file with other links or one whose folder allows
-// no new name: the owner, the group, the mode and every link stay. The new bytes are complete
-// in memory first; a backup
-// of the old bytes lasts until the new ones are flushed and read back, and puts them back on any
-// failure.
+// Rewrites the file under its own inode, for a file whose owner, group, mode or other links a
+// rename would not keep, or whose folder allows no new name: all of them stay. The new bytes
+// are complete in memory first; a backup of the old bytes on the disk lasts until the new ones
+// are flushed and read back, and the old bytes are put back on any failure.
 QString writeInPlace(const QByteArray& target, const QByteArray& bytes, const struct stat& was) {
     const int descriptor = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
