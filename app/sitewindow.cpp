@@ -328,7 +328,7 @@ void SiteWindow::exportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site_));
+    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site_, assessment));
     if (!failure.isEmpty()) {
         k52::showError(this, QStringLiteral("The site could not be exported: ") + failure);
     }
