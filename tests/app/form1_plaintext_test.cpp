@@ -61,13 +61,17 @@ QByteArray markupSite() {
     const QByteArray image = kImage.toUtf8();
     const QByteArray safe = kSafe.toUtf8();
     return R"({"format": "k52-site", "version": 1, "site": ")" + safe + R"(",
-        "details": {"reportNumber": ")" + image + R"(", "operator": ")" + safe + R"(",
-                    "siteAddress": ")" + image + R"(", "notes": ")" + safe + R"("},
+        "details": {"reportNumber": ")" +
+           image + R"(", "operator": ")" + safe + R"(",
+                    "siteAddress": ")" +
+           image + R"(", "notes": ")" + safe + R"("},
         "transmitters": [
-            {"label": ")" + image + R"(", "frequencyRange": 2, "accessibility": 3,
+            {"label": ")" +
+           image + R"(", "frequencyRange": 2, "accessibility": 3,
              "directivity": 2, "fields": {"freq": "900", "h": "20", "h2": "15", "d": "30",
              "sideLobe": "-10"}, "eirpW": 18000},
-            {"label": ")" + safe + R"(", "frequencyRange": 2, "accessibility": 3,
+            {"label": ")" +
+           safe + R"(", "frequencyRange": 2, "accessibility": 3,
              "directivity": 2, "fields": {"freq": "<b>9</b>", "h": "20", "h2": "15",
              "d": "30", "sideLobe": "-10"}, "eirpW": 1}]})";
 }
@@ -122,8 +126,8 @@ void Form1PlainTextTest::siteWindowShowsTextsAsText() {
     }
     QVERIFY(shownLabels.contains(QStringLiteral("Site: ") + kSafe));
     QCOMPARE(shownText(site->findChild<QLabel*>(QStringLiteral("siteLabel"))->toolTip()), kSafe);
-    for (const QString& name : {QStringLiteral("sitePublicVerdict"),
-                               QStringLiteral("siteOccupationalVerdict")}) {
+    for (const QString& name :
+         {QStringLiteral("sitePublicVerdict"), QStringLiteral("siteOccupationalVerdict")}) {
         auto* verdict = site->findChild<QLabel*>(name);
         QVERIFY2(verdict->text().contains(QLatin1Char('"') + kSafe + QLatin1Char('"')),
                  qPrintable(verdict->text()));
@@ -160,8 +164,8 @@ void Form1PlainTextTest::messageBoxesShowTextsAsText() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.write(R"({"format": "k52-site", "version": 1, "site": "x", "transmitters": [],
-                          ")" + kSafe.toUtf8() +
-                       R"(": 1})") > 0);
+                          ")" +
+                       kSafe.toUtf8() + R"(": 1})") > 0);
     file.close();
     const k52::ErrorPresenter logging = k52::setErrorPresenter(k52::showErrorBox);
     QVERIFY(!w->window.openSiteFile(path));
@@ -189,10 +193,10 @@ void Form1PlainTextTest::messageBoxesShowTextsAsText() {
 void Form1PlainTextTest::siteReportShowsTextsAsText() {
     SiteWindow* site = openMarkupSite();
     QVERIFY2(site != nullptr, qPrintable(w->log.messages.join('\n')));
-    const k52::SiteCaptions captions{{QStringLiteral("100 - 400 MHz"),
-                                      QStringLiteral("400 - 2 000 MHz"),
-                                      QStringLiteral("2 000 - 300 000 MHz")},
-                                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
+    const k52::SiteCaptions captions{
+        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
+         QStringLiteral("2 000 - 300 000 MHz")},
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
     const k52::AssessmentReport report =
         k52::siteReport(site->site(), captions, k52::defaultSketchFolders(),
                         localeSymbols(QLocale()), QDateTime::currentDateTime());
