@@ -70,29 +70,6 @@ QString member(const QString& path, const QString& key) {
     return path.isEmpty() ? key : path + QLatin1Char('.') + key;
 }
 
-// An object whose keys are all among `known`.
-QJsonObject objectAt(const QString& path, const QJsonValue& value, const QStringList& known) {
-    if (!value.isObject()) {
-        refuseType(path.isEmpty() ? QStringLiteral("(top level)") : path,
-                   QStringLiteral("an object"), value);
-    }
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!known.contains(it.key())) {
-            refuse(member(path, it.key()), QStringLiteral("not a key of a site file"));
-        }
-    }
-    return object;
-}
-
-QJsonValue required(const QJsonObject& object, const QString& path, const QString& key) {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined()) {
-        refuse(member(path, key), QStringLiteral("missing"));
-    }
-    return value;
-}
-
 // Whether a text may hold line breaks, as the site address and the notes do.
 enum class Lines { one, several };
 
@@ -114,6 +91,41 @@ bool isDirectionControl(QChar c) {
 
 QString codePoint(QChar c) {
     return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A key as a message quotes it: a control or direction character, which would break or reorder
+// the message around it, by its code point.
+QString shownKey(const QString& key) {
+    QString shown;
+    for (const QChar c : key) {
+        shown += isControl(c, Lines::one) || isDirectionControl(c)
+                     ? QStringLiteral("<%1>").arg(codePoint(c))
+                     : QString(c);
+    }
+    return shown;
+}
+
+// An object whose keys are all among `known`.
+QJsonObject objectAt(const QString& path, const QJsonValue& value, const QStringList& known) {
+    if (!value.isObject()) {
+        refuseType(path.isEmpty() ? QStringLiteral("(top level)") : path,
+                   QStringLiteral("an object"), value);
+    }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!known.contains(it.key())) {
+            refuse(member(path, shownKey(it.key())), QStringLiteral("not a key of a site file"));
+        }
+    }
+    return object;
+}
+
+QJsonValue required(const QJsonObject& object, const QString& path, const QString& key) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) {
+        refuse(member(path, key), QStringLiteral("missing"));
+    }
+    return value;
 }
 
 QString textAt(const QString& path, const QJsonValue& value, int maxLength,
@@ -394,7 +406,7 @@ QString repeatedKeyPath(const QByteArray& bytes) {
             return QString();
         }
         const Level& level = levels.back();
-        return level.isObject ? member(level.path, level.key)
+        return level.isObject ? member(level.path, shownKey(level.key))
                               : QStringLiteral("%1[%2]").arg(level.path).arg(level.index);
     };
     bool keyNext = false;
@@ -429,7 +441,7 @@ QString repeatedKeyPath(const QByteArray& bytes) {
                 Level& object = levels.back();
                 object.key = text;
                 if (object.keys.contains(text)) {
-                    return member(object.path, text);
+                    return member(object.path, shownKey(text));
                 }
                 object.keys.insert(text);
                 keyNext = false;

@@ -173,6 +173,12 @@ void SiteFileTest::refused_data() {
         << "site: longer than 200 characters";
     QTest::newRow("unknown key") << validFile({}, R"( "sites": 1,)")
                                  << "sites: not a key of a site file";
+    // A key's control and direction characters would break or reorder the message around it.
+    QTest::newRow("unknown key with an override")
+        << validFile({}, R"( "\u202Eeman\n": 1,)")
+        << "<U+202E>eman<U+000A>: not a key of a site file";
+    QTest::newRow("key twice with an override")
+        << validFile({}, R"( "x\u2067": 1, "x\u2067": 2,)") << "x<U+2067>: given more than once";
     QTest::newRow("key twice") << validFile({}, R"( "site": "B",)") << "site: given more than once";
     QTest::newRow("key twice, once escaped")
         << validFile({}, R"( "s\u0069te": "B",)") << "site: given more than once";
