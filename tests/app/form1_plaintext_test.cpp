@@ -6,10 +6,12 @@
 
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
+#include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/sketchfiles.h"
+#include "tests/app/pdftext.h"
 #include "tests/app/windowtesting.h"
 
 #include <QAbstractItemModel>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -85,6 +88,7 @@ private slots:
     void siteWindowShowsTextsAsText();
     void messageBoxesShowTextsAsText();
     void siteReportShowsTextsAsText();
+    void savedReportsShowTextsAsText();
 
 private:
     SiteWindow* openMarkupSite();
@@ -208,6 +212,36 @@ void Form1PlainTextTest::siteReportShowsTextsAsText() {
     // number, the address and the first label.
     QVERIFY2(text.count(kSafe) >= 4, qPrintable(text));
     QVERIFY2(text.count(kImage) >= 3, qPrintable(text));
+}
+
+// The PDFs as saved, running lines included: the press's report with the site named in markup,
+// and the site's.
+void Form1PlainTextTest::savedReportsShowTextsAsText() {
+    pasteInto(w->control<QLineEdit>(QStringLiteral("site_txt")), kSafe);
+    enter(*w, {2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"});
+    pressShowResults(*w);
+    const QString press = dir_.filePath(QStringLiteral("press.pdf"));
+    const k52::ReportFileNameAsker previous =
+        k52::setReportFileNameAsker([&press](QWidget*, const QString&) { return press; });
+    clickControl(w->control<QPushButton>(QStringLiteral("button2")));
+    k52::setReportFileNameAsker(previous);
+    QVERIFY2(w->log.messages.isEmpty(), qPrintable(w->log.messages.join('\n')));
+    const QString pressText = k52::test::pdfText(press);
+    // The site in the header, and on every page's running line, where it may be elided.
+    QVERIFY2(pressText.contains(kSafe), qPrintable(pressText));
+    QVERIFY2(pressText.count(kSafe.left(30)) >= 2, qPrintable(pressText));
+
+    SiteWindow* site = openMarkupSite();
+    QVERIFY2(site != nullptr, qPrintable(w->log.messages.join('\n')));
+    const QString sitePdf = dir_.filePath(QStringLiteral("site.pdf"));
+    const k52::SiteFileNameAsker previousSite = k52::setSiteFileNameAsker(
+        [&sitePdf](QWidget*, k52::SiteFileDialog, const QString&) { return sitePdf; });
+    site->findChild<QPushButton*>(QStringLiteral("reportButton"))->click();
+    k52::setSiteFileNameAsker(previousSite);
+    QVERIFY2(w->log.messages.isEmpty(), qPrintable(w->log.messages.join('\n')));
+    const QString siteText = k52::test::pdfText(sitePdf);
+    QVERIFY2(siteText.count(kSafe) >= 4, qPrintable(siteText));
+    QVERIFY2(siteText.count(kImage) >= 3, qPrintable(siteText));
 }
 
 QTEST_MAIN(Form1PlainTextTest)
