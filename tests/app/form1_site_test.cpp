@@ -73,6 +73,7 @@ private slots:
     void removeMoveAndUndo();
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
+    void fileTextsStopWhereTheFieldsStop();
     void damagedFilesLeaveTheSiteAsItWas_data();
     void damagedFilesLeaveTheSiteAsItWas();
     void transmitterWithAMessageWithholdsTheVerdict();
@@ -311,6 +312,21 @@ void Form1SiteTest::openedSiteMatchesK52Screen() {
                           "limit)",
                           "Occupational: compliant (sum 0.2227, 22.3 % of the limit)"}));
     QCOMPARE(siteWindow()->site().details.reportNumber, QStringLiteral("R-2026-012"));
+}
+
+// A site file refuses texts longer than the window's fields take, so that it holds only what
+// the window could have entered: the number fields keep a line edit's own limit.
+void Form1SiteTest::fileTextsStopWhereTheFieldsStop() {
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->maxLength(),
+             k52::kSiteNameMaxLength);
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitter_txt"))->maxLength(),
+             k52::kTransmitterLabelMaxLength);
+    for (const char* name :
+         {"freq", "h_txt", "h2_txt", "a_txt", "d_txt", "Asl_txt", "Alpha_txt", "Obw_txt"}) {
+        auto* field = w->control<QLineEdit>(QString::fromLatin1(name));
+        QVERIFY2(field != nullptr, name);
+        QCOMPARE(field->maxLength(), k52::kFieldTextMaxLength);
+    }
 }
 
 void Form1SiteTest::damagedFilesLeaveTheSiteAsItWas_data() {
