@@ -182,6 +182,9 @@ void SiteFileTest::refused_data() {
     QTest::newRow("key twice") << validFile({}, R"( "site": "B",)") << "site: given more than once";
     QTest::newRow("key twice, once escaped")
         << validFile({}, R"( "s\u0069te": "B",)") << "site: given more than once";
+    QTest::newRow("key twice after a text ending in a backslash")
+        << QByteArray(validFile({}, R"( "site": "B",)")).replace(R"("roof-12")", R"("roof\\")")
+        << "site: given more than once";
     QTest::newRow("field twice")
         << QByteArray(validFile()).replace(R"("h": "20")", R"("h": "20", "d": "1", "h": "30")")
         << "transmitters[0].fields.h: given more than once";
