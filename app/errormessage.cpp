@@ -9,16 +9,18 @@ namespace k52 {
 
 namespace {
 
-void showMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
-}
-
 ErrorPresenter& presenter() {
-    static ErrorPresenter current = showMessageBox;
+    static ErrorPresenter current = showErrorBox;
     return current;
 }
 
 } // namespace
+
+void showErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 
 void showError(QWidget* parent, const QString& text) {
     presenter()(parent, text);

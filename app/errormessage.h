@@ -13,6 +13,10 @@ namespace k52 {
 // the error icon.
 void showError(QWidget* parent, const QString& text);
 
+// What showError does unless replaced: the box, with the text as plain text, since messages
+// quote file names, keys and labels as they are.
+void showErrorBox(QWidget* parent, const QString& text);
+
 using ErrorPresenter = std::function<void(QWidget* parent, const QString& text)>;
 
 // Replaces what showError does (tests record the messages instead of blocking on a modal);

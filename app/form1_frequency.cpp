@@ -3,10 +3,21 @@
 
 #include "app/picturebox.h"
 #include "app/windowresources.h"
+#include "calc/choice.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+namespace {
+
+// The caption exports name the range by, so that both read alike.
+QString rangeCaption(std::int32_t range) {
+    const std::string_view caption = k52::frequencyRangeCaption(range);
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+} // namespace
 
 void Form1::buildFrequencyPage() {
     QWidget* page = Frequency;
@@ -51,11 +62,11 @@ void Form1::buildFrequencyPage() {
     label7->setAlignment(Qt::AlignCenter);
     label7->setWordWrap(true);
 
-    radioButton3 = new QRadioButton(QStringLiteral("2 000 - 300 000 MHz"), page);
+    radioButton3 = new QRadioButton(rangeCaption(3), page);
     placeAutoSize(radioButton3, QStringLiteral("radioButton3"), QPoint(55, 379));
-    radioButton2 = new QRadioButton(QStringLiteral("400 - 2 000 MHz"), page);
+    radioButton2 = new QRadioButton(rangeCaption(2), page);
     placeAutoSize(radioButton2, QStringLiteral("radioButton2"), QPoint(55, 355));
-    radioButton1 = new QRadioButton(QStringLiteral("100 - 400 MHz"), page);
+    radioButton1 = new QRadioButton(rangeCaption(1), page);
     placeAutoSize(radioButton1, QStringLiteral("radioButton1"), QPoint(55, 331));
 
     label1 = label(QStringLiteral("Choose frequency range:"), page);

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kSiteMaxLength = 200;
-
 const QString kInputsChanged =
     QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
 
@@ -140,7 +138,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     placeAutoSize(site_label, QStringLiteral("site_label"), QPoint(20, 37));
     site_txt = new QLineEdit(box);
     place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 524, 24));
-    site_txt->setMaxLength(kSiteMaxLength);
+    site_txt->setMaxLength(k52::kSiteNameMaxLength);
     site_label->setBuddy(site_txt);
 
     eirp_label = label(QStringLiteral("EIRP of the installation:"), box);

@@ -2,6 +2,7 @@
 #include "app/reportdetailsdialog.h"
 
 #include "app/errormessage.h"
+#include "app/sitefile.h"
 #include "calc/coordinates.h"
 #include "calc/pressrecord.h"
 
@@ -21,11 +22,9 @@ namespace k52 {
 
 namespace {
 
-constexpr int kTextMaxLength = 200;
-
 QLineEdit* lineEdit(const QString& text, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
-    edit->setMaxLength(kTextMaxLength);
+    edit->setMaxLength(kDetailTextMaxLength);
     return edit;
 }
 
@@ -133,6 +132,14 @@ QStringList ReportDetailsDialog::problems() const {
     }
     if (!trimmedText(longitude).empty() && !readLongitude(trimmedText(longitude))) {
         found << QStringLiteral("Invalid longitude: decimal degrees from −180 to 180");
+    }
+    // A site keeps these in its file, which holds no longer texts.
+    if (siteAddress->toPlainText().trimmed().size() > kSiteAddressMaxLength) {
+        found << QStringLiteral("Site address too long: at most %1 characters")
+                     .arg(kSiteAddressMaxLength);
+    }
+    if (notes->toPlainText().trimmed().size() > kNotesMaxLength) {
+        found << QStringLiteral("Notes too long: at most %1 characters").arg(kNotesMaxLength);
     }
     return found;
 }

@@ -6,12 +6,16 @@
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
 #include "calc/thresholds.h"
+#include "cli/bytestream.h"
+#include "cli/csvwriter.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace k52 {
 
@@ -21,12 +25,6 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Ranges 1 and 3 ask for no precise frequency, and their thresholds do not depend on it;
-// k52-screen needs one to find the range, so the export gives the bound the range's caption
-// names.
-constexpr std::string_view kRange1Frequency = "100";
-constexpr std::string_view kRange3Frequency = "300000";
-
 // The shortest digits that read back as the same double, with "." for the decimal point.
 std::string exactDigits(double value) {
     char buffer[32];
@@ -34,26 +32,30 @@ std::string exactDigits(double value) {
     return std::string(buffer, end);
 }
 
-// A field's text for k52-screen: every "," is the decimal point to both readers, so "." keeps
-// the value and spares the cell its quotes.
-std::string numberCell(const QString& text) {
+// A text cell, which a spreadsheet would take for a formula when it begins with one of these:
+// the leading "'" marks it as text there.
+std::string textCell(const QString& text) {
     std::string cell = text.toStdString();
-    std::replace(cell.begin(), cell.end(), ',', '.');
+    if (!cell.empty() &&
+        std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
+        cell.insert(0, 1, '\'');
+    }
     return cell;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
+// A number field as the window read it, so that k52-screen reads the same number whatever the
+// text held around it; a text the window could not read stays a text, marked as one, that
+// neither k52-screen nor a spreadsheet takes for a number or a formula.
+std::string fieldCell(const Transmitter& t, const TransmitterAssessment& a, Field field) {
+    const auto i = static_cast<std::size_t>(field);
+    if (const std::optional<double>& value = a.details.values[i]) {
+        return exactDigits(*value);
     }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') {
-            quoted += '"';
-        }
-        quoted += c;
+    if (t.fields[i].isEmpty()) {
+        return {};
     }
-    return quoted + '"';
+    std::string cell(1, '\'');
+    return cell.append(t.fields[i].toStdString());
 }
 
 // k52-screen's figure of the sum, with the region's decimal separator (which may take more than
@@ -165,40 +167,44 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
     return lines;
 }
 
-QByteArray siteCsv(const Site& site) {
-    std::string csv = "site,id,frequency_mhz,accessibility,directivity,h,h2,a,d,sidelobe_db,"
-                      "tilt_deg,beamwidth_deg,eirp_w\n";
-    const std::string name = csvField(site.name.toStdString());
-    for (const Transmitter& t : site.transmitters) {
-        const auto text = [&t](Field field) {
-            return numberCell(t.fields[static_cast<std::size_t>(field)]);
-        };
+QByteArray siteCsv(const Site& site, const SiteAssessment& assessment) {
+    screen::StringSink sink;
+    screen::CsvWriter writer(sink, ',', 1 << 16);
+    writer.fields(std::to_array<std::string_view>(
+        {"site", "id", "frequency_mhz", "frequency_range", "accessibility", "directivity", "h",
+         "h2", "a", "d", "sidelobe_db", "tilt_deg", "beamwidth_deg", "eirp_w"}));
+    writer.endRecord();
+    const std::string name = textCell(site.name);
+    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
+        const Transmitter& t = site.transmitters[i];
+        const TransmitterAssessment& a = assessment.transmitters[i];
         const FieldStates states = fieldStatesOf(t);
         const auto used = [&](Field field) {
-            return states[static_cast<std::size_t>(field)].enabled ? text(field) : std::string();
+            return states[static_cast<std::size_t>(field)].enabled ? fieldCell(t, a, field)
+                                                                   : std::string();
         };
-        std::string frequency = t.selection.frequencyRange == 1   ? std::string(kRange1Frequency)
-                                : t.selection.frequencyRange == 3 ? std::string(kRange3Frequency)
-                                                                  : text(Field::freq);
-        const std::string cells[] = {name,
-                                     csvField(t.label.toStdString()),
-                                     frequency,
-                                     std::to_string(t.selection.accessibilityCategory),
-                                     std::to_string(t.selection.directivityCategory),
-                                     used(Field::h_txt),
-                                     used(Field::h2_txt),
-                                     used(Field::a_txt),
-                                     used(Field::d_txt),
-                                     used(Field::Asl_txt),
-                                     used(Field::Alpha_txt),
-                                     used(Field::Obw_txt),
-                                     exactDigits(t.eirpW)};
-        for (std::size_t i = 0; i < std::size(cells); ++i) {
-            csv += (i == 0 ? "" : ",") + cells[i];
-        }
-        csv += '\n';
+        const std::array<std::string, 14> cells = {
+            name,
+            textCell(t.label),
+            used(Field::freq), // ranges 1 and 3 take none: their range is named beside it
+            std::string(frequencyRangeCaption(t.selection.frequencyRange)),
+            std::to_string(t.selection.accessibilityCategory),
+            std::to_string(t.selection.directivityCategory),
+            used(Field::h_txt),
+            used(Field::h2_txt),
+            used(Field::a_txt),
+            used(Field::d_txt),
+            used(Field::Asl_txt),
+            used(Field::Alpha_txt),
+            used(Field::Obw_txt),
+            exactDigits(t.eirpW)};
+        std::array<std::string_view, 14> views;
+        std::copy(cells.begin(), cells.end(), views.begin());
+        writer.fields(views);
+        writer.endRecord();
     }
-    return QByteArray::fromStdString(csv);
+    writer.flush();
+    return QByteArray::fromStdString(sink.text);
 }
 
 QString exportProblem(const Site& site, const SiteAssessment& assessment) {

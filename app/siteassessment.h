@@ -61,8 +61,11 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
                                             const RegionalSymbols& symbols);
 
 // The site in k52-screen's input format: a header and one row per transmitter, with the columns
-// it reads, so that `k52-screen --sites` gives the sums and verdicts the window shows.
-QByteArray siteCsv(const Site& site);
+// it reads, so that `k52-screen --sites` gives the sums and verdicts the window shows. Every
+// cell goes through k52-screen's writer; a number field is the number the window read, a text
+// that would begin a spreadsheet formula is led by "'", and ranges 1 and 3, which take no
+// frequency, are named in `frequency_range`.
+QByteArray siteCsv(const Site& site, const SiteAssessment& assessment);
 
 // Why a site cannot be exported (a transmitter that k52-screen would read differently), or empty.
 QString exportProblem(const Site& site, const SiteAssessment& assessment);

@@ -2,6 +2,7 @@
 #include "app/sitefile.h"
 
 #include "calc/thresholds.h"
+#include "calc/verdict.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -9,11 +10,14 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace k52 {
 
@@ -66,6 +70,41 @@ QString member(const QString& path, const QString& key) {
     return path.isEmpty() ? key : path + QLatin1Char('.') + key;
 }
 
+// Whether a text may hold line breaks, as the site address and the notes do.
+enum class Lines { one, several };
+
+// A control character has no place in a text a field shows; a tab stays, as fields keep it.
+bool isControl(QChar c, Lines lines) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || (u == u'\n' && lines == Lines::several)) {
+        return false;
+    }
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+// Embeddings, overrides and isolates: one of them in a label can make "LTE 1800" read as
+// another text in the table and the report.
+bool isDirectionControl(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString codePoint(QChar c) {
+    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A key as a message quotes it: a control or direction character, which would break or reorder
+// the message around it, by its code point.
+QString shownKey(const QString& key) {
+    QString shown;
+    for (const QChar c : key) {
+        shown += isControl(c, Lines::one) || isDirectionControl(c)
+                     ? QStringLiteral("<%1>").arg(codePoint(c))
+                     : QString(c);
+    }
+    return shown;
+}
+
 // An object whose keys are all among `known`.
 QJsonObject objectAt(const QString& path, const QJsonValue& value, const QStringList& known) {
     if (!value.isObject()) {
@@ -75,7 +114,7 @@ QJsonObject objectAt(const QString& path, const QJsonValue& value, const QString
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key())) {
-            refuse(member(path, it.key()), QStringLiteral("not a key of a site file"));
+            refuse(member(path, shownKey(it.key())), QStringLiteral("not a key of a site file"));
         }
     }
     return object;
@@ -89,15 +128,39 @@ QJsonValue required(const QJsonObject& object, const QString& path, const QStrin
     return value;
 }
 
-QString textAt(const QString& path, const QJsonValue& value, int maxLength) {
+QString textAt(const QString& path, const QJsonValue& value, int maxLength,
+               Lines lines = Lines::one) {
     if (!value.isString()) {
         refuseType(path, QStringLiteral("a text"), value);
     }
     const QString text = value.toString();
-    if (maxLength > 0 && text.size() > maxLength) {
+    if (text.size() > maxLength) {
         refuse(path, QStringLiteral("longer than %1 characters").arg(maxLength));
     }
+    for (const QChar c : text) {
+        if (isControl(c, lines)) {
+            refuse(path, QStringLiteral("holds a control character (%1)").arg(codePoint(c)));
+        }
+        if (isDirectionControl(c)) {
+            refuse(path,
+                   QStringLiteral("holds a direction control (%1), which would reorder the text")
+                       .arg(codePoint(c)));
+        }
+    }
     return text;
+}
+
+// A text as a site file can hold it: the window's fields take what a paste brings, and show a
+// control character as a space.
+QString writableText(const QString& text, Lines lines = Lines::one) {
+    QString written;
+    written.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isDirectionControl(c)) {
+            written += isControl(c, lines) ? QChar(u' ') : c;
+        }
+    }
+    return written;
 }
 
 double numberAt(const QString& path, const QJsonValue& value) {
@@ -139,9 +202,10 @@ std::optional<double> coordinateAt(const QJsonObject& object, const QString& pat
     return degrees;
 }
 
-QString optionalText(const QJsonObject& object, const QString& path, const QString& key) {
+QString optionalText(const QJsonObject& object, const QString& path, const QString& key,
+                     int maxLength, Lines lines = Lines::one) {
     const QJsonValue value = object.value(key);
-    return value.isUndefined() ? QString() : textAt(member(path, key), value, 0);
+    return value.isUndefined() ? QString() : textAt(member(path, key), value, maxLength, lines);
 }
 
 SiteDetails readDetails(const QString& path, const QJsonValue& value) {
@@ -151,9 +215,11 @@ SiteDetails readDetails(const QString& path, const QJsonValue& value) {
                                          QStringLiteral("siteAddress"), QStringLiteral("latitude"),
                                          QStringLiteral("longitude"), QStringLiteral("notes")});
     SiteDetails details;
-    details.reportNumber = optionalText(object, path, QStringLiteral("reportNumber"));
-    details.revision = optionalText(object, path, QStringLiteral("revision"));
-    details.dateOfIssue = optionalText(object, path, QStringLiteral("dateOfIssue"));
+    details.reportNumber =
+        optionalText(object, path, QStringLiteral("reportNumber"), kDetailTextMaxLength);
+    details.revision = optionalText(object, path, QStringLiteral("revision"), kDetailTextMaxLength);
+    details.dateOfIssue =
+        optionalText(object, path, QStringLiteral("dateOfIssue"), kDetailTextMaxLength);
     if (!details.dateOfIssue.isEmpty()) {
         const QDate date = QDate::fromString(details.dateOfIssue, QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid()) {
@@ -162,11 +228,14 @@ SiteDetails readDetails(const QString& path, const QJsonValue& value) {
                 QStringLiteral("\"%1\" is not a date written YYYY-MM-DD").arg(details.dateOfIssue));
         }
     }
-    details.operatorName = optionalText(object, path, QStringLiteral("operator"));
-    details.siteAddress = optionalText(object, path, QStringLiteral("siteAddress"));
+    details.operatorName =
+        optionalText(object, path, QStringLiteral("operator"), kDetailTextMaxLength);
+    details.siteAddress = optionalText(object, path, QStringLiteral("siteAddress"),
+                                       kSiteAddressMaxLength, Lines::several);
     details.latitude = coordinateAt(object, path, QStringLiteral("latitude"), 90);
     details.longitude = coordinateAt(object, path, QStringLiteral("longitude"), 180);
-    details.notes = optionalText(object, path, QStringLiteral("notes"));
+    details.notes =
+        optionalText(object, path, QStringLiteral("notes"), kNotesMaxLength, Lines::several);
     return details;
 }
 
@@ -206,7 +275,7 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
         const QJsonValue text = isUsed ? required(fields, fieldsPath, key) : fields.value(key);
         if (!text.isUndefined()) {
             transmitter.fields[static_cast<std::size_t>(field)] =
-                textAt(member(fieldsPath, key), text, 0);
+                textAt(member(fieldsPath, key), text, kFieldTextMaxLength);
         }
     }
 
@@ -214,6 +283,11 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
     transmitter.eirpW = numberAt(eirpPath, required(object, path, QStringLiteral("eirpW")));
     if (transmitter.eirpW < 0) {
         refuse(eirpPath, QStringLiteral("an EIRP is never negative"));
+    }
+    if (transmitter.eirpW >= kEirpLimit) {
+        refuse(eirpPath,
+               QStringLiteral("%1 W is not below 1e15 W, the most the window takes")
+                   .arg(QString::number(transmitter.eirpW, 'g', QLocale::FloatingPointShortest)));
     }
     return transmitter;
 }
@@ -258,10 +332,152 @@ Site readSite(const QJsonValue& top) {
     return site;
 }
 
-void putText(QJsonObject& object, const QString& key, const QString& text) {
+void putText(QJsonObject& object, const QString& key, const QString& text,
+             Lines lines = Lines::one) {
     if (!text.isEmpty()) {
-        object.insert(key, text);
+        object.insert(key, writableText(text, lines));
     }
+}
+
+// A JSON string's text from `p`, just after its opening quote, to its closing quote, which `p`
+// is left after. The document has been read, so the string is well formed.
+QString jsonString(const char*& p, const char* end) {
+    QString text;
+    const char* run = p;
+    const auto takeRun = [&] { text += QString::fromUtf8(run, static_cast<qsizetype>(p - run)); };
+    while (p < end && *p != '"') {
+        if (*p != '\\') {
+            ++p;
+            continue;
+        }
+        takeRun();
+        if (++p == end) {
+            break;
+        }
+        switch (const char escaped = *p++) {
+        case 'b':
+            text += QChar(u'\b');
+            break;
+        case 'f':
+            text += QChar(u'\f');
+            break;
+        case 'n':
+            text += QChar(u'\n');
+            break;
+        case 'r':
+            text += QChar(u'\r');
+            break;
+        case 't':
+            text += QChar(u'\t');
+            break;
+        case 'u':
+            if (end - p >= 4) {
+                text += QChar(static_cast<char16_t>(
+                    QByteArray(p, 4).toUShort(nullptr, 16))); // a pair's halves compare alike
+                p += 4;
+            }
+            break;
+        default:
+            text += QLatin1Char(escaped); // '"', '\\' or '/'
+            break;
+        }
+        run = p;
+    }
+    takeRun();
+    if (p < end) {
+        ++p;
+    }
+    return text;
+}
+
+// The path of the first key that an object of the document names twice, which QJsonDocument
+// reads as the last of them alone; empty when there is none. `bytes` is a document it read.
+QString repeatedKeyPath(const QByteArray& bytes) {
+    struct Level {
+        QString path{};
+        bool isObject = false;
+        qsizetype index = 0; // in a list, the value's
+        QString key{};       // in an object, the value's
+        QSet<QString> keys{};
+    };
+    std::vector<Level> levels;
+    const auto valuePath = [&levels] {
+        if (levels.empty()) {
+            return QString();
+        }
+        const Level& level = levels.back();
+        return level.isObject ? member(level.path, shownKey(level.key))
+                              : QStringLiteral("%1[%2]").arg(level.path).arg(level.index);
+    };
+    bool keyNext = false;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    // Numbers, words and white space hold none of these bytes, so only strings need reading.
+    while (p < end) {
+        switch (*p++) {
+        case '{':
+            levels.push_back(Level{.path = valuePath(), .isObject = true});
+            keyNext = true;
+            break;
+        case '[':
+            levels.push_back(Level{.path = valuePath()});
+            break;
+        case '}':
+        case ']':
+            if (!levels.empty()) {
+                levels.pop_back();
+            }
+            keyNext = false;
+            break;
+        case ',':
+            if (!levels.empty()) {
+                keyNext = levels.back().isObject;
+                levels.back().index += levels.back().isObject ? 0 : 1;
+            }
+            break;
+        case '"': {
+            const QString text = jsonString(p, end);
+            if (keyNext && !levels.empty()) {
+                Level& object = levels.back();
+                object.key = text;
+                if (object.keys.contains(text)) {
+                    return member(object.path, shownKey(text));
+                }
+                object.keys.insert(text);
+                keyNext = false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+// Where a parse fault lies, as an editor counts: lines from 1, columns in characters from 1.
+// Qt's offset points one byte past the fault, except for the faults it finds before taking the
+// byte: inside a number or a string, and after the end.
+QString faultPlace(const QByteArray& bytes, const QJsonParseError& error) {
+    const bool atFault = error.error == QJsonParseError::IllegalNumber ||
+                         error.error == QJsonParseError::IllegalEscapeSequence ||
+                         error.error == QJsonParseError::IllegalUTF8String ||
+                         error.error == QJsonParseError::GarbageAtEnd;
+    const qsizetype fault =
+        std::clamp<qsizetype>(atFault ? error.offset : error.offset - 1, 0, bytes.size());
+    qsizetype line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < fault; ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    qsizetype column = 1;
+    for (qsizetype i = lineStart; i < fault; ++i) {
+        column += (bytes[i] & 0xC0) != 0x80 ? 1 : 0; // not a UTF-8 continuation byte
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
 } // namespace
@@ -296,11 +512,11 @@ QByteArray siteFileBytes(const Site& site) {
         for (const Field field : kAllFields) {
             const QString& text = transmitter.fields[static_cast<std::size_t>(field)];
             if (!text.isEmpty() || std::find(used.begin(), used.end(), field) != used.end()) {
-                fields.insert(fieldKey(field), text);
+                fields.insert(fieldKey(field), writableText(text));
             }
         }
         transmitters.append(QJsonObject{
-            {QStringLiteral("label"), transmitter.label},
+            {QStringLiteral("label"), writableText(transmitter.label)},
             {QStringLiteral("frequencyRange"), transmitter.selection.frequencyRange},
             {QStringLiteral("accessibility"), transmitter.selection.accessibilityCategory},
             {QStringLiteral("directivity"), transmitter.selection.directivityCategory},
@@ -311,7 +527,7 @@ QByteArray siteFileBytes(const Site& site) {
     QJsonObject top{
         {QStringLiteral("format"), kFormat},
         {QStringLiteral("version"), kSiteFileVersion},
-        {QStringLiteral("site"), site.name},
+        {QStringLiteral("site"), writableText(site.name)},
         {QStringLiteral("transmitters"), transmitters},
     };
     if (!site.details.isEmpty()) {
@@ -321,14 +537,14 @@ QByteArray siteFileBytes(const Site& site) {
         putText(details, QStringLiteral("revision"), d.revision);
         putText(details, QStringLiteral("dateOfIssue"), d.dateOfIssue);
         putText(details, QStringLiteral("operator"), d.operatorName);
-        putText(details, QStringLiteral("siteAddress"), d.siteAddress);
+        putText(details, QStringLiteral("siteAddress"), d.siteAddress, Lines::several);
         if (d.latitude) {
             details.insert(QStringLiteral("latitude"), *d.latitude);
         }
         if (d.longitude) {
             details.insert(QStringLiteral("longitude"), *d.longitude);
         }
-        putText(details, QStringLiteral("notes"), d.notes);
+        putText(details, QStringLiteral("notes"), d.notes, Lines::several);
         top.insert(QStringLiteral("details"), details);
     }
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
@@ -341,9 +557,11 @@ std::variant<Site, QString> readSiteFile(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        return QStringLiteral("not a JSON document (%1 at byte %2)")
-            .arg(error.errorString())
-            .arg(error.offset);
+        return QStringLiteral("not a JSON document (%1 at %2)")
+            .arg(error.errorString(), faultPlace(bytes, error));
+    }
+    if (const QString repeated = repeatedKeyPath(bytes); !repeated.isEmpty()) {
+        return repeated + QStringLiteral(": given more than once");
     }
     try {
         return readSite(document.isObject() ? QJsonValue(document.object())

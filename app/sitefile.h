@@ -20,8 +20,14 @@
 namespace k52 {
 
 inline constexpr int kSiteFileVersion = 1;
-inline constexpr int kSiteNameMaxLength = 200;
-inline constexpr int kTransmitterLabelMaxLength = 100;
+// The longest texts the window takes, in UTF-16 code units as its fields count them; a site
+// file holds no longer ones.
+inline constexpr int kSiteNameMaxLength = 200;         // "Site:"
+inline constexpr int kTransmitterLabelMaxLength = 100; // "Transmitter:"
+inline constexpr int kDetailTextMaxLength = 200;       // a one-line field of "Report details…"
+inline constexpr int kSiteAddressMaxLength = 500;      // "Site address:", a few lines
+inline constexpr int kNotesMaxLength = 4000;           // "Notes:", about a page
+inline constexpr int kFieldTextMaxLength = 32767;      // a number field, a line edit's own limit
 
 struct Transmitter {
     QString label;
@@ -59,12 +65,18 @@ struct Site {
 // The key of each number field in a site file's "fields" object.
 QString fieldKey(Field field);
 
-// The site as a site file's bytes, UTF-8 JSON.
+// The site as a site file's bytes, UTF-8 JSON. A control character that a pasted text brought
+// into a one-line text is written as a space (as its field shows it), and direction controls
+// are left out, so that the file opens again.
 QByteArray siteFileBytes(const Site& site);
 
 // Reads a site file's bytes: the site, or what is wrong, led by the JSON path of the value
 // ("transmitters[2].fields.h: ..."). Checks everything, so that a site read is one the window
-// could have written (apart from number texts, which are judged when the site is shown).
+// could have written (apart from number texts, which are judged when the site is shown): no key
+// twice, no text over its field's length, no control character (tab aside; line breaks in the
+// site address and notes), no direction control (U+202A to U+202E, U+2066 to U+2069), no EIRP
+// of kEirpLimit or more. A file that is not JSON is refused with the line and column of the
+// fault.
 std::variant<Site, QString> readSiteFile(const QByteArray& bytes);
 
 } // namespace k52

@@ -5,6 +5,7 @@
 #include "app/checkedfile.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
+#include "app/plaintooltip.h"
 #include "app/reportdialogs.h"
 #include "app/siteassessment.h"
 #include "app/sitedialogs.h"
@@ -56,7 +57,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setToolTip(text); // the whole text where the column elides it
+    item->setToolTip(k52::plainToolTip(text)); // the whole text where the column elides it
     return item;
 }
 
@@ -328,7 +329,7 @@ void SiteWindow::exportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site_));
+    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site_, assessment));
     if (!failure.isEmpty()) {
         k52::showError(this, QStringLiteral("The site could not be exported: ") + failure);
     }
@@ -466,7 +467,7 @@ void SiteWindow::refresh() {
     const k52::SiteAssessment assessment = k52::assessSite(site_);
     siteLabel_->setText(site_.name.isEmpty() ? QStringLiteral("Site: (no name)")
                                              : QStringLiteral("Site: ") + site_.name);
-    siteLabel_->setToolTip(site_.name);
+    siteLabel_->setToolTip(k52::plainToolTip(site_.name));
 
     const std::optional<std::size_t> selected = selectedRow();
     table_->clearSpans();

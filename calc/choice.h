@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace k52 {
 
@@ -32,6 +33,21 @@ constexpr std::int32_t frequencyRangeOf(double mhz) {
         return 3;
     }
     return 0;
+}
+
+// A frequency range's caption as the window's choice shows it ("400 - 2 000 MHz"), the name
+// exports give the range; empty for a number that is no range.
+constexpr std::string_view frequencyRangeCaption(std::int32_t range) {
+    switch (range) {
+    case 1:
+        return "100 - 400 MHz";
+    case 2:
+        return "400 - 2 000 MHz";
+    case 3:
+        return "2 000 - 300 000 MHz";
+    default:
+        return {};
+    }
 }
 
 } // namespace k52

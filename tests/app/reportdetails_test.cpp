@@ -33,6 +33,7 @@ private slots:
     void dialogShowsAndReturnsEveryField();
     void problemsOfTheFields_data();
     void problemsOfTheFields();
+    void longTextsRefused();
     void okRefusedWhileAFieldIsWrong();
     void buttonEditsTheWindowsDetails();
     void assessorAndOrganisationRememberedBetweenRuns();
@@ -114,6 +115,23 @@ void ReportDetailsTest::problemsOfTheFields() {
     dialog.latitude->setText(latitude);
     dialog.longitude->setText(longitude);
     QCOMPARE(dialog.problems(), problems);
+}
+
+// A site keeps its address and notes in its file, which holds 500 and 4000 characters of them;
+// the white space around a text is not counted, as it is not kept.
+void ReportDetailsTest::longTextsRefused() {
+    k52::ReportDetailsDialog dialog({});
+    dialog.siteAddress->setPlainText(QStringLiteral("\n") + QString(500, QLatin1Char('a')) +
+                                     QStringLiteral(" \n"));
+    dialog.notes->setPlainText(QString(3998, QLatin1Char('n')) + QStringLiteral("\nn"));
+    QCOMPARE(dialog.problems(), QStringList());
+    dialog.siteAddress->setPlainText(QString(250, QLatin1Char('a')) + QStringLiteral("\n") +
+                                     QString(250, QLatin1Char('a')));
+    dialog.notes->setPlainText(QString(4001, QLatin1Char('n')));
+    QCOMPARE(dialog.problems(),
+             QStringList({QStringLiteral("Site address too long: at most 500 characters"),
+                          QStringLiteral("Notes too long: at most 4000 characters")}));
+    QCOMPARE(dialog.reportNumber->maxLength(), 200);
 }
 
 void ReportDetailsTest::okRefusedWhileAFieldIsWrong() {

@@ -44,6 +44,8 @@ class SiteFileTest : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void writesWhatItReads();
+    void keysInsideTextsAreText();
     void refused_data();
     void refused();
     void readsAHandWrittenFile();
@@ -78,6 +80,51 @@ void SiteFileTest::roundTrip_data() {
     full.details.longitude = 180;
     full.details.notes = QStringLiteral("Line one\nLine two");
     QTest::newRow("every field") << full;
+
+    k52::Site longest;
+    longest.name = QString(200, QChar(u'\u00FC'));
+    k52::Transmitter tabbed = workedExample();
+    tabbed.label = QStringLiteral("LTE\t1800 ") + QString(91, QLatin1Char('x'));
+    tabbed.fields[static_cast<std::size_t>(k52::Field::h_txt)] = QString(32767, QLatin1Char('2'));
+    tabbed.eirpW = 999999999999999.875; // the last double below 1e15
+    longest.transmitters.push_back(tabbed);
+    longest.details.reportNumber = QString(200, QLatin1Char('R'));
+    longest.details.revision = QString(200, QLatin1Char('B'));
+    longest.details.operatorName = QString(200, QLatin1Char('o'));
+    longest.details.siteAddress = QString(499, QLatin1Char('a')) + QLatin1Char('\n');
+    longest.details.notes =
+        QStringLiteral("\t") + QString(3998, QLatin1Char('n')) + QLatin1Char('\n');
+    QTest::newRow("every text at its limit") << longest;
+}
+
+// Texts pasted into the window's fields may bring characters a site file does not keep: the
+// file has a space for a control character, as the field shows it, and no direction control.
+void SiteFileTest::writesWhatItReads() {
+    k52::Site pasted;
+    pasted.name = QStringLiteral("roof\n12\u202E");
+    k52::Transmitter t = workedExample();
+    t.label = QStringLiteral("\u2066LTE\r\n1800\u2069\x01");
+    t.fields[static_cast<std::size_t>(k52::Field::h_txt)] = QStringLiteral("20\n");
+    pasted.transmitters.push_back(t);
+    pasted.details.notes = QStringLiteral("one\ntwo\r\u0000\u202Dthree\tfour");
+    pasted.details.operatorName = QStringLiteral("Netz\nAG");
+    const auto read = k52::readSiteFile(k52::siteFileBytes(pasted));
+    QVERIFY2(std::holds_alternative<k52::Site>(read), qPrintable(problemOf(read)));
+    const k52::Site& site = std::get<k52::Site>(read);
+    QCOMPARE(site.name, QStringLiteral("roof 12"));
+    QCOMPARE(site.transmitters[0].label, QStringLiteral("LTE  1800 "));
+    QCOMPARE(site.transmitters[0].fields[static_cast<std::size_t>(k52::Field::h_txt)],
+             QStringLiteral("20 "));
+    QCOMPARE(site.details.notes, QStringLiteral("one\ntwo  three\tfour"));
+    QCOMPARE(site.details.operatorName, QStringLiteral("Netz AG"));
+}
+
+// Only keys count: a text that reads like a second key is a text.
+void SiteFileTest::keysInsideTextsAreText() {
+    const auto read = k52::readSiteFile(
+        QByteArray(validFile()).replace(R"("site": "roof-12")", R"("site": "A\", \"site\": \"B")"));
+    QVERIFY2(std::holds_alternative<k52::Site>(read), qPrintable(problemOf(read)));
+    QCOMPARE(std::get<k52::Site>(read).name, QStringLiteral("A\", \"site\": \"B"));
 }
 
 void SiteFileTest::roundTrip() {
@@ -91,9 +138,20 @@ void SiteFileTest::refused_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     QTest::newRow("not JSON") << QByteArray("site,h\nroof,20\n")
-                              << "not a JSON document (illegal value at byte 1)";
+                              << "not a JSON document (illegal value at line 1, column 1)";
     QTest::newRow("truncated") << validFile().left(60)
-                               << "not a JSON document (unterminated string at byte 61)";
+                               << "not a JSON document (unterminated string at line 1, column 61)";
+    // Columns count characters: each "\u00DF" is two bytes.
+    QTest::newRow("fault after a line break")
+        << QByteArray("{\"\xC3\x9F\": 1\n,\"\xC3\x9F\xC3\x9F\" 2}")
+        << "not a JSON document (missing name separator at line 2, column 7)";
+    QTest::newRow("fault found before its byte")
+        << QByteArray("{\"site\":\n  @}")
+        << "not a JSON document (illegal number at line 2, column 3)";
+    QTest::newRow("garbage after the end")
+        << QByteArray("{}\n\n   x")
+        << "not a JSON document (garbage at the end of the document at "
+           "line 3, column 4)";
     QTest::newRow("a list") << QByteArray("[1, 2]")
                             << "(top level): expected an object, found a list";
     QTest::newRow("another format") << QByteArray(R"({"format": "k52-sites", "version": 1})")
@@ -115,6 +173,25 @@ void SiteFileTest::refused_data() {
         << "site: longer than 200 characters";
     QTest::newRow("unknown key") << validFile({}, R"( "sites": 1,)")
                                  << "sites: not a key of a site file";
+    // A key's control and direction characters would break or reorder the message around it.
+    QTest::newRow("unknown key with an override")
+        << validFile({}, R"( "\u202Eeman\n": 1,)")
+        << "<U+202E>eman<U+000A>: not a key of a site file";
+    QTest::newRow("key twice with an override")
+        << validFile({}, R"( "x\u2067": 1, "x\u2067": 2,)") << "x<U+2067>: given more than once";
+    QTest::newRow("key twice") << validFile({}, R"( "site": "B",)") << "site: given more than once";
+    QTest::newRow("key twice, once escaped")
+        << validFile({}, R"( "s\u0069te": "B",)") << "site: given more than once";
+    QTest::newRow("key twice after a text ending in a backslash")
+        << QByteArray(validFile({}, R"( "site": "B",)")).replace(R"("roof-12")", R"("roof\\")")
+        << "site: given more than once";
+    QTest::newRow("field twice")
+        << QByteArray(validFile()).replace(R"("h": "20")", R"("h": "20", "d": "1", "h": "30")")
+        << "transmitters[0].fields.h: given more than once";
+    QTest::newRow("key twice in the second transmitter")
+        << QByteArray(R"({"format": "k52-site", "version": 1, "site": "",
+              "transmitters": [{"label": "a"}, {"label": "a", "label": "b"}]})")
+        << "transmitters[1].label: given more than once";
     QTest::newRow("transmitters not a list")
         << QByteArray(R"({"format": "k52-site", "version": 1, "site": "", "transmitters": {}})")
         << "transmitters: expected a list, found an object";
@@ -147,6 +224,63 @@ void SiteFileTest::refused_data() {
         << "transmitters[0].eirpW: an EIRP is never negative";
     QTest::newRow("missing eirp") << QByteArray(validFile()).replace(R"(, "eirpW": 100)", "")
                                   << "transmitters[0].eirpW: missing";
+    QTest::newRow("EIRP of the window's limit")
+        << QByteArray(validFile()).replace(R"("eirpW": 100)", R"("eirpW": 1e15)")
+        << "transmitters[0].eirpW: 1e+15 W is not below 1e15 W, the most the window takes";
+    QTest::newRow("EIRP far beyond")
+        << QByteArray(validFile()).replace(R"("eirpW": 100)", R"("eirpW": 1e308)")
+        << "transmitters[0].eirpW: 1e+308 W is not below 1e15 W, the most the window takes";
+    QTest::newRow("NUL in a label, escaped")
+        << QByteArray(validFile()).replace(R"("label": "a")", R"("label": "a\u0000b")")
+        << "transmitters[0].label: holds a control character (U+0000)";
+    QTest::newRow("control character in a label, raw")
+        << QByteArray(validFile())
+               .replace(R"("label": "a")", "\"label\": \"a\x01"
+                                           "b\"")
+        << "transmitters[0].label: holds a control character (U+0001)";
+    QTest::newRow("line break in a number field")
+        << QByteArray(validFile()).replace(R"("h": "20")", R"("h": "20\nghost-site,x")")
+        << "transmitters[0].fields.h: holds a control character (U+000A)";
+    QTest::newRow("line break in the site's name")
+        << QByteArray(validFile()).replace(R"("site": "roof-12")", R"("site": "roof\n12")")
+        << "site: holds a control character (U+000A)";
+    QTest::newRow("carriage return in the notes")
+        << validFile({}, R"( "details": {"notes": "one\r\ntwo"},)")
+        << "details.notes: holds a control character (U+000D)";
+    QTest::newRow("delete in the operator")
+        << validFile({}, R"( "details": {"operator": "Netz\u007F"},)")
+        << "details.operator: holds a control character (U+007F)";
+    QTest::newRow("C1 control in the revision")
+        << validFile({}, R"( "details": {"revision": "B\u0085"},)")
+        << "details.revision: holds a control character (U+0085)";
+    QTest::newRow("override in a label")
+        << QByteArray(validFile()).replace(R"("label": "a")", R"("label": "LTE\u202E0081 ETL")")
+        << "transmitters[0].label: holds a direction control (U+202E), which would reorder the "
+           "text";
+    QTest::newRow("isolate in the address")
+        << validFile({}, R"( "details": {"siteAddress": "\u2066Dach\u2069"},)")
+        << "details.siteAddress: holds a direction control (U+2066), which would reorder the "
+           "text";
+    QTest::newRow("embedding in a field")
+        << QByteArray(validFile()).replace(R"("h": "20")", R"("h": "\u202A20")")
+        << "transmitters[0].fields.h: holds a direction control (U+202A), which would reorder "
+           "the text";
+    QTest::newRow("report number too long")
+        << validFile({}, R"( "details": {"reportNumber": ")" + QByteArray(201, 'R') + "\"},")
+        << "details.reportNumber: longer than 200 characters";
+    QTest::newRow("date too long")
+        << validFile({}, R"( "details": {"dateOfIssue": ")" + QByteArray(201, '1') + "\"},")
+        << "details.dateOfIssue: longer than 200 characters";
+    QTest::newRow("address too long")
+        << validFile({}, R"( "details": {"siteAddress": ")" + QByteArray(501, 'a') + "\"},")
+        << "details.siteAddress: longer than 500 characters";
+    QTest::newRow("notes too long")
+        << validFile({}, R"( "details": {"notes": ")" + QByteArray(4001, 'n') + "\"},")
+        << "details.notes: longer than 4000 characters";
+    QTest::newRow("number text too long")
+        << QByteArray(validFile())
+               .replace(R"("h": "20")", "\"h\": \"" + QByteArray(32768, '2') + "\"")
+        << "transmitters[0].fields.h: longer than 32767 characters";
     QTest::newRow("label too long")
         << QByteArray(validFile())
                .replace(R"("label": "a")", "\"label\": \"" + QByteArray(101, 'x') + "\"")
