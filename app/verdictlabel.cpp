@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/verdictlabel.h"
 
+#include "app/plaintooltip.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -71,7 +73,7 @@ QRect VerdictLabel::textRect() const {
 
 void VerdictLabel::updateToolTip() {
     const bool elided = fontMetrics().horizontalAdvance(text()) > textRect().width();
-    setToolTip(elided ? text() : QString());
+    setToolTip(elided ? plainToolTip(text()) : QString());
 }
 
 void VerdictLabel::resizeEvent(QResizeEvent* event) {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,8 +86,11 @@ private slots:
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
     SiteWindow* siteWindow() const { return w->control<SiteWindow>(QStringLiteral("siteWindow")); }
-    QTableWidget* table() const { return w->control<QTableWidget>(QStringLiteral("transmitters")); }
-    QString cellText(int row, int column) const { return table()->item(row, column)->text(); }
+    QTableView* table() const { return w->control<QTableView>(QStringLiteral("transmitters")); }
+    int rowCount() const { return table()->model()->rowCount(); }
+    QString cellText(int row, int column) const {
+        return table()->model()->index(row, column).data().toString();
+    }
     QStringList labels() const;
     QStringList siteLines() const;
     void click(const QString& name) const;
@@ -107,7 +110,7 @@ void Form1SiteTest::addTransmitter(const Entry& entry, const QString& eirp, cons
 
 QStringList Form1SiteTest::labels() const {
     QStringList texts;
-    for (int row = 0; row < table()->rowCount(); ++row) {
+    for (int row = 0; row < rowCount(); ++row) {
         texts << cellText(row, 0);
     }
     return texts;
@@ -147,7 +150,7 @@ void Form1SiteTest::addsTheTransmitterOfThePress() {
     QVERIFY(siteWindow()->isVisible());
     QCOMPARE(siteWindow()->windowTitle(), QStringLiteral("Site assessment"));
     QCOMPARE(table()->accessibleName(), QStringLiteral("Transmitters"));
-    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(rowCount(), 1);
     const QStringList row = {"GSM 900 sector A",
                              "400 - 2 000 MHz, 900 MHz",
                              "3",
@@ -201,30 +204,57 @@ void Form1SiteTest::removeMoveAndUndo() {
     addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
     addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("C"));
-    // Ctrl+Z belongs to the site window, as a user presses it there.
-    const auto undo = [this] {
+    // Ctrl+Z and Ctrl+Y belong to the site window, as a user presses them there.
+    const auto key = [this](Qt::Key key) {
         QApplication::setActiveWindow(siteWindow());
-        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(table(), key, Qt::ControlModifier);
     };
+    const auto undo = [&key] { key(Qt::Key_Z); };
+    const auto redo = [&key] { key(Qt::Key_Y); };
     table()->selectRow(0);
     click(QStringLiteral("downButton"));
     QCOMPARE(labels(), QStringList({"B", "A", "C"}));
-    QCOMPARE(table()->selectedRanges().at(0).topRow(), 1); // the moved row stays selected
+    // The moved row stays selected.
+    QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 1);
     click(QStringLiteral("downButton"));
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     QVERIFY(!siteWindow()->findChild<QPushButton*>(QStringLiteral("downButton"))->isEnabled());
     click(QStringLiteral("upButton"));
     QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    // Each Ctrl+Z takes one more change back, each Ctrl+Y makes one again.
     undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
-    undo(); // once only
+    undo();
+    QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    redo();
+    QCOMPARE(labels(), QStringList({"B", "C", "A"}));
+    redo();
+    redo(); // nothing more to redo
+    QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     table()->selectRow(1);
     click(QStringLiteral("removeButton"));
     QCOMPARE(labels(), QStringList({"B", "A"}));
+    redo(); // a new change drops what was undone before it
+    QCOMPARE(labels(), QStringList({"B", "A"}));
     undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     QCOMPARE(cellText(1, 6), QStringLiteral("300"));
+    // Back to the empty site, the adds included, and no further.
+    for (int i = 0; i < 6; ++i) {
+        undo();
+    }
+    QCOMPARE(labels(), QStringList());
+    redo();
+    QCOMPARE(labels(), QStringList({"A"}));
+    // Saving starts the history afresh.
+    SiteDialogs dialogs;
+    dialogs.paths << dir_.filePath(QStringLiteral("undo.k52site"));
+    click(QStringLiteral("saveButton"));
+    undo();
+    QCOMPARE(labels(), QStringList({"A"}));
+    QVERIFY(!siteWindow()->hasUnsavedChanges());
 }
 
 void Form1SiteTest::roundTripAcrossRegionalFormats() {
