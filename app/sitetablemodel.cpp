@@ -40,9 +40,9 @@ bool correctedCell(const k52::Transmitter& transmitter) {
 QString regionalNumber(double value, const k52::RegionalSymbols& symbols) {
     // The shortest digits that read back as the value, positional: 309 digits at most.
     std::array<char, 400> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
+            .ptr;
     std::string_view digits(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     std::string out;
     if (digits.starts_with('-')) {
@@ -223,8 +223,8 @@ QString SiteTableModel::text(std::size_t row, int column) const {
     if (!verdict.ratio) {
         return QStringLiteral("no finite ratio");
     }
-    const double shown = k52::shownThreshold(group == 0 ? results->generalPublic
-                                                        : results->occupational);
+    const double shown =
+        k52::shownThreshold(group == 0 ? results->generalPublic : results->occupational);
     return k52::percentText(t.eirpW, shown, verdict.compliant, symbols_);
 }
 
@@ -256,9 +256,8 @@ QVariant SiteTableModel::data(const QModelIndex& index, int role) const {
         const bool message = hasMessages(row) && column == kPublicThreshold;
         const Qt::Alignment alignment = column == kAccessibility || column == kDirectivity
                                             ? Qt::AlignCenter
-                                        : column >= kPublicThreshold && !message
-                                            ? Qt::AlignRight
-                                            : Qt::AlignLeft;
+                                        : column >= kPublicThreshold && !message ? Qt::AlignRight
+                                                                                 : Qt::AlignLeft;
         return QVariant::fromValue(alignment | Qt::AlignVCenter);
     }
     case Qt::FontRole:

@@ -21,10 +21,10 @@ namespace k52 {
 struct SiteEdit {
     enum class Kind { replace, insert, remove, swap, details };
     Kind kind = Kind::replace;
-    std::size_t row = 0;      // the transmitter replaced, inserted, removed, or swapped
-    std::size_t other = 0;    // the row swapped with `row`
-    Transmitter transmitter;  // replace, insert: the new transmitter
-    SiteDetails details;      // details: the new details
+    std::size_t row = 0;     // the transmitter replaced, inserted, removed, or swapped
+    std::size_t other = 0;   // the row swapped with `row`
+    Transmitter transmitter; // replace, insert: the new transmitter
+    SiteDetails details;     // details: the new details
 };
 
 } // namespace k52

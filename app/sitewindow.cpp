@@ -83,9 +83,9 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     // Tab and Shift+Tab go on to the buttons; the arrow keys walk the cells.
     table_->setTabKeyNavigation(false);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Column widths from the rows in view only, never from every row of a large site.
-    table_->verticalHeader()->setResizeContentsPrecision(0);
     QHeaderView* header = table_->horizontalHeader();
+    // Column widths from the rows in view only, never from every row of a large site.
+    header->setResizeContentsPrecision(0);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(Column::kLabel, QHeaderView::Stretch);
     header->setMinimumSectionSize(60);
