@@ -23,12 +23,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -172,7 +174,9 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     connect(printButton_, &QPushButton::clicked, this, &SiteWindow::print);
     buildShortcuts();
 
-    resize(960, 480);
+    // Never wider or taller than the screen leaves room for.
+    const QSize room = screen()->availableGeometry().size();
+    resize(std::min(960, room.width()), std::min(480, room.height()));
     showSite();
 }
 

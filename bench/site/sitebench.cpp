@@ -280,7 +280,8 @@ void runSize(int count, int rounds) {
                            "Move",        "Save",         "Edit",         "Open"};
     for (int round = 0; round < rounds; ++round) {
         std::map<std::string, double> t;
-        t["model reset"] = timed(bare.viewport(), [&] { plain.reset(); }, "model reset");
+        t["model reset"] = timed(
+            bare.viewport(), [&] { plain.reset(); }, "model reset");
         t["fill visible"] = timed(
             filled.viewport(),
             [&] {
@@ -299,9 +300,7 @@ void runSize(int count, int rounds) {
         const QString name = siteField->text();
         t["key in Site:"] = timed(
             siteLine,
-            [&] {
-                QTest::keyClick(siteField, round % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
-            },
+            [&] { QTest::keyClick(siteField, round % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace); },
             "key in Site:");
         check(site->site().name == siteField->text() && siteField->text() != name &&
                   siteLine->text().endsWith(siteField->text()),
@@ -309,12 +308,14 @@ void runSize(int count, int rounds) {
 
         press->click();
         check(add->isEnabled(), QStringLiteral("\"Add to site\" not enabled after a press"));
-        t["Add to site"] = timed(rows, [&] { add->click(); }, "Add to site");
+        t["Add to site"] = timed(
+            rows, [&] { add->click(); }, "Add to site");
         check(static_cast<int>(site->site().transmitters.size()) == count + 1,
               QStringLiteral("\"Add to site\" added no row"));
 
         table->selectRow(count);
-        t["Remove"] = timed(rows, [&] { button("removeButton")->click(); }, "Remove");
+        t["Remove"] = timed(
+            rows, [&] { button("removeButton")->click(); }, "Remove");
         check(static_cast<int>(site->site().transmitters.size()) == count,
               QStringLiteral("\"Remove\" removed no row"));
 
@@ -329,14 +330,16 @@ void runSize(int count, int rounds) {
               QStringLiteral("the move moved nothing"));
 
         QFile::remove(saved);
-        t["Save"] = timed(nullptr, [&] { button("saveButton")->click(); }, "Save");
+        t["Save"] = timed(
+            nullptr, [&] { button("saveButton")->click(); }, "Save");
         check(QFileInfo(saved).size() > 0 && !site->hasUnsavedChanges(),
               QStringLiteral("\"Save site…\" saved nothing"));
 
         const int edited = (round * 7) % count;
         table->selectRow(edited);
         table->scrollTo(table->model()->index(edited, 0));
-        t["Edit"] = timed(rows, [&] { button("editButton")->click(); }, "Edit");
+        t["Edit"] = timed(
+            rows, [&] { button("editButton")->click(); }, "Edit");
         check(site->editing() == static_cast<std::size_t>(edited) &&
                   control<QLineEdit>(&window, "transmitter_txt")->text() ==
                       site->site().transmitters[static_cast<std::size_t>(edited)].label,
@@ -344,7 +347,8 @@ void runSize(int count, int rounds) {
 
         const int other = (round + 1) % 2;
         nextOpen = files[other];
-        t["Open"] = timed(rows, [&] { button("openButton")->click(); }, "Open");
+        t["Open"] = timed(
+            rows, [&] { button("openButton")->click(); }, "Open");
         check(site->site().name == names[other] &&
                   static_cast<int>(site->site().transmitters.size()) == count,
               QStringLiteral("\"Open site…\" opened nothing"));
@@ -364,8 +368,8 @@ void runSize(int count, int rounds) {
     for (const char* action : order) {
         const Series& s = series[action];
         const auto [low, high] = std::minmax_element(s.times.begin(), s.times.end());
-        const bool yardstick = std::string(action) == "model reset" ||
-                               std::string(action) == "fill visible";
+        const bool yardstick =
+            std::string(action) == "model reset" || std::string(action) == "fill visible";
         std::printf("%-14s %10.2f %10.2f %10.2f", action, median(s.times), *low, *high);
         if (yardstick) {
             std::printf("\n");

@@ -3,6 +3,7 @@
 // restored with Ctrl+Z; site files saved and opened in two regional formats; damaged files
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
+#include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
@@ -13,21 +14,54 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
+#include <map>
 #include <utility>
 
 namespace {
 
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
 const Entry kDipoleOnMast{1, 1, 1, "h_txt=25"};
+
+// A transmitter as a site file holds it, without the calculator.
+k52::Transmitter transmitter(const QString& label, k52::choice selection,
+                             std::initializer_list<std::pair<k52::Field, const char*>> fields,
+                             double eirpW) {
+    k52::Transmitter t;
+    t.label = label;
+    t.selection = selection;
+    for (const auto& [field, text] : fields) {
+        t.fields[static_cast<std::size_t>(field)] = QString::fromUtf8(text);
+    }
+    t.eirpW = eirpW;
+    return t;
+}
+
+k52::Transmitter dipole(const QString& label, double eirpW = 300) {
+    return transmitter(label, {1, 1, 1}, {{k52::Field::h_txt, "25"}}, eirpW);
+}
+
+// What a tooltip shows: Qt renders one that looks like markup.
+QString shownToolTip(const QString& toolTip) {
+    if (!Qt::mightBeRichText(toolTip)) {
+        return toolTip;
+    }
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
 
 // Answers the site window's file dialogs with the paths given, in turn, and records the kinds
 // asked for; answers the unsaved-changes question with `answer`.
@@ -82,6 +116,14 @@ private slots:
     void exportAgreesWithK52Screen();
     void siteReportReadsBack();
     void siteReportIsARecord();
+    void keyboardReachesEveryButton();
+    void shortcutsDoWhatTheirButtonsDo_data();
+    void shortcutsDoWhatTheirButtonsDo();
+    void longNamesNeverWidenTheWindow();
+    void numbersInTheRegionalFormat();
+    void correctedFormulaCellsAreMarked();
+    void textsFromTheFileShowAsTheyStand_data();
+    void textsFromTheFileShowAsTheyStand();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -374,6 +416,12 @@ void Form1SiteTest::transmitterWithAMessageWithholdsTheVerdict() {
     QCOMPARE(siteLines(), QStringList({"General public: no verdict (\"GSM\" has no thresholds)",
                                        "Occupational: no verdict (\"GSM\" has no thresholds)"}));
     QVERIFY(!w->control<VerdictLabel>(QStringLiteral("sitePublicVerdict"))->compliant());
+    // The message's span moves with its row.
+    table()->selectRow(1);
+    click(QStringLiteral("upButton"));
+    QCOMPARE(table()->columnSpan(0, 4), 2);
+    QCOMPARE(table()->columnSpan(1, 4), 1);
+    QCOMPARE(cellText(0, 4), QStringLiteral("Insert h value"));
     QVERIFY(w->log.messages.isEmpty());
 }
 
@@ -611,3 +659,192 @@ void Form1SiteTest::siteReportIsARecord() {
 
 QTEST_MAIN(Form1SiteTest)
 #include "form1_site_test.moc"
+
+void Form1SiteTest::keyboardReachesEveryButton() {
+    addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
+    QApplication::setActiveWindow(siteWindow());
+    table()->setFocus();
+    table()->selectRow(0);
+    // The arrow keys walk the cells; Tab and Shift+Tab leave the table.
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 1);
+    QTest::keyClick(table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(),
+             siteWindow()->findChild<QPushButton*>(QStringLiteral("editButton")));
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != table());
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr);
+    // Every button has a mnemonic of its own.
+    QString letters;
+    for (const QPushButton* button : siteWindow()->findChildren<QPushButton*>()) {
+        const QString text = button->text();
+        QCOMPARE(text.count(QLatin1Char('&')), 1);
+        const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(text));
+        letters += letter;
+    }
+    QCOMPARE(letters.size(), 10);
+    QTest::keyClick(siteWindow(), Qt::Key_U, Qt::AltModifier); // "Move up", clicked in a moment
+    QTRY_COMPARE_WITH_TIMEOUT(labels(), QStringList({"B", "A"}), 5000);
+}
+
+void Form1SiteTest::shortcutsDoWhatTheirButtonsDo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("done");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << QStringLiteral("open");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << QStringLiteral("save");
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << QStringLiteral("report");
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << ctrl << QStringLiteral("export");
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << QStringLiteral("print");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier)
+                            << QStringLiteral("remove");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringLiteral("edit");
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << QStringLiteral("edit");
+}
+
+void Form1SiteTest::shortcutsDoWhatTheirButtonsDo() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, done);
+    addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
+    SiteDialogs dialogs;
+    dialogs.answer = k52::UnsavedChangesAnswer::discard;
+    int printers = 0;
+    k52::PrinterAsker previous = k52::setPrinterAsker([&printers](QWidget*, QPrinter&) {
+        ++printers;
+        return false;
+    });
+    QApplication::setActiveWindow(siteWindow());
+    table()->setFocus();
+    table()->selectRow(0);
+    QTest::keyClick(table(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    k52::setPrinterAsker(std::move(previous));
+    using Dialog = k52::SiteFileDialog;
+    const std::map<QString, QList<Dialog>> asked = {{"open", {Dialog::open}},
+                                                    {"save", {Dialog::save}},
+                                                    {"report", {Dialog::report}},
+                                                    {"export", {Dialog::exportCsv}}};
+    QCOMPARE(dialogs.asked, asked.contains(done) ? asked.at(done) : QList<Dialog>());
+    QCOMPARE(printers, done == "print" ? 1 : 0);
+    QCOMPARE(labels(), done == "remove" ? QStringList{"B"} : QStringList({"A", "B"}));
+    QCOMPARE(siteWindow()->editing(),
+             done == "edit" ? std::optional<std::size_t>(0) : std::optional<std::size_t>());
+}
+
+// The file allows a name of 200 characters and labels of 100.
+void Form1SiteTest::longNamesNeverWidenTheWindow() {
+    const auto siteFile = [this](const QString& name, const QString& label) {
+        k52::Site site;
+        site.name = name;
+        site.transmitters = {dipole(label), dipole(QStringLiteral("FM"))};
+        const QString path = dir_.filePath(name.left(20) + QStringLiteral(".k52site"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(k52::siteFileBytes(site));
+        return path;
+    };
+    const QString longName = QString(20, QLatin1Char('N')) + QString(180, QLatin1Char('x'));
+    const QString longLabel(100, QLatin1Char('L'));
+    QVERIFY(w->window.openSiteFile(siteFile(QStringLiteral("Roof"), QStringLiteral("GSM"))));
+    QVERIFY(QTest::qWaitForWindowExposed(siteWindow()));
+    const int width = siteWindow()->width();
+    QVERIFY(w->window.openSiteFile(siteFile(longName, longLabel)));
+    table()->selectRow(0);
+    click(QStringLiteral("editButton")); // "Editing "LLL…": ..."
+    QCoreApplication::processEvents();
+    QCOMPARE(siteWindow()->width(), width);
+    QVERIFY(width <= siteWindow()->screen()->availableGeometry().width());
+    auto* siteLabel = siteWindow()->findChild<QLabel*>(QStringLiteral("siteLabel"));
+    QCOMPARE(siteLabel->text(), QStringLiteral("Site: ") + longName);
+    QCOMPARE(shownToolTip(siteLabel->toolTip()), QStringLiteral("Site: ") + longName);
+    QVERIFY(w->window.openSiteFile(siteFile(QStringLiteral("Mast"), QStringLiteral("FM"))));
+    QCoreApplication::processEvents();
+    QCOMPARE(siteWindow()->width(), width);
+    QCOMPARE(siteLabel->toolTip(), QString()); // shown whole
+}
+
+void Form1SiteTest::numbersInTheRegionalFormat() {
+    addTransmitter({2, 3, 2, "freq=1842,5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("10000"), QStringLiteral("LTE"));
+    QCOMPARE(cellText(0, 1), QStringLiteral("400 - 2 000 MHz, 1,842.5 MHz"));
+    // Positional digits however large or small.
+    siteWindow()->addTransmitter(dipole(QStringLiteral("huge"), 1e15));
+    siteWindow()->addTransmitter(dipole(QStringLiteral("tiny"), 0.00001));
+    QCOMPARE(cellText(1, 6), QStringLiteral("1,000,000,000,000,000"));
+    QCOMPARE(cellText(2, 6), QStringLiteral("0.00001"));
+    DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    addTransmitter({2, 3, 2, "freq=947.5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("10000"), QStringLiteral("GSM"));
+    QCOMPARE(cellText(3, 1), QStringLiteral("400 - 2 000 MHz, 947,5 MHz"));
+    QCOMPARE(cellText(1, 6), QStringLiteral("1.000.000.000.000.000"));
+}
+
+// Range 2, directivity 3, accessibility 1 or 3: candidate 2 follows the corrected formula.
+void Form1SiteTest::correctedFormulaCellsAreMarked() {
+    addTransmitter(kWorkedExample, QStringLiteral("10000"), QStringLiteral("GSM"));
+    auto* note = siteWindow()->findChild<QLabel*>(QStringLiteral("correctedLabel"));
+    QVERIFY(note->isHidden());
+    QCOMPARE(cellText(0, 4), QStringLiteral("45,804.42"));
+    addTransmitter({2, 1, 3, "freq=947,5 h_txt=20 Obw_txt=10 Asl_txt=-10 Alpha_txt=5"},
+                   QStringLiteral("100"), QStringLiteral("Panel"));
+    addTransmitter({2, 3, 3, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("100"), QStringLiteral("Roof panel"));
+    for (const int row : {1, 2}) {
+        for (const int column : {4, 5}) {
+            QVERIFY2(cellText(row, column).endsWith(QStringLiteral(" \u2020")),
+                     qPrintable(cellText(row, column)));
+            const QString tip =
+                shownToolTip(table()->model()->index(row, column).data(Qt::ToolTipRole).toString());
+            QVERIFY2(tip.contains(QStringLiteral("Corrected formula")), qPrintable(tip));
+        }
+    }
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QStringLiteral("\u2020 Corrected formula: the published cell overstates "
+                                          "this threshold; see the report"));
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    QVERIFY(note->isHidden());
+}
+
+void Form1SiteTest::textsFromTheFileShowAsTheyStand_data() {
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("heading") << "<h1>SAFE</h1>";
+    QTest::newRow("image") << "<img src='file:///etc/x'>";
+    QTest::newRow("entity") << "a &amp; b";
+    QTest::newRow("ampersand") << "R&D <b>";
+}
+
+void Form1SiteTest::textsFromTheFileShowAsTheyStand() {
+    QFETCH(QString, markup);
+    // Long enough to be elided, so that the tooltips show it whole.
+    const QString label = markup + QString(70, QLatin1Char('x'));
+    k52::Site site;
+    site.name = label + QString(100, QLatin1Char('x'));
+    site.transmitters = {transmitter(label, {1, 1, 1}, {{k52::Field::h_txt, ""}}, 1)};
+    const QString path = dir_.filePath(QStringLiteral("markup.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(k52::siteFileBytes(site));
+    file.close();
+    QVERIFY(w->window.openSiteFile(path));
+    siteWindow()->resize(500, siteWindow()->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(cellText(0, 0), label);
+    QCOMPARE(shownToolTip(table()->model()->index(0, 0).data(Qt::ToolTipRole).toString()), label);
+    auto* siteLabel = siteWindow()->findChild<QLabel*>(QStringLiteral("siteLabel"));
+    QCOMPARE(siteLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(shownToolTip(siteLabel->toolTip()), QStringLiteral("Site: ") + site.name);
+    auto* line = w->control<VerdictLabel>(QStringLiteral("sitePublicVerdict"));
+    const QString verdict =
+        QStringLiteral("General public: no verdict (\"%1\" has no thresholds)").arg(label);
+    QCOMPARE(line->text(), verdict);
+    QCOMPARE(shownToolTip(line->toolTip()), verdict); // elided at this width
+}
