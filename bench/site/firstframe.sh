@@ -43,6 +43,8 @@ export probe app runs site
             if (v[j] < v[i]) { tmp = v[i]; v[i] = v[j]; v[j] = tmp; }
         return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2;
     }
+    function low(v, n,    i, m) { m = v[1]; for (i = 2; i <= n; i++) if (v[i] < m) m = v[i]; return m; }
+    function high(v, n,    i, m) { m = v[1]; for (i = 2; i <= n; i++) if (v[i] > m) m = v[i]; return m; }
     END {
         if (rounds == 0) { print "firstframe.sh: no round measured" > "/dev/stderr"; exit 1; }
         for (r = 0; r < rounds; r++) {
@@ -51,7 +53,10 @@ export probe app runs site
             q[r + 1] = b[r + 1] / a[r + 1];
         }
         printf "rounds: %d\n", rounds;
-        printf "first frame without a site file: %8.1f ms (median)\n", median(a, rounds);
-        printf "first frame with %d transmitters: %8.1f ms (median)\n", count, median(b, rounds);
-        printf "paired ratio with / without:      %8.3f\n", median(q, rounds);
+        printf "first frame without a site file: %8.1f ms (median; %.1f-%.1f)\n", median(a, rounds),
+            low(a, rounds), high(a, rounds);
+        printf "first frame with %d transmitters: %8.1f ms (median; %.1f-%.1f)\n", count,
+            median(b, rounds), low(b, rounds), high(b, rounds);
+        printf "paired ratio with / without:      %8.3f (%.3f-%.3f)\n", median(q, rounds),
+            low(q, rounds), high(q, rounds);
     }'
