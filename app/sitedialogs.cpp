@@ -47,6 +47,7 @@ UnsavedChangesAnswer showUnsavedChangesBox(QWidget* parent, const QString& site)
             ? QStringLiteral("The site has unsaved changes. Save them?")
             : QStringLiteral("The site \"%1\" has unsaved changes. Save them?").arg(site),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText); // the name as it stands, markup and all
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

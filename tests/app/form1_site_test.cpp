@@ -22,11 +22,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -116,6 +118,7 @@ private slots:
     void exportAgreesWithK52Screen();
     void siteReportReadsBack();
     void siteReportIsARecord();
+    void changesTouchOnlyTheirRows();
     void keyboardReachesEveryButton();
     void shortcutsDoWhatTheirButtonsDo_data();
     void shortcutsDoWhatTheirButtonsDo();
@@ -660,6 +663,52 @@ void Form1SiteTest::siteReportIsARecord() {
 QTEST_MAIN(Form1SiteTest)
 #include "form1_site_test.moc"
 
+// A large site stays quick because a change touches only what it changes: a key in "Site:" no
+// row, an edit or a move its rows, an open the table once.
+void Form1SiteTest::changesTouchOnlyTheirRows() {
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    QAbstractItemModel* model = table()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    const auto changedRows = [&changes] {
+        QList<int> rows;
+        for (const QList<QVariant>& signal : changes) {
+            const int top = signal.at(0).toModelIndex().row();
+            const int bottom = signal.at(1).toModelIndex().row();
+            for (int row = top; row <= bottom; ++row) {
+                if (!rows.contains(row)) {
+                    rows << row;
+                }
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        changes.clear();
+        return rows;
+    };
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12 east"));
+    QCOMPARE(siteWindow()->site().name, QStringLiteral("roof-12 east"));
+    QCOMPARE(changedRows(), QList<int>());
+    table()->selectRow(1);
+    click(QStringLiteral("downButton"));
+    QCOMPARE(changedRows(), QList<int>({1, 2}));
+    table()->selectRow(0);
+    click(QStringLiteral("editButton"));
+    pressShowResults(*w);
+    clickControl(addButton()); // replaces row 0
+    QCOMPARE(changedRows(), QList<int>({0}));
+    table()->selectRow(2);
+    click(QStringLiteral("removeButton"));
+    QCOMPARE(removals.size(), 1);
+    QCOMPARE(changedRows(), QList<int>());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(layouts.size(), 0);
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(changedRows(), QList<int>());
+}
+
 void Form1SiteTest::keyboardReachesEveryButton() {
     addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
     addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
@@ -847,4 +896,11 @@ void Form1SiteTest::textsFromTheFileShowAsTheyStand() {
         QStringLiteral("General public: no verdict (\"%1\" has no thresholds)").arg(label);
     QCOMPARE(line->text(), verdict);
     QCOMPARE(shownToolTip(line->toolTip()), verdict); // elided at this width
+    // The question about unsaved changes names the site as it stands.
+    siteWindow()->addTransmitter(dipole(QStringLiteral("FM")));
+    QVERIFY(!siteWindow()->settleUnsavedChanges()); // the box closed: Cancel
+    QCOMPARE(w->watch.closed.size(), 1);
+    QCOMPARE(w->watch.closed.at(0).textFormat, Qt::PlainText);
+    QVERIFY(w->watch.closed.at(0).text.contains(site.name));
+    w->watch.closed.clear(); // the one modal expected
 }

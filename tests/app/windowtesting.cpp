@@ -29,12 +29,13 @@ void ModalWatch::check() {
     if (modal == nullptr) {
         return;
     }
-    Modal seen{modal->windowTitle(), {}, false, QMessageBox::NoIcon, {}};
+    Modal seen{modal->windowTitle(), {}, false, QMessageBox::NoIcon, {}, Qt::AutoText};
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         seen.text = box->text();
         seen.isMessageBox = true;
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
+        seen.textFormat = box->textFormat();
     }
     closed.append(seen);
     modal->close();

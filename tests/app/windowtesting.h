@@ -47,6 +47,7 @@ public:
         bool isMessageBox = false;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        Qt::TextFormat textFormat = Qt::AutoText; // a message box's
     };
 
     ModalWatch();
