@@ -11,7 +11,6 @@
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/verdictlabel.h"
-#include "calc/pressrecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +26,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>

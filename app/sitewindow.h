@@ -47,8 +47,6 @@ public:
     // The next "Add to site" appends again.
     void cancelEditing();
     // Every change since the site was opened or saved can be undone, newest first, and redone.
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
     void undo();
     void redo();
 
