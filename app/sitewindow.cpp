@@ -236,19 +236,10 @@ QString SiteWindow::defaultLabel() const {
     }
 }
 
-void SiteWindow::addTransmitter(k52::Transmitter transmitter) {
-    if (!editing_ || *editing_ >= site().transmitters.size()) {
-        appendTransmitter(std::move(transmitter));
-        return;
-    }
-    const std::size_t row = *editing_;
-    change({Kind::replace, row, 0, std::move(transmitter), {}});
-    selectRow(row);
-}
-
-void SiteWindow::appendTransmitter(k52::Transmitter transmitter) {
-    const std::size_t row = site().transmitters.size();
-    change({Kind::insert, row, 0, std::move(transmitter), {}});
+void SiteWindow::addTransmitter(k52::Transmitter transmitter, bool asNew) {
+    const bool replace = !asNew && editing_ && *editing_ < site().transmitters.size();
+    const std::size_t row = replace ? *editing_ : site().transmitters.size();
+    change({replace ? Kind::replace : Kind::insert, row, 0, std::move(transmitter), {}});
     selectRow(row);
 }
 
@@ -305,7 +296,7 @@ void SiteWindow::setEditing(std::optional<std::size_t> row) {
     editing_ = row;
     model_->setEditing(row);
     showEditing();
-    emit editingChanged();
+    emit editingChanged(row);
 }
 
 bool SiteWindow::hasUnsavedChanges() const {

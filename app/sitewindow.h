@@ -36,10 +36,8 @@ public:
     const k52::Site& site() const { return model_->site(); }
     // The site's name follows the calculator's "Site:" field; not a change to undo.
     void setSiteName(const QString& name);
-    // Appends the transmitter, or replaces the one being edited.
-    void addTransmitter(k52::Transmitter transmitter);
-    // Appends the transmitter, whether or not one is being edited.
-    void appendTransmitter(k52::Transmitter transmitter);
+    // Appends the transmitter, or replaces the one being edited unless asked to add it as new.
+    void addTransmitter(k52::Transmitter transmitter, bool asNew = false);
     // The number "Transmitter N" takes for a transmitter without a label: the first not in use.
     QString defaultLabel() const;
     // The row whose inputs were loaded into the calculator by "Edit", if any.
@@ -66,8 +64,9 @@ signals:
     // An opened file named the site.
     void siteNameLoaded(const QString& name);
     void siteChanged();
-    // A row was loaded for editing, or the edit ended (done, cancelled, or the row gone).
-    void editingChanged();
+    // A row was loaded for editing, or the edit ended (done, cancelled, or the row gone): the
+    // row being edited, if any.
+    void editingChanged(std::optional<std::size_t> row);
 
 private:
     void buildShortcuts();

@@ -243,6 +243,25 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     // The edit is spent: the next one is added.
     addTransmitter(kDipoleOnMast, QStringLiteral("1500"), QStringLiteral("DAB"));
     QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
+    // Added as new while a row is edited, a transmitter replaces nothing and ends the edit, as
+    // cancelling does; the calculator hears of each.
+    QSignalSpy editing(siteWindow(), &SiteWindow::editingChanged);
+    table()->selectRow(1);
+    click(QStringLiteral("editButton"));
+    siteWindow()->addTransmitter(dipole(QStringLiteral("TV")), true);
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB", "TV"}));
+    table()->selectRow(2);
+    click(QStringLiteral("editButton"));
+    siteWindow()->cancelEditing();
+    siteWindow()->addTransmitter(dipole(QStringLiteral("Radar")));
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB", "TV", "Radar"}));
+    QCOMPARE(editing.size(), 4);
+    QCOMPARE(editing.at(0).at(0).value<std::optional<std::size_t>>(),
+             std::optional<std::size_t>(1));
+    QCOMPARE(editing.at(1).at(0).value<std::optional<std::size_t>>(), std::nullopt);
+    QCOMPARE(editing.at(2).at(0).value<std::optional<std::size_t>>(),
+             std::optional<std::size_t>(2));
+    QCOMPARE(editing.at(3).at(0).value<std::optional<std::size_t>>(), std::nullopt);
 }
 
 void Form1SiteTest::removeMoveAndUndo() {
