@@ -43,6 +43,24 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The row numbers, as wide as the last one: QHeaderView measures up to 200 of them again on
+// every change of the table's layout, a millisecond at each edit of a large site.
+class RowNumbers : public QHeaderView {
+public:
+    // As the table's own: a click selects the row, the selected row's number is highlighted.
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override {
+        if (count() == 0) {
+            return QHeaderView::sizeHint();
+        }
+        return {sectionSizeFromContents(logicalIndex(count() - 1)).width(), defaultSectionSize()};
+    }
+};
+
 // The name of a site reduced to letters, digits and single hyphens for a file name.
 QString fileStem(const QString& site) {
     QString stem;
@@ -82,6 +100,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     table_->setWordWrap(false);
     // Tab and Shift+Tab go on to the buttons; the arrow keys walk the cells.
     table_->setTabKeyNavigation(false);
+    table_->setVerticalHeader(new RowNumbers(table_));
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = table_->horizontalHeader();
     // Column widths from the rows in view only, never from every row of a large site.
