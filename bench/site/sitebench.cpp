@@ -47,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +108,10 @@ void writeSite(const QString& path, const k52::Site& site) {
 class PaintWatch {
 public:
     void watch(QWidget* widget) { watched_.push_back(widget); }
+    void unwatchAll() {
+        watched_.clear();
+        forget();
+    }
     void forget() {
         ends_.clear();
         count_ = 0;
@@ -237,10 +242,11 @@ void runSize(int count, int rounds) {
     }
     const QString saved = dir.filePath(QStringLiteral("saved.k52site"));
     QString nextOpen;
-    k52::setSiteFileNameAsker([&](QWidget*, k52::SiteFileDialog kind, const QString&) {
-        return kind == k52::SiteFileDialog::open ? nextOpen : saved;
-    });
-    k52::setUnsavedChangesAsker(
+    k52::SiteFileNameAsker dialogs =
+        k52::setSiteFileNameAsker([&](QWidget*, k52::SiteFileDialog kind, const QString&) {
+            return kind == k52::SiteFileDialog::open ? nextOpen : saved;
+        });
+    k52::UnsavedChangesAsker question = k52::setUnsavedChangesAsker(
         [](QWidget*, const QString&) { return k52::UnsavedChangesAnswer::discard; });
 
     Form1 window(k52::defaultSketchFolders(), nullptr, Form1::Building::whole);
@@ -359,8 +365,9 @@ void runSize(int count, int rounds) {
             series[action].ratios.push_back(time / limit);
         }
     }
-    k52::setSiteFileNameAsker({});
-    k52::setUnsavedChangesAsker({});
+    paints->unwatchAll(); // the widgets go at the end of this size
+    k52::setSiteFileNameAsker(std::move(dialogs));
+    k52::setUnsavedChangesAsker(std::move(question));
 
     std::printf("\n%d transmitters, %d rounds (ms; limit = 2 x (model reset + fill visible))\n",
                 count, rounds);
@@ -405,6 +412,8 @@ std::vector<int> parseSizes(const QString& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    PaintWatch watch; // outlives the application, which reports to it until its end
+    paints = &watch;
     BenchApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--write-site")) {
@@ -422,8 +431,6 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("unknown option %1").arg(args[i]));
         }
     }
-    PaintWatch watch;
-    paints = &watch;
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     for (const int count : sizes) {
         runSize(count, rounds);
