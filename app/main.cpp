@@ -3,10 +3,15 @@
 #include "app/form1.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -24,6 +29,28 @@ void handleStartupMessage(QtMsgType type, const QMessageLogContext& context, con
     }
     qtHandler(type, context, text);
 }
+
+// Runs `work` once the window has painted its first frame: it watches the window's first
+// exposure, which paints that frame, and queues the work behind it.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWindow* window, std::function<void()> work)
+        : QObject(window), work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(work_));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
 
 } // namespace
 
@@ -53,8 +80,9 @@ int main(int argc, char* argv[]) {
     Form1 window(k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame);
     window.show();
     if (const auto site = k52::siteFileArgument(argc, argv)) {
-        window.openSiteFile(
-            QString::fromLocal8Bit(site->data(), static_cast<qsizetype>(site->size())));
+        const QString path =
+            QString::fromLocal8Bit(site->data(), static_cast<qsizetype>(site->size()));
+        new AfterFirstFrame(window.windowHandle(), [&window, path] { window.openSiteFile(path); });
     }
     QApplication::exec();
     return 0;

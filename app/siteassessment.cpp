@@ -118,10 +118,17 @@ SiteAssessment assessSite(const Site& site) {
     SiteAssessment assessment;
     for (const Transmitter& transmitter : site.transmitters) {
         assessment.transmitters.push_back(assessTransmitter(transmitter));
-        addTransmitter(assessment.sums, assessment.transmitters.back().ratios);
+    }
+    addUpSite(assessment);
+    return assessment;
+}
+
+void addUpSite(SiteAssessment& assessment) {
+    assessment.sums = {};
+    for (const TransmitterAssessment& transmitter : assessment.transmitters) {
+        addTransmitter(assessment.sums, transmitter.ratios);
     }
     assessment.verdicts = judgeSite(assessment.sums);
-    return assessment;
 }
 
 QString percentText(double numerator, double denominator, bool compliant,

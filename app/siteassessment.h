@@ -48,6 +48,9 @@ FieldStates fieldStatesOf(const Transmitter& transmitter);
 
 TransmitterAssessment assessTransmitter(const Transmitter& transmitter);
 SiteAssessment assessSite(const Site& site);
+// The sums and verdicts again from the site's transmitters as assessed, one per transmitter in
+// the site's order: what a change to one transmitter needs, without assessing the others again.
+void addUpSite(SiteAssessment& assessment);
 
 // A ratio as the site shows it, a percentage: "61.6 %", or "more than 100 times" where the
 // figure would not fit.

@@ -3,15 +3,14 @@
 
 #include "app/assessmentreport.h"
 #include "app/checkedfile.h"
+#include "app/elidedlabel.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
-#include "app/plaintooltip.h"
 #include "app/reportdialogs.h"
 #include "app/siteassessment.h"
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/verdictlabel.h"
-#include "calc/pressrecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,28 +22,19 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTableWidget>
-#include <QTextDocument>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-enum Column {
-    kLabel,
-    kFrequency,
-    kAccessibility,
-    kDirectivity,
-    kPublicThreshold,
-    kOccupationalThreshold,
-    kEirp,
-    kPublicRatio,
-    kOccupationalRatio,
-    kColumnCount
-};
+using Column = SiteTableModel::Column;
+using Kind = k52::SiteEdit::Kind;
 
 // Site files are far smaller; a larger file is no site file.
 constexpr qint64 kMaxSiteFileBytes = 16 * 1024 * 1024;
@@ -53,13 +43,23 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setToolTip(k52::plainToolTip(text)); // the whole text where the column elides it
-    return item;
-}
+// The row numbers, as wide as the last one: QHeaderView measures up to 200 of them again on
+// every change of the table's layout, a millisecond at each edit of a large site.
+class RowNumbers : public QHeaderView {
+public:
+    // As the table's own: a click selects the row, the selected row's number is highlighted.
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override {
+        if (count() == 0) {
+            return QHeaderView::sizeHint();
+        }
+        return {sectionSizeFromContents(logicalIndex(count() - 1)).width(), defaultSectionSize()};
+    }
+};
 
 // The name of a site reduced to letters, digits and single hyphens for a file name.
 QString fileStem(const QString& site) {
@@ -85,42 +85,47 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     setObjectName(QStringLiteral("siteWindow"));
     setWindowTitle(QStringLiteral("Site assessment"));
 
-    siteLabel_ = new QLabel(this);
+    siteLabel_ = new ElidedLabel(this);
     siteLabel_->setObjectName(QStringLiteral("siteLabel"));
-    siteLabel_->setTextFormat(Qt::PlainText);
 
-    table_ = new QTableWidget(0, kColumnCount, this);
+    model_ = new SiteTableModel(captions_, this);
+    table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("transmitters"));
     table_->setAccessibleName(QStringLiteral("Transmitters"));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Transmitter"), QStringLiteral("Frequency"), QStringLiteral("Acc."),
-         QStringLiteral("Dir."), QStringLiteral("General public\nthreshold [W]"),
-         QStringLiteral("Occupational\nthreshold [W]"), QStringLiteral("EIRP [W]"),
-         QStringLiteral("General public\nEIRP / threshold"),
-         QStringLiteral("Occupational\nEIRP / threshold")});
-    table_->horizontalHeaderItem(kAccessibility)
-        ->setToolTip(QStringLiteral("Accessibility category"));
-    table_->horizontalHeaderItem(kDirectivity)->setToolTip(QStringLiteral("Directivity category"));
+    table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setTextElideMode(Qt::ElideRight);
     table_->setWordWrap(false);
+    // Tab and Shift+Tab go on to the buttons; the arrow keys walk the cells.
+    table_->setTabKeyNavigation(false);
+    table_->setVerticalHeader(new RowNumbers(table_));
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = table_->horizontalHeader();
+    // Column widths from the rows in view only, never from every row of a large site.
+    header->setResizeContentsPrecision(0);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kLabel, QHeaderView::Stretch);
+    header->setSectionResizeMode(Column::kLabel, QHeaderView::Stretch);
     header->setMinimumSectionSize(60);
 
-    editingLabel_ = new QLabel(this);
+    correctedLabel_ = new QLabel(QStringLiteral("\u2020 Corrected formula: the published cell "
+                                                "overstates this threshold; see the report"),
+                                 this);
+    correctedLabel_->setObjectName(QStringLiteral("correctedLabel"));
+    correctedLabel_->setTextFormat(Qt::PlainText);
+    correctedLabel_->setWordWrap(true);
+
+    editingLabel_ = new ElidedLabel(this);
     editingLabel_->setObjectName(QStringLiteral("editingLabel"));
-    editingLabel_->setTextFormat(Qt::PlainText);
     publicVerdict_ = new VerdictLabel(QStringLiteral("Site, general public: no verdict"), this);
     publicVerdict_->setObjectName(QStringLiteral("sitePublicVerdict"));
     occupationalVerdict_ = new VerdictLabel(QStringLiteral("Site, occupational: no verdict"), this);
     occupationalVerdict_->setObjectName(QStringLiteral("siteOccupationalVerdict"));
     for (VerdictLabel* line : {publicVerdict_, occupationalVerdict_}) {
         line->setMinimumHeight(24);
+        // A long transmitter label in a line elides rather than widening the window.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 
     const auto button = [this](const QString& text, const QString& name) {
@@ -129,18 +134,18 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
         b->setAutoDefault(true);
         return b;
     };
-    editButton_ = button(QStringLiteral("Edit"), QStringLiteral("editButton"));
-    removeButton_ = button(QStringLiteral("Remove"), QStringLiteral("removeButton"));
-    upButton_ = button(QStringLiteral("Move up"), QStringLiteral("upButton"));
-    downButton_ = button(QStringLiteral("Move down"), QStringLiteral("downButton"));
-    openButton_ = button(QStringLiteral("Open site\u2026"), QStringLiteral("openButton"));
-    saveButton_ = button(QStringLiteral("Save site\u2026"), QStringLiteral("saveButton"));
-    exportButton_ = button(QStringLiteral("Export CSV\u2026"), QStringLiteral("exportButton"));
+    editButton_ = button(QStringLiteral("&Edit"), QStringLiteral("editButton"));
+    removeButton_ = button(QStringLiteral("&Remove"), QStringLiteral("removeButton"));
+    upButton_ = button(QStringLiteral("Move &up"), QStringLiteral("upButton"));
+    downButton_ = button(QStringLiteral("Move do&wn"), QStringLiteral("downButton"));
+    openButton_ = button(QStringLiteral("&Open site\u2026"), QStringLiteral("openButton"));
+    saveButton_ = button(QStringLiteral("&Save site\u2026"), QStringLiteral("saveButton"));
+    exportButton_ = button(QStringLiteral("E&xport CSV\u2026"), QStringLiteral("exportButton"));
     detailsButton_ =
-        button(QStringLiteral("Report details\u2026"), QStringLiteral("detailsButton"));
+        button(QStringLiteral("Report de&tails\u2026"), QStringLiteral("detailsButton"));
     reportButton_ =
-        button(QStringLiteral("Save site report\u2026"), QStringLiteral("reportButton"));
-    printButton_ = button(QStringLiteral("Print\u2026"), QStringLiteral("printButton"));
+        button(QStringLiteral("Save site re&port\u2026"), QStringLiteral("reportButton"));
+    printButton_ = button(QStringLiteral("Pr&int\u2026"), QStringLiteral("printButton"));
 
     auto* rowButtons = new QHBoxLayout;
     for (QPushButton* b : {editButton_, removeButton_, upButton_, downButton_}) {
@@ -156,14 +161,24 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(siteLabel_);
     layout->addWidget(table_, 1);
+    layout->addWidget(correctedLabel_);
     layout->addLayout(rowButtons);
     layout->addWidget(editingLabel_);
     layout->addWidget(publicVerdict_);
     layout->addWidget(occupationalVerdict_);
     layout->addLayout(fileButtons);
 
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &SiteWindow::updateButtons);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, &SiteWindow::edit);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SiteWindow::updateButtons);
+    connect(table_, &QTableView::doubleClicked, this, &SiteWindow::edit);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& top, const QModelIndex& bottom) {
+                for (int row = top.row(); row <= bottom.row(); ++row) {
+                    updateSpan(static_cast<std::size_t>(row));
+                }
+            });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first) { updateSpan(static_cast<std::size_t>(first)); });
     connect(editButton_, &QPushButton::clicked, this, &SiteWindow::edit);
     connect(removeButton_, &QPushButton::clicked, this, &SiteWindow::remove);
     connect(upButton_, &QPushButton::clicked, this, [this] { move(-1); });
@@ -174,27 +189,65 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     connect(detailsButton_, &QPushButton::clicked, this, &SiteWindow::editDetails);
     connect(reportButton_, &QPushButton::clicked, this, &SiteWindow::saveReport);
     connect(printButton_, &QPushButton::clicked, this, &SiteWindow::print);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, &SiteWindow::undo);
+    buildShortcuts();
 
-    resize(960, 480);
-    refresh();
+    // Never wider or taller than the screen leaves room for.
+    const QSize room = screen()->availableGeometry().size();
+    resize(std::min(960, room.width()), std::min(480, room.height()));
+    showSite();
+}
+
+// The buttons' usual keys, each shown in its button's tooltip; a key does what its button does,
+// and nothing while the button is disabled.
+void SiteWindow::buildShortcuts() {
+    const std::pair<QPushButton*, QKeySequence> keys[] = {
+        {openButton_, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {reportButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {exportButton_, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {printButton_, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {removeButton_, QKeySequence(Qt::Key_Delete)},
+        {editButton_, QKeySequence(Qt::Key_F2)}};
+    for (const auto& [button, sequence] : keys) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, button, &QPushButton::click);
+        button->setToolTip(sequence.toString(QKeySequence::NativeText));
+    }
+    // Enter edits the row from the table only: on a button it presses that button.
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(enter), table_);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, editButton_, &QPushButton::click);
+    }
+    const auto withKey = [](QKeySequence::StandardKey standard, const QKeySequence& also) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (!keys.contains(also)) {
+            keys.append(also);
+        }
+        return keys;
+    };
+    auto* undoKeys = new QShortcut(this);
+    undoKeys->setKeys(withKey(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    connect(undoKeys, &QShortcut::activated, this, &SiteWindow::undo);
+    auto* redoKeys = new QShortcut(this);
+    redoKeys->setKeys(withKey(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    connect(redoKeys, &QShortcut::activated, this, &SiteWindow::redo);
 }
 
 void SiteWindow::setSiteName(const QString& name) {
-    if (site_.name == name) {
+    if (site().name == name) {
         return;
     }
-    site_.name = name;
-    refresh();
+    model_->setName(name);
+    showSiteName();
     emit siteChanged();
 }
 
 QString SiteWindow::defaultLabel() const {
-    for (std::size_t n = site_.transmitters.size() + 1;; ++n) {
+    const std::vector<k52::Transmitter>& transmitters = site().transmitters;
+    for (std::size_t n = transmitters.size() + 1;; ++n) {
         const QString label = QStringLiteral("Transmitter %1").arg(n);
         const bool taken =
-            std::any_of(site_.transmitters.begin(), site_.transmitters.end(),
+            std::any_of(transmitters.begin(), transmitters.end(),
                         [&label](const k52::Transmitter& t) { return t.label == label; });
         if (!taken) {
             return label;
@@ -202,38 +255,82 @@ QString SiteWindow::defaultLabel() const {
     }
 }
 
-void SiteWindow::addTransmitter(k52::Transmitter transmitter) {
-    k52::Site changed = site_;
-    std::size_t row = changed.transmitters.size();
-    if (editing_ && *editing_ < changed.transmitters.size()) {
-        row = *editing_;
-        changed.transmitters[row] = std::move(transmitter);
-    } else {
-        changed.transmitters.push_back(std::move(transmitter));
-    }
-    change(std::move(changed));
+void SiteWindow::addTransmitter(k52::Transmitter transmitter, bool asNew) {
+    const bool replace = !asNew && editing_ && *editing_ < site().transmitters.size();
+    const std::size_t row = replace ? *editing_ : site().transmitters.size();
+    change({replace ? Kind::replace : Kind::insert, row, 0, std::move(transmitter), {}});
     selectRow(row);
 }
 
-void SiteWindow::change(k52::Site changed) {
-    undo_ = std::exchange(site_, std::move(changed));
-    editing_.reset();
-    refresh();
+void SiteWindow::cancelEditing() {
+    setEditing(std::nullopt);
+}
+
+void SiteWindow::change(k52::SiteEdit edit) {
+    undo_.push_back(model_->apply(std::move(edit)));
+    redo_.clear();
+    setEditing(std::nullopt);
+    showSums();
     emit siteChanged();
+}
+
+// The row a change acts on, where it stands once the change is made.
+std::size_t SiteWindow::changedRow(const k52::SiteEdit& edit) const {
+    const std::size_t count = site().transmitters.size();
+    if (edit.kind == Kind::remove) {
+        return std::min(edit.row, count == 0 ? 0 : count - 1);
+    }
+    return edit.kind == Kind::swap ? edit.other : edit.row;
+}
+
+void SiteWindow::undoOrRedo(std::vector<k52::SiteEdit>& from, std::vector<k52::SiteEdit>& to) {
+    if (from.empty()) {
+        return;
+    }
+    k52::SiteEdit edit = std::move(from.back());
+    from.pop_back();
+    const k52::SiteEdit where{edit.kind, edit.row, edit.other, {}, {}};
+    to.push_back(model_->apply(std::move(edit)));
+    setEditing(std::nullopt);
+    showSums();
+    if (where.kind != Kind::details) {
+        selectRow(changedRow(where));
+    }
+    emit siteChanged();
+}
+
+// The name belongs to the calculator's "Site:" field, which has its own undo.
+void SiteWindow::undo() {
+    undoOrRedo(undo_, redo_);
+}
+
+void SiteWindow::redo() {
+    undoOrRedo(redo_, undo_);
+}
+
+void SiteWindow::setEditing(std::optional<std::size_t> row) {
+    if (row == editing_) {
+        return;
+    }
+    editing_ = row;
+    model_->setEditing(row);
+    showEditing();
+    emit editingChanged(row);
 }
 
 bool SiteWindow::hasUnsavedChanges() const {
     // A name alone, typed for the single site check, is no site worth asking about.
-    const bool nothingToKeep = site_.transmitters.empty() && savedSite_.transmitters.empty() &&
-                               site_.details == savedSite_.details;
-    return !nothingToKeep && site_ != savedSite_;
+    const k52::Site& open = site();
+    const bool nothingToKeep = open.transmitters.empty() && savedSite_.transmitters.empty() &&
+                               open.details == savedSite_.details;
+    return !nothingToKeep && open != savedSite_;
 }
 
 bool SiteWindow::settleUnsavedChanges() {
     if (!hasUnsavedChanges()) {
         return true;
     }
-    switch (k52::askAboutUnsavedChanges(this, site_.name)) {
+    switch (k52::askAboutUnsavedChanges(this, site().name)) {
     case k52::UnsavedChangesAnswer::save:
         return save();
     case k52::UnsavedChangesAnswer::discard:
@@ -265,24 +362,27 @@ bool SiteWindow::openFile(const QString& path) {
     if (const QString* problem = std::get_if<QString>(&read)) {
         return refuse(*problem);
     }
-    site_ = std::move(std::get<k52::Site>(read));
-    savedSite_ = site_;
-    undo_.reset();
-    editing_.reset();
+    savedSite_ = std::get<k52::Site>(read);
+    undo_.clear();
+    redo_.clear();
+    setEditing(std::nullopt);
     filePath_ = path;
-    refresh();
-    emit siteNameLoaded(site_.name);
+    model_->setSite(std::move(std::get<k52::Site>(read)));
+    showSite();
+    emit siteNameLoaded(site().name);
     emit siteChanged();
     return true;
 }
 
 bool SiteWindow::saveFile(const QString& path) {
-    const QString failure = k52::writeFileChecked(path, k52::siteFileBytes(site_));
+    const QString failure = k52::writeFileChecked(path, k52::siteFileBytes(site()));
     if (!failure.isEmpty()) {
         k52::showError(this, QStringLiteral("The site could not be saved: ") + failure);
         return false;
     }
-    savedSite_ = site_;
+    savedSite_ = site();
+    undo_.clear();
+    redo_.clear();
     filePath_ = path;
     emit siteChanged();
     return true;
@@ -297,7 +397,7 @@ QString SiteWindow::suggestedPath(const QString& suffix) const {
         }
     }
     const QString stem =
-        filePath_.isEmpty() ? fileStem(site_.name) : QFileInfo(filePath_).completeBaseName();
+        filePath_.isEmpty() ? fileStem(site().name) : QFileInfo(filePath_).completeBaseName();
     return QDir(folder).filePath(stem + QLatin1Char('.') + suffix);
 }
 
@@ -319,8 +419,8 @@ bool SiteWindow::save() {
 }
 
 void SiteWindow::exportCsv() {
-    const k52::SiteAssessment assessment = k52::assessSite(site_);
-    if (const QString problem = k52::exportProblem(site_, assessment); !problem.isEmpty()) {
+    if (const QString problem = k52::exportProblem(site(), model_->assessment());
+        !problem.isEmpty()) {
         k52::showError(this, QStringLiteral("The site could not be exported: ") + problem);
         return;
     }
@@ -329,28 +429,27 @@ void SiteWindow::exportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site_, assessment));
+    const QString failure = k52::writeFileChecked(path, k52::siteCsv(site(), model_->assessment()));
     if (!failure.isEmpty()) {
         k52::showError(this, QStringLiteral("The site could not be exported: ") + failure);
     }
 }
 
 k52::AssessmentReport SiteWindow::report() const {
-    return k52::siteReport(site_, captions_, sketchFolders_, localeSymbols(QLocale()),
+    return k52::siteReport(site(), captions_, sketchFolders_, localeSymbols(QLocale()),
                            QDateTime::currentDateTime());
 }
 
 // The site keeps what belongs to it, as a change that can be undone and is saved with it.
 void SiteWindow::editDetails() {
     const std::optional<k52::ReportDetails> edited =
-        k52::editReportDetails(this, k52::reportDetailsOf(site_));
+        k52::editReportDetails(this, k52::reportDetailsOf(site()));
     if (!edited) {
         return;
     }
-    k52::Site changed = site_;
-    changed.details = k52::siteDetailsOf(*edited);
-    if (changed.details != site_.details) {
-        change(std::move(changed));
+    k52::SiteDetails details = k52::siteDetailsOf(*edited);
+    if (details != site().details) {
+        change({Kind::details, 0, 0, {}, std::move(details)});
     }
 }
 
@@ -358,7 +457,7 @@ void SiteWindow::saveReport() {
     const QString suggested =
         QFileInfo(suggestedPath(QStringLiteral("pdf")))
             .dir()
-            .filePath(k52::defaultSiteReportFileName(site_.name, QDateTime::currentDateTime()));
+            .filePath(k52::defaultSiteReportFileName(site().name, QDateTime::currentDateTime()));
     const QString path = k52::askSiteFileName(this, k52::SiteFileDialog::report, suggested);
     if (path.isEmpty()) {
         return;
@@ -374,16 +473,18 @@ void SiteWindow::print() {
 }
 
 std::optional<std::size_t> SiteWindow::selectedRow() const {
-    const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
-    if (ranges.isEmpty()) {
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(ranges.constFirst().topRow());
+    return static_cast<std::size_t>(rows.constFirst().row());
 }
 
 void SiteWindow::selectRow(std::size_t row) {
-    if (row < site_.transmitters.size()) {
-        table_->selectRow(static_cast<int>(row));
+    if (row < site().transmitters.size()) {
+        const int r = static_cast<int>(row);
+        table_->selectRow(r);
+        table_->scrollTo(model_->index(r, Column::kLabel));
     }
     updateButtons();
 }
@@ -393,11 +494,9 @@ void SiteWindow::edit() {
     if (!row) {
         return;
     }
-    emit editRequested(site_.transmitters[*row]);
+    emit editRequested(site().transmitters[*row]);
     // After the calculator has loaded the inputs, whose handlers may touch nothing here.
-    editing_ = row;
-    refresh();
-    selectRow(*row);
+    setEditing(row);
 }
 
 void SiteWindow::remove() {
@@ -405,10 +504,9 @@ void SiteWindow::remove() {
     if (!row) {
         return;
     }
-    k52::Site changed = site_;
-    changed.transmitters.erase(changed.transmitters.begin() + static_cast<std::ptrdiff_t>(*row));
-    change(std::move(changed));
-    selectRow(std::min(*row, site_.transmitters.size() - (site_.transmitters.empty() ? 0 : 1)));
+    change({Kind::remove, *row, 0, {}, {}});
+    const std::size_t count = site().transmitters.size();
+    selectRow(std::min(*row, count == 0 ? 0 : count - 1));
 }
 
 void SiteWindow::move(int by) {
@@ -417,42 +515,26 @@ void SiteWindow::move(int by) {
         return;
     }
     const auto to = static_cast<std::ptrdiff_t>(*row) + by;
-    if (to < 0 || to >= static_cast<std::ptrdiff_t>(site_.transmitters.size())) {
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(site().transmitters.size())) {
         return;
     }
+    const auto target = static_cast<std::size_t>(to);
     const std::optional<std::size_t> wasEditing = editing_;
-    k52::Site changed = site_;
-    std::swap(changed.transmitters[*row], changed.transmitters[static_cast<std::size_t>(to)]);
-    change(std::move(changed));
+    change({Kind::swap, *row, target, {}, {}});
     // The row being edited keeps being edited where it went.
     if (wasEditing == row) {
-        editing_ = static_cast<std::size_t>(to);
-    } else if (wasEditing == static_cast<std::size_t>(to)) {
-        editing_ = row;
+        setEditing(target);
+    } else if (wasEditing == target) {
+        setEditing(row);
     } else {
-        editing_ = wasEditing;
+        setEditing(wasEditing);
     }
-    refresh();
-    selectRow(static_cast<std::size_t>(to));
-}
-
-void SiteWindow::undo() {
-    if (!undo_) {
-        return;
-    }
-    // The name belongs to the calculator's "Site:" field, which has its own undo.
-    k52::Site previous = std::move(*undo_);
-    previous.name = site_.name;
-    undo_.reset();
-    site_ = std::move(previous);
-    editing_.reset();
-    refresh();
-    emit siteChanged();
+    selectRow(target);
 }
 
 void SiteWindow::updateButtons() {
     const std::optional<std::size_t> row = selectedRow();
-    const std::size_t count = site_.transmitters.size();
+    const std::size_t count = site().transmitters.size();
     editButton_->setEnabled(row.has_value());
     removeButton_->setEnabled(row.has_value());
     upButton_->setEnabled(row && *row > 0);
@@ -462,74 +544,48 @@ void SiteWindow::updateButtons() {
     }
 }
 
-void SiteWindow::refresh() {
-    const k52::RegionalSymbols symbols = localeSymbols(QLocale());
-    const k52::SiteAssessment assessment = k52::assessSite(site_);
-    siteLabel_->setText(site_.name.isEmpty() ? QStringLiteral("Site: (no name)")
-                                             : QStringLiteral("Site: ") + site_.name);
-    siteLabel_->setToolTip(k52::plainToolTip(site_.name));
+// Messages in place of thresholds span both threshold columns.
+void SiteWindow::updateSpan(std::size_t row) {
+    const int r = static_cast<int>(row);
+    const int span = model_->hasMessages(row) ? 2 : 1;
+    if (table_->columnSpan(r, Column::kPublicThreshold) != span) {
+        table_->setSpan(r, Column::kPublicThreshold, 1, span);
+    }
+}
 
-    const std::optional<std::size_t> selected = selectedRow();
+void SiteWindow::showSiteName() {
+    const QString& name = site().name;
+    siteLabel_->setLine(name.isEmpty() ? QStringLiteral("Site: (no name)")
+                                       : QStringLiteral("Site: ") + name);
+}
+
+// A site opened in place of the last: the table was reset.
+void SiteWindow::showSite() {
     table_->clearSpans();
-    table_->setRowCount(static_cast<int>(site_.transmitters.size()));
-    const auto right = Qt::AlignRight;
-    for (std::size_t i = 0; i < site_.transmitters.size(); ++i) {
-        const k52::Transmitter& t = site_.transmitters[i];
-        const k52::TransmitterAssessment& a = assessment.transmitters[i];
-        const int row = static_cast<int>(i);
-        const QString frequency = k52::frequencyText(t, captions_);
-        table_->setItem(row, kLabel, cell(t.label));
-        table_->setItem(row, kFrequency, cell(frequency));
-        QTableWidgetItem* accessibility =
-            cell(QString::number(t.selection.accessibilityCategory), Qt::AlignCenter);
-        table_->setItem(row, kAccessibility, accessibility);
-        QTableWidgetItem* directivity =
-            cell(QString::number(t.selection.directivityCategory), Qt::AlignCenter);
-        directivity->setToolTip(
-            captions_.antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]);
-        table_->setItem(row, kDirectivity, directivity);
-        table_->setItem(row, kEirp, cell(fromUtf8(k52::formatReadNumber(t.eirpW, symbols)), right));
-        if (const auto& results = a.outcome.results) {
-            table_->setItem(
-                row, kPublicThreshold,
-                cell(fromUtf8(k52::formatThreshold(results->generalPublic, symbols)), right));
-            table_->setItem(
-                row, kOccupationalThreshold,
-                cell(fromUtf8(k52::formatThreshold(results->occupational, symbols)), right));
-            const double shown[2] = {k52::shownThreshold(results->generalPublic),
-                                     k52::shownThreshold(results->occupational)};
-            for (int g = 0; g < 2; ++g) {
-                const auto& verdict = *a.verdicts[g];
-                const QString ratio =
-                    verdict.ratio ? k52::percentText(t.eirpW, shown[g], verdict.compliant, symbols)
-                                  : QStringLiteral("no finite ratio");
-                table_->setItem(row, g == 0 ? kPublicRatio : kOccupationalRatio,
-                                cell(ratio, right));
-            }
-        } else {
-            QStringList messages;
-            for (const k52::Message& message : a.outcome.messages) {
-                messages << fromUtf8(message.text);
-            }
-            table_->setItem(row, kPublicThreshold, cell(messages.join(QStringLiteral("; "))));
-            table_->setSpan(row, kPublicThreshold, 1, 2);
-            table_->setItem(row, kPublicRatio, cell(QString()));
-            table_->setItem(row, kOccupationalRatio, cell(QString()));
+    for (std::size_t row = 0; row < site().transmitters.size(); ++row) {
+        if (model_->hasMessages(row)) {
+            updateSpan(row);
         }
     }
-    if (selected && *selected < site_.transmitters.size()) {
-        table_->selectRow(static_cast<int>(*selected));
-    }
+    showSiteName();
+    showEditing();
+    showSums();
+}
 
-    editingLabel_->setText(
-        editing_ && *editing_ < site_.transmitters.size()
-            ? QStringLiteral("Editing \"%1\": the next \"Add to site\" replaces it")
-                  .arg(site_.transmitters[*editing_].label)
-            : QString());
-    editingLabel_->setVisible(!editingLabel_->text().isEmpty());
+void SiteWindow::showEditing() {
+    const bool shown = editing_ && *editing_ < site().transmitters.size();
+    editingLabel_->setLine(
+        shown ? QStringLiteral("Editing \"%1\": the next \"Add to site\" replaces it")
+                    .arg(site().transmitters[*editing_].label)
+              : QString());
+    editingLabel_->setVisible(shown);
+}
 
-    const auto lines = k52::siteVerdictLines(site_, assessment, symbols);
+void SiteWindow::showSums() {
+    const auto lines = k52::siteVerdictLines(site(), model_->assessment(), model_->symbols());
     publicVerdict_->setVerdict(fromUtf8(lines[0].text), lines[0].compliant);
     occupationalVerdict_->setVerdict(fromUtf8(lines[1].text), lines[1].compliant);
+    correctedLabel_->setVisible(model_->anyCorrectedCell());
+    showEditing();
     updateButtons();
 }

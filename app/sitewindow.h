@@ -8,17 +8,19 @@
 #include "app/assessmentreport.h"
 #include "app/siteassessment.h"
 #include "app/sitefile.h"
+#include "app/sitetablemodel.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <optional>
+#include <vector>
 
+class ElidedLabel;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class VerdictLabel;
 
 class SiteWindow : public QWidget {
@@ -31,15 +33,20 @@ public:
     SiteWindow(const Captions& captions, const QStringList& sketchFolders,
                QWidget* parent = nullptr);
 
-    const k52::Site& site() const { return site_; }
+    const k52::Site& site() const { return model_->site(); }
     // The site's name follows the calculator's "Site:" field; not a change to undo.
     void setSiteName(const QString& name);
-    // Appends the transmitter, or replaces the one being edited.
-    void addTransmitter(k52::Transmitter transmitter);
+    // Appends the transmitter, or replaces the one being edited unless asked to add it as new.
+    void addTransmitter(k52::Transmitter transmitter, bool asNew = false);
     // The number "Transmitter N" takes for a transmitter without a label: the first not in use.
     QString defaultLabel() const;
     // The row whose inputs were loaded into the calculator by "Edit", if any.
     std::optional<std::size_t> editing() const { return editing_; }
+    // The next "Add to site" appends again.
+    void cancelEditing();
+    // Every change since the site was opened or saved can be undone, newest first, and redone.
+    void undo();
+    void redo();
 
     bool hasUnsavedChanges() const;
     // Asks to save unsaved changes, and saves them when told to; false when the user cancels or
@@ -57,17 +64,27 @@ signals:
     // An opened file named the site.
     void siteNameLoaded(const QString& name);
     void siteChanged();
+    // A row was loaded for editing, or the edit ended (done, cancelled, or the row gone): the
+    // row being edited, if any.
+    void editingChanged(std::optional<std::size_t> row);
 
 private:
-    void change(k52::Site changed);
-    void refresh();
+    void buildShortcuts();
+    void change(k52::SiteEdit edit);
+    void undoOrRedo(std::vector<k52::SiteEdit>& from, std::vector<k52::SiteEdit>& to);
+    void setEditing(std::optional<std::size_t> row);
+    std::size_t changedRow(const k52::SiteEdit& edit) const;
+    void showSite();
+    void showSiteName();
+    void showSums();
+    void showEditing();
+    void updateSpan(std::size_t row);
     void updateButtons();
     std::optional<std::size_t> selectedRow() const;
     void selectRow(std::size_t row);
     void edit();
     void remove();
     void move(int by);
-    void undo();
     void open();
     bool save();
     void exportCsv();
@@ -79,15 +96,17 @@ private:
 
     Captions captions_;
     QStringList sketchFolders_;
-    k52::Site site_;
+    SiteTableModel* model_ = nullptr;    // the open site, its assessment and its table
     k52::Site savedSite_;                // as last opened or saved
-    std::optional<k52::Site> undo_;      // the site before the last change
+    std::vector<k52::SiteEdit> undo_;    // what takes each change back, the last one last
+    std::vector<k52::SiteEdit> redo_;    // what makes each undone change again
     std::optional<std::size_t> editing_; // the row loaded into the calculator by "Edit"
     QString filePath_;                   // the file last opened or saved
 
-    QLabel* siteLabel_ = nullptr;           // "Site: <name>"
-    QTableWidget* table_ = nullptr;         // "Transmitters", one row each
-    QLabel* editingLabel_ = nullptr;        // which row "Add to site" replaces
+    ElidedLabel* siteLabel_ = nullptr;      // "Site: <name>"
+    QTableView* table_ = nullptr;           // "Transmitters", one row each
+    QLabel* correctedLabel_ = nullptr;      // what the mark of a corrected formula cell means
+    ElidedLabel* editingLabel_ = nullptr;   // which row "Add to site" replaces
     VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
     VerdictLabel* occupationalVerdict_ = nullptr;
     QPushButton* editButton_ = nullptr;    // "Edit"

@@ -129,7 +129,11 @@ void Form1PlainTextTest::siteWindowShowsTextsAsText() {
         }
     }
     QVERIFY(shownLabels.contains(QStringLiteral("Site: ") + kSafe));
-    QCOMPARE(shownText(site->findChild<QLabel*>(QStringLiteral("siteLabel"))->toolTip()), kSafe);
+    // The site's name elides with the whole line as its tooltip.
+    auto* siteLabel = site->findChild<QLabel*>(QStringLiteral("siteLabel"));
+    siteLabel->resize(siteLabel->fontMetrics().horizontalAdvance(siteLabel->text()) / 2,
+                      siteLabel->height());
+    QCOMPARE(shownText(siteLabel->toolTip()), siteLabel->text());
     for (const QString& name :
          {QStringLiteral("sitePublicVerdict"), QStringLiteral("siteOccupationalVerdict")}) {
         auto* verdict = site->findChild<QLabel*>(name);

@@ -3,6 +3,7 @@
 // restored with Ctrl+Z; site files saved and opened in two regional formats; damaged files
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
+#include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
@@ -13,21 +14,56 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
+#include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
 
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
 const Entry kDipoleOnMast{1, 1, 1, "h_txt=25"};
+
+// A transmitter as a site file holds it, without the calculator.
+k52::Transmitter transmitter(const QString& label, k52::choice selection,
+                             std::initializer_list<std::pair<k52::Field, const char*>> fields,
+                             double eirpW) {
+    k52::Transmitter t;
+    t.label = label;
+    t.selection = selection;
+    for (const auto& [field, text] : fields) {
+        t.fields[static_cast<std::size_t>(field)] = QString::fromUtf8(text);
+    }
+    t.eirpW = eirpW;
+    return t;
+}
+
+k52::Transmitter dipole(const QString& label, double eirpW = 300) {
+    return transmitter(label, {1, 1, 1}, {{k52::Field::h_txt, "25"}}, eirpW);
+}
+
+// What a tooltip shows: Qt renders one that looks like markup.
+QString shownToolTip(const QString& toolTip) {
+    if (!Qt::mightBeRichText(toolTip)) {
+        return toolTip;
+    }
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
 
 // Answers the site window's file dialogs with the paths given, in turn, and records the kinds
 // asked for; answers the unsaved-changes question with `answer`.
@@ -85,12 +121,24 @@ private slots:
     void exportMarksTextsTheWindowCouldNotRead();
     void siteReportReadsBack();
     void siteReportIsARecord();
+    void changesTouchOnlyTheirRows();
+    void keyboardReachesEveryButton();
+    void shortcutsDoWhatTheirButtonsDo_data();
+    void shortcutsDoWhatTheirButtonsDo();
+    void longNamesNeverWidenTheWindow();
+    void numbersInTheRegionalFormat();
+    void correctedFormulaCellsAreMarked();
+    void textsFromTheFileShowAsTheyStand_data();
+    void textsFromTheFileShowAsTheyStand();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
     SiteWindow* siteWindow() const { return w->control<SiteWindow>(QStringLiteral("siteWindow")); }
-    QTableWidget* table() const { return w->control<QTableWidget>(QStringLiteral("transmitters")); }
-    QString cellText(int row, int column) const { return table()->item(row, column)->text(); }
+    QTableView* table() const { return w->control<QTableView>(QStringLiteral("transmitters")); }
+    int rowCount() const { return table()->model()->rowCount(); }
+    QString cellText(int row, int column) const {
+        return table()->model()->index(row, column).data().toString();
+    }
     QStringList labels() const;
     QStringList siteLines() const;
     void click(const QString& name) const;
@@ -142,7 +190,7 @@ void Form1SiteTest::addTransmitter(const Entry& entry, const QString& eirp, cons
 
 QStringList Form1SiteTest::labels() const {
     QStringList texts;
-    for (int row = 0; row < table()->rowCount(); ++row) {
+    for (int row = 0; row < rowCount(); ++row) {
         texts << cellText(row, 0);
     }
     return texts;
@@ -182,7 +230,7 @@ void Form1SiteTest::addsTheTransmitterOfThePress() {
     QVERIFY(siteWindow()->isVisible());
     QCOMPARE(siteWindow()->windowTitle(), QStringLiteral("Site assessment"));
     QCOMPARE(table()->accessibleName(), QStringLiteral("Transmitters"));
-    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(rowCount(), 1);
     const QStringList row = {"GSM 900 sector A",
                              "400 - 2 000 MHz, 900 MHz",
                              "3",
@@ -230,36 +278,82 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     // The edit is spent: the next one is added.
     addTransmitter(kDipoleOnMast, QStringLiteral("1500"), QStringLiteral("DAB"));
     QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
+    // Added as new while a row is edited, a transmitter replaces nothing and ends the edit, as
+    // cancelling does; the calculator hears of each.
+    QSignalSpy editing(siteWindow(), &SiteWindow::editingChanged);
+    table()->selectRow(1);
+    click(QStringLiteral("editButton"));
+    siteWindow()->addTransmitter(dipole(QStringLiteral("TV")), true);
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB", "TV"}));
+    table()->selectRow(2);
+    click(QStringLiteral("editButton"));
+    siteWindow()->cancelEditing();
+    siteWindow()->addTransmitter(dipole(QStringLiteral("Radar")));
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB", "TV", "Radar"}));
+    QCOMPARE(editing.size(), 4);
+    QCOMPARE(editing.at(0).at(0).value<std::optional<std::size_t>>(),
+             std::optional<std::size_t>(1));
+    QCOMPARE(editing.at(1).at(0).value<std::optional<std::size_t>>(), std::nullopt);
+    QCOMPARE(editing.at(2).at(0).value<std::optional<std::size_t>>(),
+             std::optional<std::size_t>(2));
+    QCOMPARE(editing.at(3).at(0).value<std::optional<std::size_t>>(), std::nullopt);
 }
 
 void Form1SiteTest::removeMoveAndUndo() {
     addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
     addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("C"));
-    // Ctrl+Z belongs to the site window, as a user presses it there.
-    const auto undo = [this] {
+    // Ctrl+Z and Ctrl+Y belong to the site window, as a user presses them there.
+    const auto key = [this](Qt::Key key) {
         QApplication::setActiveWindow(siteWindow());
-        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(table(), key, Qt::ControlModifier);
     };
+    const auto undo = [&key] { key(Qt::Key_Z); };
+    const auto redo = [&key] { key(Qt::Key_Y); };
     table()->selectRow(0);
     click(QStringLiteral("downButton"));
     QCOMPARE(labels(), QStringList({"B", "A", "C"}));
-    QCOMPARE(table()->selectedRanges().at(0).topRow(), 1); // the moved row stays selected
+    // The moved row stays selected.
+    QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 1);
     click(QStringLiteral("downButton"));
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     QVERIFY(!siteWindow()->findChild<QPushButton*>(QStringLiteral("downButton"))->isEnabled());
     click(QStringLiteral("upButton"));
     QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    // Each Ctrl+Z takes one more change back, each Ctrl+Y makes one again.
     undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
-    undo(); // once only
+    undo();
+    QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    redo();
+    QCOMPARE(labels(), QStringList({"B", "C", "A"}));
+    redo();
+    redo(); // nothing more to redo
+    QCOMPARE(labels(), QStringList({"B", "A", "C"}));
+    undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     table()->selectRow(1);
     click(QStringLiteral("removeButton"));
     QCOMPARE(labels(), QStringList({"B", "A"}));
+    redo(); // a new change drops what was undone before it
+    QCOMPARE(labels(), QStringList({"B", "A"}));
     undo();
     QCOMPARE(labels(), QStringList({"B", "C", "A"}));
     QCOMPARE(cellText(1, 6), QStringLiteral("300"));
+    // Back to the empty site, the adds included, and no further.
+    for (int i = 0; i < 6; ++i) {
+        undo();
+    }
+    QCOMPARE(labels(), QStringList());
+    redo();
+    QCOMPARE(labels(), QStringList({"A"}));
+    // Saving starts the history afresh.
+    SiteDialogs dialogs;
+    dialogs.paths << dir_.filePath(QStringLiteral("undo.k52site"));
+    click(QStringLiteral("saveButton"));
+    undo();
+    QCOMPARE(labels(), QStringList({"A"}));
+    QVERIFY(!siteWindow()->hasUnsavedChanges());
 }
 
 void Form1SiteTest::roundTripAcrossRegionalFormats() {
@@ -394,6 +488,12 @@ void Form1SiteTest::transmitterWithAMessageWithholdsTheVerdict() {
     QCOMPARE(siteLines(), QStringList({"General public: no verdict (\"GSM\" has no thresholds)",
                                        "Occupational: no verdict (\"GSM\" has no thresholds)"}));
     QVERIFY(!w->control<VerdictLabel>(QStringLiteral("sitePublicVerdict"))->compliant());
+    // The message's span moves with its row.
+    table()->selectRow(1);
+    click(QStringLiteral("upButton"));
+    QCOMPARE(table()->columnSpan(0, 4), 2);
+    QCOMPARE(table()->columnSpan(1, 4), 1);
+    QCOMPARE(cellText(0, 4), QStringLiteral("Insert h value"));
     QVERIFY(w->log.messages.isEmpty());
 }
 
@@ -684,3 +784,245 @@ void Form1SiteTest::siteReportIsARecord() {
 
 QTEST_MAIN(Form1SiteTest)
 #include "form1_site_test.moc"
+
+// A large site stays quick because a change touches only what it changes: a key in "Site:" no
+// row, an edit or a move its rows, an open the table once.
+void Form1SiteTest::changesTouchOnlyTheirRows() {
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    QAbstractItemModel* model = table()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    const auto changedRows = [&changes] {
+        QList<int> rows;
+        for (const QList<QVariant>& signal : changes) {
+            const int top = signal.at(0).toModelIndex().row();
+            const int bottom = signal.at(1).toModelIndex().row();
+            for (int row = top; row <= bottom; ++row) {
+                if (!rows.contains(row)) {
+                    rows << row;
+                }
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        changes.clear();
+        return rows;
+    };
+    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12 east"));
+    QCOMPARE(siteWindow()->site().name, QStringLiteral("roof-12 east"));
+    QCOMPARE(changedRows(), QList<int>());
+    table()->selectRow(1);
+    click(QStringLiteral("downButton"));
+    QCOMPARE(changedRows(), QList<int>({1, 2}));
+    table()->selectRow(0);
+    click(QStringLiteral("editButton"));
+    pressShowResults(*w);
+    clickControl(addButton()); // replaces row 0
+    QCOMPARE(changedRows(), QList<int>({0}));
+    table()->selectRow(2);
+    click(QStringLiteral("removeButton"));
+    QCOMPARE(removals.size(), 1);
+    QCOMPARE(changedRows(), QList<int>());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(layouts.size(), 0);
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(changedRows(), QList<int>());
+}
+
+void Form1SiteTest::keyboardReachesEveryButton() {
+    addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
+    QApplication::setActiveWindow(siteWindow());
+    table()->setFocus();
+    table()->selectRow(0);
+    // The arrow keys walk the cells; Tab and Shift+Tab leave the table.
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 1);
+    QTest::keyClick(table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(),
+             siteWindow()->findChild<QPushButton*>(QStringLiteral("editButton")));
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != table());
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr);
+    // Every button has a mnemonic of its own.
+    QString letters;
+    for (const QPushButton* button : siteWindow()->findChildren<QPushButton*>()) {
+        const QString text = button->text();
+        QCOMPARE(text.count(QLatin1Char('&')), 1);
+        const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(text));
+        letters += letter;
+    }
+    QCOMPARE(letters.size(), 10);
+    QTest::keyClick(siteWindow(), Qt::Key_U, Qt::AltModifier); // "Move up", clicked in a moment
+    QTRY_COMPARE_WITH_TIMEOUT(labels(), QStringList({"B", "A"}), 5000);
+}
+
+void Form1SiteTest::shortcutsDoWhatTheirButtonsDo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("done");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << QStringLiteral("open");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << QStringLiteral("save");
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << QStringLiteral("report");
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << ctrl << QStringLiteral("export");
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << QStringLiteral("print");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier)
+                            << QStringLiteral("remove");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringLiteral("edit");
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << QStringLiteral("edit");
+}
+
+void Form1SiteTest::shortcutsDoWhatTheirButtonsDo() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, done);
+    addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
+    SiteDialogs dialogs;
+    dialogs.answer = k52::UnsavedChangesAnswer::discard;
+    int printers = 0;
+    k52::PrinterAsker previous = k52::setPrinterAsker([&printers](QWidget*, QPrinter&) {
+        ++printers;
+        return false;
+    });
+    QApplication::setActiveWindow(siteWindow());
+    table()->setFocus();
+    table()->selectRow(0);
+    QTest::keyClick(table(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    k52::setPrinterAsker(std::move(previous));
+    using Dialog = k52::SiteFileDialog;
+    const std::map<QString, QList<Dialog>> asked = {{"open", {Dialog::open}},
+                                                    {"save", {Dialog::save}},
+                                                    {"report", {Dialog::report}},
+                                                    {"export", {Dialog::exportCsv}}};
+    QCOMPARE(dialogs.asked, asked.contains(done) ? asked.at(done) : QList<Dialog>());
+    QCOMPARE(printers, done == "print" ? 1 : 0);
+    QCOMPARE(labels(), done == "remove" ? QStringList{"B"} : QStringList({"A", "B"}));
+    QCOMPARE(siteWindow()->editing(),
+             done == "edit" ? std::optional<std::size_t>(0) : std::optional<std::size_t>());
+}
+
+// The file allows a name of 200 characters and labels of 100.
+void Form1SiteTest::longNamesNeverWidenTheWindow() {
+    const auto siteFile = [this](const QString& name, const QString& label) {
+        k52::Site site;
+        site.name = name;
+        site.transmitters = {dipole(label), dipole(QStringLiteral("FM"))};
+        const QString path = dir_.filePath(name.left(20) + QStringLiteral(".k52site"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(k52::siteFileBytes(site));
+        return path;
+    };
+    const QString longName = QString(20, QLatin1Char('N')) + QString(180, QLatin1Char('x'));
+    const QString longLabel(100, QLatin1Char('L'));
+    QVERIFY(w->window.openSiteFile(siteFile(QStringLiteral("Roof"), QStringLiteral("GSM"))));
+    QVERIFY(QTest::qWaitForWindowExposed(siteWindow()));
+    const int width = siteWindow()->width();
+    QVERIFY(w->window.openSiteFile(siteFile(longName, longLabel)));
+    table()->selectRow(0);
+    click(QStringLiteral("editButton")); // "Editing "LLL…": ..."
+    QCoreApplication::processEvents();
+    QCOMPARE(siteWindow()->width(), width);
+    QVERIFY(width <= siteWindow()->screen()->availableGeometry().width());
+    auto* siteLabel = siteWindow()->findChild<QLabel*>(QStringLiteral("siteLabel"));
+    QCOMPARE(siteLabel->text(), QStringLiteral("Site: ") + longName);
+    QCOMPARE(shownToolTip(siteLabel->toolTip()), QStringLiteral("Site: ") + longName);
+    QVERIFY(w->window.openSiteFile(siteFile(QStringLiteral("Mast"), QStringLiteral("FM"))));
+    QCoreApplication::processEvents();
+    QCOMPARE(siteWindow()->width(), width);
+    QCOMPARE(siteLabel->toolTip(), QString()); // shown whole
+}
+
+void Form1SiteTest::numbersInTheRegionalFormat() {
+    addTransmitter({2, 3, 2, "freq=1842,5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("10000"), QStringLiteral("LTE"));
+    QCOMPARE(cellText(0, 1), QStringLiteral("400 - 2 000 MHz, 1,842.5 MHz"));
+    // Positional digits however large or small.
+    siteWindow()->addTransmitter(dipole(QStringLiteral("huge"), 1e15));
+    siteWindow()->addTransmitter(dipole(QStringLiteral("tiny"), 0.00001));
+    QCOMPARE(cellText(1, 6), QStringLiteral("1,000,000,000,000,000"));
+    QCOMPARE(cellText(2, 6), QStringLiteral("0.00001"));
+    DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    addTransmitter({2, 3, 2, "freq=947.5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("10000"), QStringLiteral("GSM"));
+    QCOMPARE(cellText(3, 1), QStringLiteral("400 - 2 000 MHz, 947,5 MHz"));
+    QCOMPARE(cellText(1, 6), QStringLiteral("1.000.000.000.000.000"));
+}
+
+// Range 2, directivity 3, accessibility 1 or 3: candidate 2 follows the corrected formula.
+void Form1SiteTest::correctedFormulaCellsAreMarked() {
+    addTransmitter(kWorkedExample, QStringLiteral("10000"), QStringLiteral("GSM"));
+    auto* note = siteWindow()->findChild<QLabel*>(QStringLiteral("correctedLabel"));
+    QVERIFY(note->isHidden());
+    QCOMPARE(cellText(0, 4), QStringLiteral("45,804.42"));
+    addTransmitter({2, 1, 3, "freq=947,5 h_txt=20 Obw_txt=10 Asl_txt=-10 Alpha_txt=5"},
+                   QStringLiteral("100"), QStringLiteral("Panel"));
+    addTransmitter({2, 3, 3, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("100"), QStringLiteral("Roof panel"));
+    for (const int row : {1, 2}) {
+        for (const int column : {4, 5}) {
+            QVERIFY2(cellText(row, column).endsWith(QStringLiteral(" \u2020")),
+                     qPrintable(cellText(row, column)));
+            const QString tip =
+                shownToolTip(table()->model()->index(row, column).data(Qt::ToolTipRole).toString());
+            QVERIFY2(tip.contains(QStringLiteral("Corrected formula")), qPrintable(tip));
+        }
+    }
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QStringLiteral("\u2020 Corrected formula: the published cell overstates "
+                                          "this threshold; see the report"));
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    QVERIFY(note->isHidden());
+}
+
+void Form1SiteTest::textsFromTheFileShowAsTheyStand_data() {
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("heading") << "<h1>SAFE</h1>";
+    QTest::newRow("image") << "<img src='file:///etc/x'>";
+    QTest::newRow("entity") << "a &amp; b";
+    QTest::newRow("ampersand") << "R&D <b>";
+}
+
+void Form1SiteTest::textsFromTheFileShowAsTheyStand() {
+    QFETCH(QString, markup);
+    // Long enough to be elided, so that the tooltips show it whole.
+    const QString label = markup + QString(70, QLatin1Char('x'));
+    k52::Site site;
+    site.name = label + QString(100, QLatin1Char('x'));
+    site.transmitters = {transmitter(label, {1, 1, 1}, {{k52::Field::h_txt, ""}}, 1)};
+    const QString path = dir_.filePath(QStringLiteral("markup.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(k52::siteFileBytes(site));
+    file.close();
+    QVERIFY(w->window.openSiteFile(path));
+    siteWindow()->resize(500, siteWindow()->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(cellText(0, 0), label);
+    QCOMPARE(shownToolTip(table()->model()->index(0, 0).data(Qt::ToolTipRole).toString()), label);
+    auto* siteLabel = siteWindow()->findChild<QLabel*>(QStringLiteral("siteLabel"));
+    QCOMPARE(siteLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(shownToolTip(siteLabel->toolTip()), QStringLiteral("Site: ") + site.name);
+    auto* line = w->control<VerdictLabel>(QStringLiteral("sitePublicVerdict"));
+    const QString verdict =
+        QStringLiteral("General public: no verdict (\"%1\" has no thresholds)").arg(label);
+    QCOMPARE(line->text(), verdict);
+    QCOMPARE(shownToolTip(line->toolTip()), verdict); // elided at this width
+    // The question about unsaved changes names the site as it stands.
+    siteWindow()->addTransmitter(dipole(QStringLiteral("FM")));
+    QVERIFY(!siteWindow()->settleUnsavedChanges()); // the box closed: Cancel
+    QCOMPARE(w->watch.closed.size(), 1);
+    QCOMPARE(w->watch.closed.at(0).textFormat, Qt::PlainText);
+    QVERIFY(w->watch.closed.at(0).text.contains(site.name));
+    w->watch.closed.clear(); // the one modal expected
+}
