@@ -60,6 +60,7 @@
 
 class ClickLabel;
 class DesignStyle;
+class EirpBudgetButton;
 class PictureBox;
 class QGroupBox;
 class QKeyEvent;
@@ -300,6 +301,7 @@ private:
     QLabel* eirp_label = nullptr;           // "EIRP of the installation:", caption of eirp_txt
     QLineEdit* eirp_txt = nullptr;          // the installation's EIRP, W; a number field
     QLabel* label25 = nullptr;              // "[W]", unit after eirp_txt
+    EirpBudgetButton* button7 = nullptr;    // "…": "EIRP from transmitter power" into eirp_txt
     VerdictLabel* public_verdict = nullptr; // general-public verdict on eirp_txt
     VerdictLabel* occupational_verdict = nullptr; // occupational verdict on eirp_txt
     QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result

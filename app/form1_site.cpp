@@ -3,6 +3,7 @@
 // window they open, and "Edit", which loads a transmitter's inputs back into the pages.
 #include "app/form1.h"
 
+#include "app/eirpbudgetbutton.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
 #include "app/sitewindow.h"
@@ -23,6 +24,8 @@
 #include <array>
 
 void Form1::buildSiteTransmitter(QGroupBox* box) {
+    button7 = new EirpBudgetButton(eirp_txt, box);
+    place(button7, QStringLiteral("button7"), QRect(352, 66, 24, 24));
     transmitter_label = label(QStringLiteral("Transmitter:"), box);
     placeAutoSize(transmitter_label, QStringLiteral("transmitter_label"), QPoint(380, 69));
     transmitter_txt = new QLineEdit(box);
