@@ -7,6 +7,7 @@
 #include "app/recordsections.h"
 #include "app/reportdialogs.h"
 #include "app/windowresources.h"
+#include "calc/linkbudget.h"
 #include "calc/verdict.h"
 
 #include <QBuffer>
@@ -266,6 +267,10 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
         eirp ? fromUtf8(formatReadNumber(*eirp, press.symbols)) + QStringLiteral(" W")
              : site.eirpText;
     html += row(QStringLiteral("EIRP of the installation:"), escaped(eirpShown));
+    if (eirp && site.budget) {
+        html += row(QStringLiteral("Worked out as:"),
+                    escaped(fromUtf8(budgetFormula(*site.budget, *eirp, press.symbols))));
+    }
     const auto lines =
         siteCheckLines(site.eirpText.toStdString(), press.record.results, press.symbols);
     // A mark of its own shape before each verdict, as in the window: printed in black and

@@ -3,6 +3,7 @@
 
 #include "app/reportdetails.h"
 #include "app/reportpages.h"
+#include "calc/linkbudget.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QTextDocument;
@@ -43,6 +45,7 @@ struct AssessedPress {
 struct SiteEntry {
     QString site;
     QString eirpText;
+    std::optional<EirpBudget> budget = std::nullopt; // what the EIRP was worked out from, if it was
 };
 
 // The report as a document that pages onto A4 portrait, black text only: its sections below,

@@ -12,10 +12,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -106,7 +106,8 @@ EirpBudgetDialog::EirpBudgetDialog(const std::optional<EirpBudget>& budget,
                  withUnit(losses, new QLabel(QStringLiteral("dB"), this), this));
     form->addRow(QStringLiteral("Antenna &gain:"), withUnit(gain, gainUnit, this));
     form->addRow(fromErp);
-    form->addRow(QStringLiteral("E&RP:"), withUnit(erp, new QLabel(QStringLiteral("W"), this), this));
+    form->addRow(QStringLiteral("E&RP:"),
+                 withUnit(erp, new QLabel(QStringLiteral("W"), this), this));
 
     formula = new QLabel(this);
     formula->setObjectName(QStringLiteral("formula"));
@@ -173,8 +174,8 @@ EirpBudgetDialog::EirpBudgetDialog(const std::optional<EirpBudget>& budget,
 bool EirpBudgetDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const bool minusAllowed =
-            watched == gain || (watched == power && powerUnit->currentIndex() >=
-                                                        static_cast<int>(PowerUnit::dBm));
+            watched == gain ||
+            (watched == power && powerUnit->currentIndex() >= static_cast<int>(PowerUnit::dBm));
         for (const QChar c : typedCharacters(*static_cast<QKeyEvent*>(event))) {
             if (c == u'\r' || c == u'\x1b') {
                 continue;

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/designstyle.h"
+#include "app/eirpbudgetbutton.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
@@ -237,8 +238,11 @@ void Form1::updateSiteCheck() {
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
-    return k52::assessmentReport(*lastPress_, {site_txt->text(), eirp_txt->text()},
-                                 reportDetails_.value_or(k52::initialReportDetails()));
+    const std::optional<double> eirp = installationEirp();
+    return k52::assessmentReport(
+        *lastPress_,
+        {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(*eirp) : std::nullopt},
+        reportDetails_.value_or(k52::initialReportDetails()));
 }
 
 void Form1::button2_Click() {

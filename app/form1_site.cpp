@@ -114,6 +114,7 @@ void Form1::button5_Click() {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
     }
     transmitter.eirpW = *eirp;
+    transmitter.budget = button7->budgetOf(*eirp);
     window->addTransmitter(std::move(transmitter));
     transmitter_txt->clear();
     showSiteWindow();
@@ -138,6 +139,7 @@ void Form1::loadTransmitter(const k52::Transmitter& t) {
     fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
     eirp_txt->setText(
         QString::fromStdString(k52::formatExactValue(t.eirpW, localeSymbols(QLocale()))));
+    button7->setBudget(t.budget, t.eirpW);
     transmitter_txt->setText(t.label);
     tabControl1->setCurrentWidget(Result);
 }

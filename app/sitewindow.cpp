@@ -487,7 +487,9 @@ void SiteWindow::refresh() {
         directivity->setToolTip(
             captions_.antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]);
         table_->setItem(row, kDirectivity, directivity);
-        table_->setItem(row, kEirp, cell(fromUtf8(k52::formatReadNumber(t.eirpW, symbols)), right));
+        QTableWidgetItem* eirp = cell(k52::eirpText(t, symbols), right);
+        eirp->setToolTip(k52::budgetText(t, symbols));
+        table_->setItem(row, kEirp, eirp);
         if (const auto& results = a.outcome.results) {
             table_->setItem(
                 row, kPublicThreshold,

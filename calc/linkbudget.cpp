@@ -86,10 +86,9 @@ BudgetOutcome computeEirp(const EirpBudget& budget) {
     }
     const double eirp = std::visit(EirpOf{}, budget);
     if (!(eirp < kEirpLimit)) {
-        const BudgetEntry entry =
-            std::holds_alternative<ErpBudget>(budget) ? BudgetEntry::erp : BudgetEntry::power;
         outcome.messages.push_back(
-            {entry, "The EIRP would be 1e15 W or more: check the power, the gain and the units"});
+            {BudgetEntry::eirp,
+             "The EIRP would be 1e15 W or more: check the power, the gain and the units"});
         return outcome;
     }
     outcome.eirpW = eirp;
@@ -148,8 +147,8 @@ std::string budgetFormula(const EirpBudget& budget, double eirpW, const Regional
         case PowerUnit::W:
         case PowerUnit::mW:
             text += quantity(b->power, unitText(b->powerUnit)) +
-                    (b->powerUnit == PowerUnit::mW ? " / " + number(1000.0) : "") +
-                    " \u00D7 " + carriers + " \u00D7 10^((" + decibels + ") / 10)";
+                    (b->powerUnit == PowerUnit::mW ? " / " + number(1000.0) : "") + " \u00D7 " +
+                    carriers + " \u00D7 10^((" + decibels + ") / 10)";
             break;
         case PowerUnit::dBm:
         case PowerUnit::dBW:

@@ -42,8 +42,8 @@ struct ErpBudget {
 
 using EirpBudget = std::variant<PowerBudget, ErpBudget>;
 
-// The entry of a budget that a message is about.
-enum class BudgetEntry { power, carriers, loss, gain, erp };
+// The entry of a budget that a message is about; eirp for the whole budget's limit.
+enum class BudgetEntry { power, carriers, loss, gain, erp, eirp };
 
 struct BudgetMessage {
     BudgetEntry entry;
@@ -52,7 +52,7 @@ struct BudgetMessage {
 
 struct BudgetOutcome {
     std::optional<double> eirpW;         // with no messages only
-    std::vector<BudgetMessage> messages; // in the order power, carriers, loss, gain (or erp)
+    std::vector<BudgetMessage> messages; // in the order of BudgetEntry
 };
 
 // EIRP = P × n × 10^((G − L) / 10), P in W and G in dBi; or ERP × 10^(2.15 / 10). Every entry is

@@ -102,7 +102,8 @@ void EirpBudgetTest::okPutsTheEirpIntoTheField_data() {
                                 "1,004.7545726038318 W"
                              << "1004.7545726038318";
     QTest::newRow("germanMilliwattsDbd")
-        << QLocale(QLocale::German, QLocale::Germany) << Budget{"500", "mW", "1", "0", "15,5", "dBd"}
+        << QLocale(QLocale::German, QLocale::Germany)
+        << Budget{"500", "mW", "1", "0", "15,5", "dBd"}
         << "EIRP = 500 mW / 1.000 \u00D7 1 \u00D7 10^((15,5 dBd + 2,15 \u2212 0 dB) / 10) = "
            "29,105160888543566 W"
         << "29,105160888543566";
@@ -149,9 +150,8 @@ void EirpBudgetTest::refusedBudgetsPutNothingIntoTheField_data() {
         << Budget{"150", "dBm", "1", "0", "30", "dBi"} << ""
         << QStringList{"The EIRP would be 1e15 W or more: check the power, the gain and the units"};
     // In English "," groups digits in threes: "1,5" is no number, and never 1.5.
-    QTest::newRow("groupMarkIsNoDecimalPoint")
-        << Budget{"1,5", "W", "1", "0", "10", "dBi"} << ""
-        << QStringList{"Invalid transmitter power value"};
+    QTest::newRow("groupMarkIsNoDecimalPoint") << Budget{"1,5", "W", "1", "0", "10", "dBi"} << ""
+                                               << QStringList{"Invalid transmitter power value"};
     QTest::newRow("everyEntryInOrder")
         << Budget{"", "W", "", "", "70", "dBi"} << "-1"
         << QStringList{"Insert transmitter power", "Insert number of carriers",
