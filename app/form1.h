@@ -314,8 +314,11 @@ private:
     // Result page, site check: the transmitter of the press added to the site
     // (app/form1_site.cpp), and the site window, made when first needed.
     void buildSiteTransmitter(QGroupBox* box);
-    void updateAddToSite();                          // enabled by current results and an EIRP
-    std::optional<double> installationEirp() const;  // eirp_txt as the site check reads it
+    void updateAddToSite();                         // enabled by current results and an EIRP
+    std::optional<double> installationEirp() const; // eirp_txt as the site check reads it
+    // The press as a site of one transmitter, the inputs its report carries; without an EIRP
+    // the transmitter's is 0 W.
+    k52::Site pressSite(const k52::ReportDetails& details) const;
     SiteWindow* siteWindow();                        // made on first use
     void showSiteWindow();                           // "Site…"
     void button5_Click();                            // adds the press's transmitter

@@ -239,10 +239,11 @@ void Form1::updateSiteCheck() {
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
     const std::optional<double> eirp = installationEirp();
+    const k52::ReportDetails details = reportDetails_.value_or(k52::initialReportDetails());
     return k52::assessmentReport(
         *lastPress_,
         {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(*eirp) : std::nullopt},
-        reportDetails_.value_or(k52::initialReportDetails()));
+        details, k52::siteFileBytes(pressSite(details)));
 }
 
 void Form1::button2_Click() {

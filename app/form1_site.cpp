@@ -6,6 +6,7 @@
 #include "app/eirpbudgetbutton.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
+#include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/pressrecord.h"
@@ -69,6 +70,23 @@ std::optional<double> Form1::installationEirp() const {
     const k52::RegionalSymbols symbols =
         lastPress_ ? lastPress_->symbols : localeSymbols(QLocale());
     return k52::readEirp(eirp_txt->text().toStdString(), symbols);
+}
+
+k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
+    k52::Transmitter transmitter;
+    transmitter.label = transmitter_txt->text().trimmed();
+    if (transmitter.label.isEmpty()) {
+        transmitter.label = QStringLiteral("Transmitter 1");
+    }
+    transmitter.selection = lastPress_->record.selection;
+    for (const k52::Field field : k52::fieldsUsed(transmitter.selection)) {
+        const auto at = static_cast<std::size_t>(field);
+        transmitter.fields[at] = pressedInputs_->texts[at];
+    }
+    const std::optional<double> eirp = installationEirp();
+    transmitter.eirpW = eirp.value_or(0.0);
+    transmitter.budget = eirp ? button7->budgetOf(*eirp) : std::nullopt;
+    return {site_txt->text(), {std::move(transmitter)}, k52::siteDetailsOf(details)};
 }
 
 void Form1::updateAddToSite() {

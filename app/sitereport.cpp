@@ -5,6 +5,7 @@
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
 #include "app/reportdetails.h"
+#include "app/reportinputs.h"
 #include "app/sketchfiles.h"
 #include "app/windowresources.h"
 #include "calc/pressrecord.h"
@@ -185,11 +186,13 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                 candidatesSection(press) + methodSection(press.record, symbols) +
                 thresholdsSection(press) + siteCheckSection(press, entry);
     }
+    const QByteArray inputs = siteFileBytes(site);
     document->setHtml(html + methodNoteSection() + signOffSection(details) +
-                      QStringLiteral("</body></html>"));
+                      inputsSection(inputs, symbols) + QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
     return {std::move(document),
-            recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment)};
+            recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment),
+            inputs};
 }
 
 ReportDetails reportDetailsOf(const Site& site) {

@@ -88,6 +88,7 @@ private:
     QLabel* siteLabel_ = nullptr;           // "Site: <name>"
     QTableWidget* table_ = nullptr;         // "Transmitters", one row each
     QLabel* editingLabel_ = nullptr;        // which row "Add to site" replaces
+    QLabel* reportLabel_ = nullptr;         // the report a site was opened from
     VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
     VerdictLabel* occupationalVerdict_ = nullptr;
     QPushButton* editButton_ = nullptr;    // "Edit"

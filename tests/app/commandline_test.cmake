@@ -4,7 +4,7 @@
 # two on the command line is answered; other arguments change nothing.
 # Usage: cmake -DPROGRAM=<k52-calculator> -DVERSION=<x.y.z> -P commandline_test.cmake
 
-set(help_start "Usage: k52-calculator [--help | --version] [FILE.k52site]\n")
+set(help_start "Usage: k52-calculator [--help | --version] [FILE.k52site | REPORT.pdf]\n")
 set(version_text "k52-calculator ${VERSION}\n")
 
 # Each case: the arguments, separated by "|", and what standard output must begin with.
