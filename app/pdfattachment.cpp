@@ -83,8 +83,9 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
     }
     // An earlier attachment's entries give way to this one's; a name tree of another kind
     // cannot be merged by this simple reader.
-    static const QRegularExpression earlier(QStringLiteral(
-        "/Names\\s*<<\\s*/EmbeddedFiles\\s*<<\\s*/Names\\s*\\[[^\\]]*\\]\\s*>>\\s*>>|/AF\\s*\\[[^\\]]*\\]"));
+    static const QRegularExpression earlier(
+        QStringLiteral("/Names\\s*<<\\s*/EmbeddedFiles\\s*<<\\s*/"
+                       "Names\\s*\\[[^\\]]*\\]\\s*>>\\s*>>|/AF\\s*\\[[^\\]]*\\]"));
     catalog = QString::fromLatin1(catalog).remove(earlier).toLatin1();
     if (catalog.contains("/Names") || catalog.contains("/AF")) {
         return {};

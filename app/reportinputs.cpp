@@ -15,7 +15,8 @@ namespace {
 QString codePoints(const std::string& text) {
     QStringList points;
     for (const char32_t c : QString::fromStdString(text).toUcs4()) {
-        points << QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+        points
+            << QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     return points.join(QLatin1Char(' '));
 }
@@ -40,10 +41,10 @@ QString inputsSection(const QByteArray& inputs, const RegionalSymbols& symbols) 
     for (const int size : symbols.groupSizes) {
         sizes << QString::number(size);
     }
-    const QString grouping = symbols.groupSeparator.empty()
-                                 ? QStringLiteral("none")
-                                 : codePoints(symbols.groupSeparator) +
-                                       QStringLiteral(", groups of ") + sizes.join(QStringLiteral(", "));
+    const QString grouping = symbols.groupSeparator.empty() ? QStringLiteral("none")
+                                                            : codePoints(symbols.groupSeparator) +
+                                                                  QStringLiteral(", groups of ") +
+                                                                  sizes.join(QStringLiteral(", "));
     return QStringLiteral("<h2>Inputs</h2><p>The inputs of this report are attached to its PDF as "
                           "%1; <code>k52-calculator --verify</code> recomputes every figure from "
                           "them.</p><p>SHA-256: %2</p><p>Figures: decimal separator %3; group "
@@ -55,9 +56,10 @@ QString inputsSection(const QByteArray& inputs, const RegionalSymbols& symbols) 
 std::optional<PrintedInputs> printedInputs(const QString& reportText) {
     const QString text = reportText.simplified();
     static const QRegularExpression sha(QStringLiteral("SHA-256: ([0-9a-f]{64})"));
-    static const QRegularExpression marks(QStringLiteral(
-        "Figures: decimal separator ((?:U\\+[0-9A-F]{4,6} ?)+); group separator "
-        "(none|(?:U\\+[0-9A-F]{4,6} ?)+, groups of [0-9, ]+); minus sign ((?:U\\+[0-9A-F]{4,6} ?)+)\\."));
+    static const QRegularExpression marks(
+        QStringLiteral("Figures: decimal separator ((?:U\\+[0-9A-F]{4,6} ?)+); group separator "
+                       "(none|(?:U\\+[0-9A-F]{4,6} ?)+, groups of [0-9, ]+); minus sign "
+                       "((?:U\\+[0-9A-F]{4,6} ?)+)\\."));
     const QRegularExpressionMatch hash = sha.match(text);
     const QRegularExpressionMatch figures = marks.match(text);
     if (!hash.hasMatch() || !figures.hasMatch()) {

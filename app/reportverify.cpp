@@ -64,6 +64,27 @@ QStringList figuresOf(const Transmitter& t, const TransmitterAssessment& a,
     return figures;
 }
 
+// A transmitter's row of the site report's table, from its thresholds to its ratios; empty
+// without thresholds.
+QString tableRowOf(const Transmitter& t, const TransmitterAssessment& a,
+                   const RegionalSymbols& symbols) {
+    const auto& results = a.outcome.results;
+    if (!results) {
+        return {};
+    }
+    QStringList cells = {fromUtf8(formatThreshold(results->generalPublic, symbols)),
+                         fromUtf8(formatThreshold(results->occupational, symbols)),
+                         eirpText(t, symbols)};
+    const double shown[2] = {shownThreshold(results->generalPublic),
+                             shownThreshold(results->occupational)};
+    for (int g = 0; g < 2; ++g) {
+        const ExposureVerdict& verdict = *a.verdicts[g];
+        cells << (verdict.ratio ? percentText(t.eirpW, shown[g], verdict.compliant, symbols)
+                                : QStringLiteral("no finite ratio"));
+    }
+    return cells.join(QLatin1Char(' '));
+}
+
 // The figures the text lacks, each quoted.
 QStringList missingFrom(const QString& text, const QStringList& figures) {
     QStringList missing;
@@ -127,24 +148,34 @@ int verifyReport(const QString& path, QTextStream& out) {
     const bool siteReport = text.contains(kSiteReportTitle);
     const bool verdicts = siteReport || text.contains(QStringLiteral("EIRP of the installation:"));
 
+    // A site report's first part, its table and sums, ends where the first transmitter's begins.
+    const qsizetype firstSection = site.transmitters.empty()
+                                       ? -1
+                                       : text.indexOf(normalized(QStringLiteral("Transmitter 1: ") +
+                                                                 site.transmitters[0].label));
+    const QString sitePart = firstSection < 0 ? text : text.left(firstSection);
     bool agree = true;
-    qsizetype sitePartEnds = text.size();
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
+        const TransmitterAssessment& a = assessment.transmitters[i];
         QString part = text;
+        QStringList missing;
         if (siteReport) {
             const QString heading = QStringLiteral("Transmitter %1: ").arg(i + 1);
             const qsizetype from = text.indexOf(normalized(heading + t.label));
             const qsizetype to = text.indexOf(QStringLiteral("Transmitter %1: ").arg(i + 2), from);
-            sitePartEnds = i == 0 && from >= 0 ? from : sitePartEnds;
             part = from < 0 ? QString() : text.mid(from, to < 0 ? -1 : to - from);
+            if (const QString row = tableRowOf(t, a, symbols); !row.isEmpty()) {
+                missing << missingFrom(sitePart, {row});
+            }
         }
-        agree = say(out, QStringLiteral("transmitter %1 \"%2\"").arg(i + 1).arg(t.label),
-                    missingFrom(part, figuresOf(t, assessment.transmitters[i], symbols, verdicts)),
+        missing << missingFrom(part, figuresOf(t, a, symbols, verdicts));
+        agree = say(out, QStringLiteral("transmitter %1 \"%2\"").arg(i + 1).arg(t.label), missing,
                     QStringLiteral("candidates, thresholds, ratios and verdicts agree")) &&
                 agree;
     }
     if (siteReport) {
+        const qsizetype sitePartEnds = sitePart.size();
         QStringList lines;
         for (const VerdictLine& line : siteVerdictLines(site, assessment, symbols)) {
             if (!line.text.empty()) {

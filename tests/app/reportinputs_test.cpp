@@ -51,10 +51,11 @@ k52::Site twoTransmitters() {
     return site;
 }
 
-k52::AssessmentReport siteReportOf(const k52::Site& site) {
+k52::AssessmentReport siteReportOf(const k52::Site& site,
+                                   const k52::RegionalSymbols& symbols = {}) {
     const k52::SiteCaptions captions{{"100 - 400 MHz", "400 - 2 000 MHz", "2 000 - 300 000 MHz"},
                                      {"Half-wave dipole", "Broad coverage", "High gain"}};
-    return k52::siteReport(site, captions, k52::defaultSketchFolders(), {},
+    return k52::siteReport(site, captions, k52::defaultSketchFolders(), symbols,
                            QDateTime::currentDateTime());
 }
 
@@ -78,12 +79,16 @@ Verdict verify(const QString& path) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(k52::RegionalSymbols)
+
 class ReportInputsTest : public ResultsTestCase {
     Q_OBJECT
 
 private slots:
     void singleReportCarriesThePress();
+    void siteReportAgreesWithItsInputs_data();
     void siteReportAgreesWithItsInputs();
+    void editedFigureIsCaught_data();
     void editedFigureIsCaught();
     void replacedAttachmentIsCaught();
     void reportWithoutInputsIsUnreadable();
@@ -109,18 +114,17 @@ void ReportInputsTest::singleReportCarriesThePress() {
     }
     QVERIFY(w->log.messages.isEmpty());
 
-    const QString listed = k52::test::toolOutput(QStringLiteral(K52_PDFDETACH),
-                                                 {QStringLiteral("-list"), pdf});
+    const QString listed =
+        k52::test::toolOutput(QStringLiteral(K52_PDFDETACH), {QStringLiteral("-list"), pdf});
     QCOMPARE(listed, QStringLiteral("1 embedded files\n1: report-inputs.k52site\n"));
     const QString saved = dir_.filePath(QStringLiteral("saved.k52site"));
-    k52::test::toolOutput(QStringLiteral(K52_PDFDETACH),
-                          {QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"),
-                           saved, pdf});
+    k52::test::toolOutput(
+        QStringLiteral(K52_PDFDETACH),
+        {QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"), saved, pdf});
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray inputs = file.readAll();
-    QVERIFY(k52::test::pdfText(pdf).contains(QStringLiteral("SHA-256: ") +
-                                             k52::sha256Hex(inputs)));
+    QVERIFY(k52::test::pdfText(pdf).contains(QStringLiteral("SHA-256: ") + k52::sha256Hex(inputs)));
     const auto read = k52::readSiteFile(inputs);
     QVERIFY(std::holds_alternative<k52::Site>(read));
     const k52::Site& site = std::get<k52::Site>(read);
@@ -141,9 +145,20 @@ void ReportInputsTest::singleReportCarriesThePress() {
              qPrintable(verdict.said));
 }
 
+// The figures are recomputed in the regional marks the report prints: groups of a narrow
+// no-break space and a minus sign of its own, the Indian grouping.
+void ReportInputsTest::siteReportAgreesWithItsInputs_data() {
+    QTest::addColumn<k52::RegionalSymbols>("symbols");
+    QTest::newRow("english") << k52::RegionalSymbols{};
+    QTest::newRow("german") << k52::RegionalSymbols{",", ".", {3}, "-"};
+    QTest::newRow("french") << k52::RegionalSymbols{",", "\u202F", {3}, "\u2212"};
+    QTest::newRow("indian") << k52::RegionalSymbols{".", ",", {3, 2}, "-"};
+}
+
 void ReportInputsTest::siteReportAgreesWithItsInputs() {
+    QFETCH(k52::RegionalSymbols, symbols);
     const k52::Site site = twoTransmitters();
-    const k52::AssessmentReport report = siteReportOf(site);
+    const k52::AssessmentReport report = siteReportOf(site, symbols);
     QCOMPARE(report.inputs, k52::siteFileBytes(site));
     const QString pdf = dir_.filePath(QStringLiteral("site.pdf"));
     QCOMPARE(k52::saveReportPdf(report, pdf), QString());
@@ -158,21 +173,41 @@ void ReportInputsTest::siteReportAgreesWithItsInputs() {
     }
 }
 
-// The text says 45,804.43 W where the inputs give 45,804.42 W; the attachment and its printed
-// SHA-256 are untouched.
+// A figure of the text changed, the attachment and its printed SHA-256 untouched: the
+// candidate and threshold of 45,804.42 W (the table prints no unit), a ratio in the table only
+// (also printed, unchanged, in the transmitter's own verdict line), and the site's sum (0.393 +
+// 0.02257).
+void ReportInputsTest::editedFigureIsCaught_data() {
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("caught");
+    QTest::newRow("candidate") << "45,804.42 W"
+                               << "45,804.43 W"
+                               << "transmitter 1 \"GSM 900\": DIFFERS: the report does not print "
+                                  "\"Candidate 1: 45,804.42 W\", \"General public: 45,804.42 W\"";
+    QTest::newRow("tableRatio") << ">39.3 %<"
+                                << ">29.3 %<"
+                                << "transmitter 1 \"GSM 900\": DIFFERS: the report does not print "
+                                   "\"45,804.42 229,022.1 18,000 39.3 % 7.9 %\"";
+    QTest::newRow("siteSum") << "sum 0.4156"
+                             << "sum 0.3156"
+                             << "site: DIFFERS: the report does not print \"General public: "
+                                "compliant (sum 0.4156, 41.6 % of the limit)\"";
+}
+
 void ReportInputsTest::editedFigureIsCaught() {
+    QFETCH(QString, printed);
+    QFETCH(QString, edited);
+    QFETCH(QString, caught);
     const k52::AssessmentReport report = siteReportOf(twoTransmitters());
     const QString html = report.document->toHtml();
-    QVERIFY(html.contains(QStringLiteral("45,804.42")));
-    report.document->setHtml(QString(html).replace(QStringLiteral("45,804.42 W"),
-                                                   QStringLiteral("45,804.43 W")));
+    QVERIFY(html.contains(printed));
+    report.document->setHtml(QString(html).replace(printed, edited));
     const QString pdf = dir_.filePath(QStringLiteral("edited.pdf"));
     QCOMPARE(k52::saveReportPdf(report, pdf), QString());
     const Verdict verdict = verify(pdf);
     QCOMPARE(verdict.status, k52::kReportDiffers);
-    QVERIFY2(verdict.said.contains(QStringLiteral("transmitter 1 \"GSM 900\": DIFFERS: the report "
-                                                  "does not print \"Candidate 1: 45,804.42 W\"")),
-             qPrintable(verdict.said));
+    QVERIFY2(verdict.said.contains(caught), qPrintable(verdict.said));
     QVERIFY2(verdict.said.contains(QStringLiteral("transmitter 2 \"FM\": candidates, thresholds, "
                                                   "ratios and verdicts agree")),
              qPrintable(verdict.said));
