@@ -85,3 +85,20 @@ foreach(environment IN LISTS no_display_cases)
             "standard output:\n${out}\nstandard error:\n${err}")
     endif()
 endforeach()
+
+# --verify answers without a display too: a report that is not there cannot be read (status 2),
+# and --verify without a report says what it needs.
+foreach(arguments "--verify|missing-report.pdf" "--verify")
+    string(REPLACE "|" ";" argument_list "${arguments}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 20)
+    if(NOT status EQUAL 2 OR NOT "${out}${err}" MATCHES "cannot be read: not a file|needs a report")
+        message(SEND_ERROR "k52-calculator ${arguments}: exit status ${status}\n"
+            "standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+endforeach()
