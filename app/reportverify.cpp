@@ -146,7 +146,11 @@ int verifyReport(const QString& path, QTextStream& out) {
     const RegionalSymbols& symbols = printed->symbols;
     const SiteAssessment assessment = assessSite(site);
     const bool siteReport = text.contains(kSiteReportTitle);
-    const bool verdicts = siteReport || text.contains(QStringLiteral("EIRP of the installation:"));
+    // A press's report judges an EIRP only where one was typed that reads; the inputs then hold
+    // it (else 0 W, which the report does not judge).
+    const bool verdicts =
+        siteReport || (text.contains(QStringLiteral("EIRP of the installation:")) &&
+                       !text.contains(QStringLiteral("Invalid EIRP value")));
 
     // A site report's first part, its table and sums, ends where the first transmitter's begins.
     const qsizetype firstSection = site.transmitters.empty()

@@ -85,6 +85,7 @@ class ReportInputsTest : public ResultsTestCase {
     Q_OBJECT
 
 private slots:
+    void singleReportCarriesThePress_data();
     void singleReportCarriesThePress();
     void siteReportAgreesWithItsInputs_data();
     void siteReportAgreesWithItsInputs();
@@ -99,12 +100,23 @@ private:
 };
 
 // The single report's attachment is the press as a site of one transmitter; its SHA-256 is
-// printed, and pdfdetach lists and saves it.
+// printed, and pdfdetach lists and saves it. Without an EIRP that reads the transmitter's is
+// 0 W, which the report does not judge.
+void ReportInputsTest::singleReportCarriesThePress_data() {
+    QTest::addColumn<QString>("eirpText");
+    QTest::addColumn<double>("eirp");
+    QTest::newRow("eirp") << "10000" << 10000.0;
+    QTest::newRow("noEirp") << "" << 0.0;
+    QTest::newRow("unreadableEirp") << "1.2.3" << 0.0;
+}
+
 void ReportInputsTest::singleReportCarriesThePress() {
+    QFETCH(QString, eirpText);
+    QFETCH(double, eirp);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("10000"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirpText);
     const QString pdf = dir_.filePath(QStringLiteral("single.pdf"));
     {
         const auto previous =
@@ -133,7 +145,7 @@ void ReportInputsTest::singleReportCarriesThePress() {
     const k52::Transmitter& t = site.transmitters.front();
     QCOMPARE(t.selection, (k52::choice{2, 3, 2}));
     QCOMPARE(t.fields[static_cast<std::size_t>(k52::Field::h2_txt)], QStringLiteral("15"));
-    QCOMPARE(t.eirpW, 10000.0);
+    QCOMPARE(t.eirpW, eirp);
 
     const Verdict verdict = verify(pdf);
     QCOMPARE(verdict.status, k52::kReportAgrees);
