@@ -6,7 +6,9 @@
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
 #include "app/reportdialogs.h"
+#include "app/reportinputs.h"
 #include "app/windowresources.h"
+#include "calc/linkbudget.h"
 #include "calc/verdict.h"
 
 #include <QBuffer>
@@ -267,6 +269,10 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
         eirp ? fromUtf8(formatReadNumber(*eirp, press.symbols)) + QStringLiteral(" W")
              : site.eirpText;
     html += row(QStringLiteral("EIRP of the installation:"), escaped(eirpShown));
+    if (eirp && site.budget) {
+        html += row(QStringLiteral("Worked out as:"),
+                    escaped(fromUtf8(budgetFormula(*site.budget, *eirp, press.symbols))));
+    }
     const auto lines =
         siteCheckLines(site.eirpText.toStdString(), press.record.results, press.symbols);
     // A mark of its own shape before each verdict, as in the window: printed in black and
@@ -298,7 +304,8 @@ std::unique_ptr<QTextDocument> emptyReportDocument(const QString& title) {
 }
 
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
-                                                  const ReportDetails& details) {
+                                                  const ReportDetails& details,
+                                                  const QByteArray& inputs) {
     std::unique_ptr<QTextDocument> document = emptyReportDocument(kTitle);
     addSketchImages(*document, press);
 
@@ -318,6 +325,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
         html += section;
     }
     document->setHtml(html + kMethodNote + signOffSection(details) +
+                      (inputs.isEmpty() ? QString() : inputsSection(inputs, press.symbols)) +
                       QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kTitle, site.site, details));
     return document;
@@ -351,10 +359,11 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
 }
 
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
-                                  const ReportDetails& details) {
-    return {assessmentDocument(press, site, details),
+                                  const ReportDetails& details, const QByteArray& inputs) {
+    return {assessmentDocument(press, site, details, inputs),
             recordRunningLines(site.site, details,
-                               QStringLiteral("Pressed ") + isoDateTime(press.pressedAt))};
+                               QStringLiteral("Pressed ") + isoDateTime(press.pressedAt)),
+            inputs};
 }
 
 QPageLayout reportPageLayout() {
@@ -375,16 +384,22 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
     }
     // The writer sets only a title and a creator; the document's own information replaces them.
     const PdfDocumentInfo info = documentInfo(*report.document);
-    if (info.title.isEmpty()) {
-        return bytes;
+    if (!info.title.isEmpty()) {
+        const QByteArray described = withDocumentInfo(bytes, info);
+        bytes = described.isEmpty() ? bytes : described;
     }
-    const QByteArray described = withDocumentInfo(bytes, info);
-    return described.isEmpty() ? bytes : described;
+    return report.inputs.isEmpty()
+               ? bytes
+               : withInputsAttached(bytes, report.inputs, QDateTime::currentDateTimeUtc());
 }
 
 QString saveReportPdf(const AssessmentReport& report, const QString& path,
                       const QPageLayout& layout) {
-    return writeFileChecked(path, reportPdf(report, layout));
+    const QByteArray bytes = reportPdf(report, layout);
+    if (bytes.isEmpty()) {
+        return QStringLiteral("its inputs could not be attached to the PDF");
+    }
+    return writeFileChecked(path, bytes);
 }
 
 bool printsToFile(const QPrinter& printer) {

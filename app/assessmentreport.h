@@ -3,6 +3,7 @@
 
 #include "app/reportdetails.h"
 #include "app/reportpages.h"
+#include "calc/linkbudget.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QTextDocument;
@@ -43,13 +45,17 @@ struct AssessedPress {
 struct SiteEntry {
     QString site;
     QString eirpText;
+    std::optional<EirpBudget> budget = std::nullopt; // what the EIRP was worked out from, if it was
 };
 
 // The report as a document that pages onto A4 portrait, black text only: its sections below,
 // in this order, with the report's details after the header and the method after the
 // candidates (app/recordsections.h), then a note on what the thresholds mean and the sign-off.
+// With `inputs` (the site document the report is made from), the sign-off page names them
+// (inputsSection).
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
-                                                  const ReportDetails& details = {});
+                                                  const ReportDetails& details = {},
+                                                  const QByteArray& inputs = {});
 
 // The report's sections, each a piece of HTML set with the report's style sheet.
 extern const QString kReportStyleSheet;
@@ -85,18 +91,20 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt);
 struct AssessmentReport {
     std::unique_ptr<QTextDocument> document;
     RunningLines lines;
+    QByteArray inputs; // the site document attached to the PDF; none when empty
 };
 
 // The document of assessmentDocument; in the running footer the site, the date and time of the
 // press and the page number.
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
-                                  const ReportDetails& details = {});
+                                  const ReportDetails& details = {}, const QByteArray& inputs = {});
 
 // The pages of the report: A4 portrait with margins of 20 mm at the sides, 18 mm above and
 // 15 mm below.
 QPageLayout reportPageLayout();
 
-// The report as the bytes of a PDF on pages of the layout, rendered completely in memory.
+// The report as the bytes of a PDF on pages of the layout, rendered completely in memory, with
+// its inputs attached; empty when they cannot be.
 QByteArray reportPdf(const AssessmentReport& report,
                      const QPageLayout& layout = reportPageLayout());
 

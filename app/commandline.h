@@ -21,8 +21,13 @@ inline constexpr std::string_view kNoDisplay =
 // is set. Always false on Windows and macOS, which need no such variable.
 bool displayMissing();
 
-// The site file to open at start: the first argument that names a file ending in ".k52site"
-// (as a file manager passes it). Other arguments are ignored.
+// --verify REPORT.pdf (or --verify=REPORT.pdf): the report to check instead of opening the
+// window; an empty path when --verify names none. Nothing without --verify.
+std::optional<std::string_view> verifyRequest(int argc, const char* const argv[]);
+
+// The file to open at start: the first argument that names a file ending in ".k52site" (as a
+// file manager passes it), or in ".pdf", a report whose attached inputs are opened as its site.
+// Other arguments are ignored.
 std::optional<std::string_view> siteFileArgument(int argc, const char* const argv[]);
 
 } // namespace k52

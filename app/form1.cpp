@@ -3,6 +3,7 @@
 
 #include "app/clicklabel.h"
 #include "app/designstyle.h"
+#include "app/eirpbudgetbutton.h"
 #include "app/picturebox.h"
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
@@ -92,8 +93,8 @@ void Form1::buildRest() {
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
                    Alpha_txt,   button1,      textBox1,     textBox2});
-    chainTabOrder({textBox2, site_txt, eirp_txt, transmitter_txt, button5, button4, button2,
-                   button3, button6});
+    chainTabOrder({textBox2, site_txt, eirp_txt, button7, transmitter_txt, button5, button4,
+                   button2, button3, button6});
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -60,6 +60,7 @@
 
 class ClickLabel;
 class DesignStyle;
+class EirpBudgetButton;
 class PictureBox;
 class QGroupBox;
 class QKeyEvent;
@@ -300,6 +301,7 @@ private:
     QLabel* eirp_label = nullptr;           // "EIRP of the installation:", caption of eirp_txt
     QLineEdit* eirp_txt = nullptr;          // the installation's EIRP, W; a number field
     QLabel* label25 = nullptr;              // "[W]", unit after eirp_txt
+    EirpBudgetButton* button7 = nullptr;    // "…": "EIRP from transmitter power" into eirp_txt
     VerdictLabel* public_verdict = nullptr; // general-public verdict on eirp_txt
     VerdictLabel* occupational_verdict = nullptr; // occupational verdict on eirp_txt
     QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result
@@ -312,8 +314,11 @@ private:
     // Result page, site check: the transmitter of the press added to the site
     // (app/form1_site.cpp), and the site window, made when first needed.
     void buildSiteTransmitter(QGroupBox* box);
-    void updateAddToSite();                          // enabled by current results and an EIRP
-    std::optional<double> installationEirp() const;  // eirp_txt as the site check reads it
+    void updateAddToSite();                         // enabled by current results and an EIRP
+    std::optional<double> installationEirp() const; // eirp_txt as the site check reads it
+    // The press as a site of one transmitter, the inputs its report carries; without an EIRP
+    // the transmitter's is 0 W.
+    k52::Site pressSite(const k52::ReportDetails& details) const;
     SiteWindow* siteWindow();                        // made on first use
     void showSiteWindow();                           // "Site…"
     void button5_Click();                            // adds the press's transmitter

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/designstyle.h"
+#include "app/eirpbudgetbutton.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
@@ -235,8 +236,12 @@ void Form1::updateSiteCheck() {
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
-    return k52::assessmentReport(*lastPress_, {site_txt->text(), eirp_txt->text()},
-                                 reportDetails_.value_or(k52::initialReportDetails()));
+    const std::optional<double> eirp = installationEirp();
+    const k52::ReportDetails details = reportDetails_.value_or(k52::initialReportDetails());
+    return k52::assessmentReport(
+        *lastPress_,
+        {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(*eirp) : std::nullopt},
+        details, k52::siteFileBytes(pressSite(details)));
 }
 
 void Form1::button2_Click() {

@@ -3,8 +3,10 @@
 // window they open, and "Edit", which loads a transmitter's inputs back into the pages.
 #include "app/form1.h"
 
+#include "app/eirpbudgetbutton.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
+#include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/pressrecord.h"
@@ -23,6 +25,8 @@
 #include <array>
 
 void Form1::buildSiteTransmitter(QGroupBox* box) {
+    button7 = new EirpBudgetButton(eirp_txt, box);
+    place(button7, QStringLiteral("button7"), QRect(352, 66, 24, 24));
     transmitter_label = label(QStringLiteral("Transmitter:"), box);
     placeAutoSize(transmitter_label, QStringLiteral("transmitter_label"), QPoint(380, 69));
     transmitter_txt = new QLineEdit(box);
@@ -68,6 +72,23 @@ std::optional<double> Form1::installationEirp() const {
     return k52::readEirp(eirp_txt->text().toStdString(), symbols);
 }
 
+k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
+    k52::Transmitter transmitter;
+    transmitter.label = transmitter_txt->text().trimmed();
+    if (transmitter.label.isEmpty()) {
+        transmitter.label = QStringLiteral("Transmitter 1");
+    }
+    transmitter.selection = lastPress_->record.selection;
+    for (const k52::Field field : k52::fieldsUsed(transmitter.selection)) {
+        const auto at = static_cast<std::size_t>(field);
+        transmitter.fields[at] = pressedInputs_->texts[at];
+    }
+    const std::optional<double> eirp = installationEirp();
+    transmitter.eirpW = eirp.value_or(0.0);
+    transmitter.budget = eirp ? button7->budgetOf(*eirp) : std::nullopt;
+    return {site_txt->text(), {std::move(transmitter)}, k52::siteDetailsOf(details)};
+}
+
 void Form1::updateAddToSite() {
     button5->setEnabled(resultsMatchInputs() && installationEirp().has_value());
 }
@@ -111,6 +132,7 @@ void Form1::button5_Click() {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
     }
     transmitter.eirpW = *eirp;
+    transmitter.budget = button7->budgetOf(*eirp);
     window->addTransmitter(std::move(transmitter));
     transmitter_txt->clear();
     showSiteWindow();
@@ -135,6 +157,7 @@ void Form1::loadTransmitter(const k52::Transmitter& t) {
     fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
     eirp_txt->setText(
         QString::fromStdString(k52::formatExactValue(t.eirpW, localeSymbols(QLocale()))));
+    button7->setBudget(t.budget, t.eirpW);
     transmitter_txt->setText(t.label);
     tabControl1->setCurrentWidget(Result);
 }

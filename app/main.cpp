@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/commandline.h"
 #include "app/form1.h"
+#include "app/reportverify.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QTextStream>
 #include <QTimer>
 #include <QWindow>
 
@@ -63,6 +65,18 @@ int main(int argc, char* argv[]) {
     if (const auto answer = k52::informationRequest(argc, argv)) {
         std::fwrite(answer->data(), 1, answer->size(), stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    }
+    // A report is checked without a window, and so without a display.
+    if (const auto report = k52::verifyRequest(argc, argv)) {
+        QTextStream out(stdout);
+        if (report->empty()) {
+            QTextStream(stderr) << "k52-calculator: --verify needs a report: --verify REPORT.pdf\n";
+            return k52::kReportUnreadable;
+        }
+        const int status = k52::verifyReport(
+            QString::fromLocal8Bit(report->data(), static_cast<qsizetype>(report->size())), out);
+        out.flush();
+        return status;
     }
     // Only the program name reaches Qt, so that options Qt would otherwise read (-style,
     // -reverse, -qwindowtitle, ...) change nothing; a site file is opened once the window is up.

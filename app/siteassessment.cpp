@@ -2,6 +2,7 @@
 #include "app/siteassessment.h"
 
 #include "calc/choice.h"
+#include "calc/linkbudget.h"
 #include "calc/numberreading.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
@@ -172,6 +173,23 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
             siteLine(groups[g], sums[g], compliant[g], symbols).toStdString(), compliant[g]};
     }
     return lines;
+}
+
+QString budgetMarkNote() {
+    return QStringLiteral("%1 EIRP worked out from the transmitter's power, carriers, losses and "
+                          "antenna gain, or from its ERP")
+        .arg(QChar(kBudgetMark));
+}
+
+QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
+    const QString figure = fromUtf8(formatReadNumber(transmitter.eirpW, symbols));
+    return transmitter.budget ? figure + QChar(u'\u00A0') + QChar(kBudgetMark) : figure;
+}
+
+QString budgetText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
+    return transmitter.budget
+               ? fromUtf8(budgetFormula(*transmitter.budget, transmitter.eirpW, symbols))
+               : QString();
 }
 
 QByteArray siteCsv(const Site& site, const SiteAssessment& assessment) {

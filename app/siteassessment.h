@@ -63,6 +63,17 @@ QString percentText(double numerator, double denominator, bool compliant,
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
                                             const RegionalSymbols& symbols);
 
+// The mark after an EIRP worked out from the transmitter's budget, and what it says.
+inline constexpr char16_t kBudgetMark = u'\u2021';
+QString budgetMarkNote();
+
+// A transmitter's EIRP as the site shows it, "1,004.7545726038318", followed by kBudgetMark when
+// it comes from a budget.
+QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols);
+
+// The budget's formula with its values and the EIRP, or empty without a budget.
+QString budgetText(const Transmitter& transmitter, const RegionalSymbols& symbols);
+
 // The site in k52-screen's input format: a header and one row per transmitter, with the columns
 // it reads, so that `k52-screen --sites` gives the sums and verdicts the window shows. Every
 // cell goes through k52-screen's writer; a number field is the number the window read, a text

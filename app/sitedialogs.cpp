@@ -17,7 +17,9 @@ QString showFileDialog(QWidget* parent, SiteFileDialog kind, const QString& sugg
         QString suffix;
     };
     const Kind kinds[] = {
-        {QStringLiteral("Open site"), QStringLiteral("Site files (*.k52site)"),
+        {QStringLiteral("Open site"),
+         QStringLiteral("Site files and reports (*.k52site *.pdf);;Site files (*.k52site);;"
+                        "Reports (*.pdf)"),
          QStringLiteral("k52site")},
         {QStringLiteral("Save site"), QStringLiteral("Site files (*.k52site)"),
          QStringLiteral("k52site")},

@@ -239,11 +239,102 @@ SiteDetails readDetails(const QString& path, const QJsonValue& value) {
     return details;
 }
 
+// An EIRP worked out again on another machine may differ in its last bits; a budget that
+// disagrees by more than that is not the one the EIRP came from.
+constexpr double kBudgetAgreement = 1e-12;
+
+QString budgetEntryKey(BudgetEntry entry) {
+    switch (entry) {
+    case BudgetEntry::power:
+        return QStringLiteral("power");
+    case BudgetEntry::carriers:
+        return QStringLiteral("carriers");
+    case BudgetEntry::loss:
+        return QStringLiteral("lossDb");
+    case BudgetEntry::gain:
+        return QStringLiteral("gain");
+    case BudgetEntry::erp:
+        return QStringLiteral("erpW");
+    case BudgetEntry::eirp:
+        break;
+    }
+    return {};
+}
+
+template <typename Unit>
+Unit unitAt(const QString& path, const QJsonValue& value,
+            std::optional<Unit> (*named)(std::string_view), const QString& choices) {
+    // Long enough for any misspelt unit to be quoted back in full.
+    const QString text = textAt(path, value, 32);
+    const std::optional<Unit> unit = named(text.toStdString());
+    if (!unit) {
+        refuse(path, QStringLiteral("\"%1\" is not a unit (%2)").arg(text, choices));
+    }
+    return *unit;
+}
+
+// A transmitter's "budget": the data sheet's figures or an ERP, which must give its EIRP.
+EirpBudget readBudget(const QString& path, const QJsonValue& value, double eirpW) {
+    const QJsonObject object =
+        objectAt(path, value,
+                 {QStringLiteral("power"), QStringLiteral("powerUnit"), QStringLiteral("carriers"),
+                  QStringLiteral("lossDb"), QStringLiteral("gain"), QStringLiteral("gainUnit"),
+                  QStringLiteral("erpW")});
+    const auto number = [&](const QString& key) {
+        return numberAt(member(path, key), required(object, path, key));
+    };
+    EirpBudget budget;
+    if (object.contains(QStringLiteral("erpW"))) {
+        budget = ErpBudget{number(QStringLiteral("erpW"))};
+    } else {
+        PowerBudget b;
+        b.power = number(QStringLiteral("power"));
+        b.powerUnit = unitAt<PowerUnit>(member(path, QStringLiteral("powerUnit")),
+                                        required(object, path, QStringLiteral("powerUnit")),
+                                        &powerUnitNamed, QStringLiteral("W, mW, dBm or dBW"));
+        b.carriers = number(QStringLiteral("carriers"));
+        b.lossDb = number(QStringLiteral("lossDb"));
+        b.gain = number(QStringLiteral("gain"));
+        b.gainUnit = unitAt<GainUnit>(member(path, QStringLiteral("gainUnit")),
+                                      required(object, path, QStringLiteral("gainUnit")),
+                                      &gainUnitNamed, QStringLiteral("dBi or dBd"));
+        budget = b;
+    }
+    const BudgetOutcome outcome = computeEirp(budget);
+    if (!outcome.messages.empty()) {
+        const BudgetMessage& first = outcome.messages.front();
+        const QString key = budgetEntryKey(first.entry);
+        refuse(key.isEmpty() ? path : member(path, key), QString::fromStdString(first.text));
+    }
+    if (std::fabs(*outcome.eirpW - eirpW) > kBudgetAgreement * std::fabs(eirpW)) {
+        refuse(path,
+               QStringLiteral("gives an EIRP of %1 W, not the transmitter's eirpW of %2 W")
+                   .arg(QString::number(*outcome.eirpW, 'g', 17), QString::number(eirpW, 'g', 17)));
+    }
+    return budget;
+}
+
+QJsonObject budgetJson(const EirpBudget& budget) {
+    if (const auto* erp = std::get_if<ErpBudget>(&budget)) {
+        return {{QStringLiteral("erpW"), erp->erpW}};
+    }
+    const PowerBudget& b = std::get<PowerBudget>(budget);
+    return {
+        {QStringLiteral("power"), b.power},
+        {QStringLiteral("powerUnit"), QString::fromUtf8(unitText(b.powerUnit))},
+        {QStringLiteral("carriers"), b.carriers},
+        {QStringLiteral("lossDb"), b.lossDb},
+        {QStringLiteral("gain"), b.gain},
+        {QStringLiteral("gainUnit"), QString::fromUtf8(unitText(b.gainUnit))},
+    };
+}
+
 Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
-    const QJsonObject object = objectAt(
-        path, value,
-        {QStringLiteral("label"), QStringLiteral("frequencyRange"), QStringLiteral("accessibility"),
-         QStringLiteral("directivity"), QStringLiteral("fields"), QStringLiteral("eirpW")});
+    const QJsonObject object =
+        objectAt(path, value,
+                 {QStringLiteral("label"), QStringLiteral("frequencyRange"),
+                  QStringLiteral("accessibility"), QStringLiteral("directivity"),
+                  QStringLiteral("fields"), QStringLiteral("eirpW"), QStringLiteral("budget")});
     Transmitter transmitter;
     transmitter.label =
         textAt(member(path, QStringLiteral("label")),
@@ -288,6 +379,10 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
         refuse(eirpPath,
                QStringLiteral("%1 W is not below 1e15 W, the most the window takes")
                    .arg(QString::number(transmitter.eirpW, 'g', QLocale::FloatingPointShortest)));
+    }
+    if (const QJsonValue budget = object.value(QStringLiteral("budget")); !budget.isUndefined()) {
+        transmitter.budget =
+            readBudget(member(path, QStringLiteral("budget")), budget, transmitter.eirpW);
     }
     return transmitter;
 }
@@ -515,14 +610,18 @@ QByteArray siteFileBytes(const Site& site) {
                 fields.insert(fieldKey(field), writableText(text));
             }
         }
-        transmitters.append(QJsonObject{
+        QJsonObject entry{
             {QStringLiteral("label"), writableText(transmitter.label)},
             {QStringLiteral("frequencyRange"), transmitter.selection.frequencyRange},
             {QStringLiteral("accessibility"), transmitter.selection.accessibilityCategory},
             {QStringLiteral("directivity"), transmitter.selection.directivityCategory},
             {QStringLiteral("fields"), fields},
             {QStringLiteral("eirpW"), transmitter.eirpW},
-        });
+        };
+        if (transmitter.budget) {
+            entry.insert(QStringLiteral("budget"), budgetJson(*transmitter.budget));
+        }
+        transmitters.append(entry);
     }
     QJsonObject top{
         {QStringLiteral("format"), kFormat},

@@ -2,11 +2,12 @@
 #pragma once
 
 // A site with several transmitters and its file: JSON, extension .k52site, format "k52-site"
-// version 1 (docs/site-file.md). A transmitter keeps its inputs, never its results, so that a
-// site always shows what the core computes from them. Qt Core only, so that the fuzz build
-// reads site files too.
+// version 2 (docs/site-file.md; version 1, without budgets, is read too). A transmitter keeps its
+// inputs, never its results, so that a site always shows what the core computes from them. Qt Core
+// only, so that the fuzz build reads site files too.
 
 #include "calc/choice.h"
+#include "calc/linkbudget.h"
 #include "calc/showresults.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@
 
 namespace k52 {
 
-inline constexpr int kSiteFileVersion = 1;
+inline constexpr int kSiteFileVersion = 2;
 // The longest texts the window takes, in UTF-16 code units as its fields count them; a site
 // file holds no longer ones.
 inline constexpr int kSiteNameMaxLength = 200;         // "Site:"
@@ -34,6 +35,7 @@ struct Transmitter {
     choice selection;                        // every field from 1 up
     std::array<QString, kFieldCount> fields; // the number texts as entered, by k52::Field
     double eirpW = 0.0;                      // finite, not negative
+    std::optional<EirpBudget> budget;        // what eirpW was worked out from, if it was
 
     friend bool operator==(const Transmitter&, const Transmitter&) = default;
 };

@@ -5,6 +5,7 @@
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
 #include "app/reportdetails.h"
+#include "app/reportinputs.h"
 #include "app/sketchfiles.h"
 #include "app/windowresources.h"
 #include "calc/pressrecord.h"
@@ -50,6 +51,22 @@ QString directivitySketchName(int category) {
     return category == 1 ? QStringLiteral("dir1.bmp") : QStringLiteral("dir2.bmp");
 }
 
+// Below the table: how each EIRP marked as worked out from a budget was worked out.
+QString budgetsSection(const Site& site, const RegionalSymbols& symbols) {
+    QString html;
+    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
+        const QString formula = budgetText(site.transmitters[i], symbols);
+        if (!formula.isEmpty()) {
+            html += QStringLiteral("<p>%1 %2: %3</p>")
+                        .arg(QChar(kBudgetMark))
+                        .arg(i + 1)
+                        .arg(escaped(formula));
+        }
+    }
+    return html.isEmpty() ? html
+                          : QStringLiteral("<p>%1</p>").arg(escaped(budgetMarkNote())) + html;
+}
+
 QString tableSection(const Site& site, const SiteAssessment& assessment,
                      const SiteCaptions& captions, const RegionalSymbols& symbols) {
     QString html = QStringLiteral(
@@ -66,7 +83,7 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
                             .arg(escaped(t.label), escaped(frequencyText(t, captions)))
                             .arg(t.selection.accessibilityCategory)
                             .arg(t.selection.directivityCategory);
-        const QString eirp = escaped(fromUtf8(formatReadNumber(t.eirpW, symbols)));
+        const QString eirp = escaped(eirpText(t, symbols));
         if (const auto& results = a.outcome.results) {
             cells +=
                 QStringLiteral("<td>%1</td><td>%2</td><td>%3</td>")
@@ -91,7 +108,8 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
         }
         html += QStringLiteral("<tr>") + cells + QStringLiteral("</tr>");
     }
-    return html + QStringLiteral("</table>");
+    html += QStringLiteral("</table>");
+    return html + budgetsSection(site, symbols);
 }
 
 QString verdictsSection(const Site& site, const SiteAssessment& assessment,
@@ -163,16 +181,18 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
             sketch(directivitySketchName(directivity), sketchFolders)};
         const int index = static_cast<int>(i) + 1;
         addSketchImages(*document, press, index);
-        const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols))};
+        const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
         html += selectionSection(press) + valuesSection(press) + sketchesSection(press, index) +
                 candidatesSection(press) + methodSection(press.record, symbols) +
                 thresholdsSection(press) + siteCheckSection(press, entry);
     }
+    const QByteArray inputs = siteFileBytes(site);
     document->setHtml(html + methodNoteSection() + signOffSection(details) +
-                      QStringLiteral("</body></html>"));
+                      inputsSection(inputs, symbols) + QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
     return {std::move(document),
-            recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment)};
+            recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment),
+            inputs};
 }
 
 ReportDetails reportDetailsOf(const Site& site) {

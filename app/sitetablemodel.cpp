@@ -194,7 +194,9 @@ QString SiteTableModel::text(std::size_t row, int column) const {
     case kDirectivity:
         return QString::number(t.selection.directivityCategory);
     case kEirp:
-        return regionalNumber(t.eirpW, symbols_);
+        return t.budget
+                   ? regionalNumber(t.eirpW, symbols_) + QChar(u'\u00A0') + QChar(k52::kBudgetMark)
+                   : regionalNumber(t.eirpW, symbols_);
     default:
         break;
     }
@@ -232,6 +234,9 @@ QString SiteTableModel::toolTip(std::size_t row, int column) const {
     const k52::Transmitter& t = site_.transmitters[row];
     if (column == kDirectivity) {
         return captions_.antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)];
+    }
+    if (column == kEirp && t.budget) {
+        return k52::budgetText(t, symbols_);
     }
     const QString shown = text(row, column);
     const bool threshold = column == kPublicThreshold || column == kOccupationalThreshold;

@@ -7,6 +7,7 @@
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
 #include "app/reportdialogs.h"
+#include "app/reportreading.h"
 #include "app/siteassessment.h"
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
@@ -116,6 +117,11 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     correctedLabel_->setTextFormat(Qt::PlainText);
     correctedLabel_->setWordWrap(true);
 
+    reportLabel_ = new QLabel(this);
+    reportLabel_->setObjectName(QStringLiteral("reportLabel"));
+    reportLabel_->setTextFormat(Qt::PlainText);
+    reportLabel_->setWordWrap(true);
+    reportLabel_->hide();
     editingLabel_ = new ElidedLabel(this);
     editingLabel_->setObjectName(QStringLiteral("editingLabel"));
     publicVerdict_ = new VerdictLabel(QStringLiteral("Site, general public: no verdict"), this);
@@ -160,6 +166,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     fileButtons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(siteLabel_);
+    layout->addWidget(reportLabel_);
     layout->addWidget(table_, 1);
     layout->addWidget(correctedLabel_);
     layout->addLayout(rowButtons);
@@ -341,6 +348,21 @@ bool SiteWindow::settleUnsavedChanges() {
     return false;
 }
 
+namespace {
+
+// "Opened the site of report R-17, revision B, from roof.pdf".
+QString reportOrigin(const k52::SiteDetails& details, const QString& path) {
+    QString report = details.reportNumber.isEmpty()
+                         ? QStringLiteral("a report without a number")
+                         : QStringLiteral("report ") + details.reportNumber;
+    if (!details.revision.isEmpty()) {
+        report += QStringLiteral(", revision ") + details.revision;
+    }
+    return QStringLiteral("Opened the site of %1, from %2").arg(report, QFileInfo(path).fileName());
+}
+
+} // namespace
+
 bool SiteWindow::openFile(const QString& path) {
     const auto refuse = [this, &path](const QString& problem) {
         k52::showError(this, QStringLiteral("The site file %1 could not be opened: %2")
@@ -354,9 +376,22 @@ bool SiteWindow::openFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return refuse(file.errorString());
     }
-    const QByteArray bytes = file.read(kMaxSiteFileBytes + 1);
+    QByteArray bytes = file.read(kMaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         return refuse(file.errorString());
+    }
+    // A report's PDF opens as the site it was made from, attached to it.
+    const bool fromReport = k52::looksLikePdf(bytes);
+    if (fromReport) {
+        const auto report = k52::readReportPdf(path);
+        if (const QString* problem = std::get_if<QString>(&report)) {
+            return refuse(*problem);
+        }
+        const std::optional<QByteArray>& inputs = std::get<k52::ReadReport>(report).inputs;
+        if (!inputs) {
+            return refuse(QStringLiteral("the report carries no inputs"));
+        }
+        bytes = *inputs;
     }
     auto read = k52::readSiteFile(bytes);
     if (const QString* problem = std::get_if<QString>(&read)) {
@@ -367,6 +402,8 @@ bool SiteWindow::openFile(const QString& path) {
     redo_.clear();
     setEditing(std::nullopt);
     filePath_ = path;
+    reportLabel_->setText(fromReport ? reportOrigin(savedSite_.details, path) : QString());
+    reportLabel_->setVisible(fromReport);
     model_->setSite(std::move(std::get<k52::Site>(read)));
     showSite();
     emit siteNameLoaded(site().name);

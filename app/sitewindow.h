@@ -107,6 +107,7 @@ private:
     QTableView* table_ = nullptr;           // "Transmitters", one row each
     QLabel* correctedLabel_ = nullptr;      // what the mark of a corrected formula cell means
     ElidedLabel* editingLabel_ = nullptr;   // which row "Add to site" replaces
+    QLabel* reportLabel_ = nullptr;         // the report a site was opened from
     VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
     VerdictLabel* occupationalVerdict_ = nullptr;
     QPushButton* editButton_ = nullptr;    // "Edit"

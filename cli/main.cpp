@@ -39,6 +39,14 @@ space around them ignored), in any order:
   beamwidth_deg   vertical half-power beamwidth, degrees
   eirp_w          optional: the transmitter's EIRP, W
   site            optional: the site the transmitter is on
+Optional, the EIRP's budget instead of eirp_w, or beside it as its check:
+  tx_power_w      the transmitter's output power per carrier, W
+  tx_power_dbm    the same in dBm (give one of the two)
+  carriers        the number of carriers, a whole number; 1 when empty
+  loss_db         feeder and connector losses, dB, 0 or more; 0 when empty
+  gain_dbi        the antenna gain, dBi, at most 60
+  gain_dbd        the same in dBd, dBi = dBd + 2.15 (give one of the two)
+  erp_w           instead of the five above: the ERP, W; EIRP = ERP x 10^0.215
 The header needs frequency_mhz, accessibility, directivity and h. A row needs
 only the values its formula uses; the others may be empty or missing from the
 header and are ignored. Cells are read without the ASCII white space (space,
@@ -59,6 +67,10 @@ other one a group mark, valid only between groups of three digits (with
 --input-decimal-comma, 60.000 is 60000, 1.234,5 is 1234.5 and 947.5 an error).
 This holds for every number column the row's formula reads.
 
+A budget gives EIRP = P x carriers x 10^((G - L) / 10), P in W and G in dBi.
+A row with both eirp_w and a budget is an error where eirp_w is not the
+budget's EIRP rounded to the digits eirp_w is written with (31.7 for 31.6979).
+
 The delimiter is the comma, semicolon or tab that splits the header row into
 the most of these names, unless given; the output uses the input's delimiter.
 Lines end with LF, CRLF or a lone CR. Blank lines and rows of delimiters only
@@ -67,10 +79,12 @@ breaks) longer than 64 MiB ends the run with exit status 2, naming its line.
 
 Output: the input columns, then general_public_w and occupational_w (W,
 rounded to two decimals), verdict_general_public, verdict_occupational,
-ratio_general_public, ratio_occupational and error. A verdict is "compliant"
-when eirp_w is below the threshold as printed in the same row, "assess"
-(further assessment needed) otherwise, and empty without eirp_w. A ratio is
-eirp_w / the printed threshold, worked out exactly and rounded up to 4
+ratio_general_public, ratio_occupational, eirp_used_w (the EIRP the verdicts
+take: eirp_w, else the budget's, in the shortest digits that read back as it)
+and error. A verdict is "compliant"
+when the EIRP is below the threshold as printed in the same row, "assess"
+(further assessment needed) otherwise, and empty without an EIRP. A ratio is
+the EIRP / the printed threshold, worked out exactly and rounded up to 4
 significant digits, with more digits where a "compliant" ratio needs them to
 stay below 1: it is below 1 exactly when the verdict is "compliant".
 Thresholds and ratios are written with "," after a semicolon delimiter, "."

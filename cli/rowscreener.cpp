@@ -3,7 +3,9 @@
 
 #include "calc/choice.h"
 #include "calc/groupednumber.h"
+#include "calc/linkbudget.h"
 #include "calc/numberreading.h"
+#include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
@@ -73,6 +75,10 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 constexpr Column kEveryRowNeeds[] = {Column::frequency_mhz, Column::accessibility,
                                      Column::directivity, Column::h};
 
+constexpr Column kBudgetColumns[] = {Column::tx_power_w, Column::tx_power_dbm, Column::carriers,
+                                     Column::loss_db,    Column::gain_dbi,     Column::gain_dbd,
+                                     Column::erp_w};
+
 std::string quotedList(std::span<const std::string_view> names) {
     std::string list;
     for (const std::string_view name : names) {
@@ -89,6 +95,36 @@ void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::stri
         text = ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
     } else {
         text.clear();
+    }
+}
+
+// The decimal point of a number cell that reads: the declared mark, else the last mark in it
+// (a mark that groups digits is never the last one of a number that reads).
+char pointOf(std::string_view text, std::optional<char> declared) {
+    if (declared) {
+        return *declared;
+    }
+    const std::size_t at = text.find_last_of(".,");
+    return at == std::string_view::npos ? '.' : text[at];
+}
+
+// The EIRP the verdicts took: eirp_w's number as the core read it (the cell itself, or its
+// shortest digits where the file's marks had to be weighed), else the budget's EIRP in the
+// shortest digits that read back as it; its one mark, the decimal point, the output's.
+void writeEirp(std::string_view read, std::optional<double> fromBudget, char separator,
+               std::string& text) {
+    if (fromBudget) {
+        std::array<char, 32> digits{};
+        const auto written =
+            std::to_chars(digits.data(), digits.data() + digits.size(), *fromBudget);
+        text.assign(digits.data(), written.ptr);
+    } else {
+        text.assign(read);
+    }
+    for (char& c : text) {
+        if (c == '.' || c == ',') {
+            c = separator;
+        }
     }
 }
 
@@ -128,6 +164,9 @@ std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_v
             return std::nullopt;
         }
         at = i;
+    }
+    for (const Column column : kBudgetColumns) {
+        screener.hasBudget_ = screener.hasBudget_ || screener.hasColumn(column);
     }
     for (const Column column : kEveryRowNeeds) {
         if (!screener.hasColumn(column)) {
@@ -255,6 +294,94 @@ FieldSet RowScreener::enableOnly(const FieldSet& used, std::span<const std::stri
     return refused;
 }
 
+bool RowScreener::budgetNumber(std::span<const std::string_view> row, Column column, double& value,
+                               std::string& error) {
+    std::string_view text;
+    std::optional<double> number;
+    if (!readNumberCell(cell(row, column), nameOf(column), budgetText_, text, number, error)) {
+        return false;
+    }
+    if (!number) {
+        addProblem(error, nameOf(column), "Invalid number " + std::string(cell(row, column)));
+        return false;
+    }
+    value = *number;
+    return true;
+}
+
+std::optional<double> RowScreener::budgetEirp(std::span<const std::string_view> row,
+                                              std::string& error) {
+    const auto given = [&](Column column) { return !cell(row, column).empty(); };
+    const auto either = [&](Column one, Column other,
+                            std::string_view what) -> std::optional<Column> {
+        if (given(one) && given(other)) {
+            addProblem(error, nameOf(other),
+                       "give " + std::string(nameOf(one)) + " or " + std::string(nameOf(other)) +
+                           ", not both");
+            return std::nullopt;
+        }
+        if (!given(one) && !given(other)) {
+            addProblem(error, nameOf(one),
+                       std::string(what) + " (" + std::string(nameOf(one)) + " or " +
+                           std::string(nameOf(other)) + ")");
+            return std::nullopt;
+        }
+        return given(one) ? one : other;
+    };
+    const bool byPower = given(Column::tx_power_w) || given(Column::tx_power_dbm);
+    const std::size_t before = error.size();
+    EirpBudget budget;
+    Column powerColumn = Column::erp_w;
+    Column gainColumn = Column::gain_dbi;
+    if (given(Column::erp_w)) {
+        if (byPower) {
+            addProblem(error, "erp_w", "give erp_w or a transmitter power, not both");
+            return std::nullopt;
+        }
+        double erp = 0.0;
+        if (!budgetNumber(row, Column::erp_w, erp, error)) {
+            return std::nullopt;
+        }
+        budget = ErpBudget{erp};
+    } else if (byPower || given(Column::carriers) || given(Column::loss_db) ||
+               given(Column::gain_dbi) || given(Column::gain_dbd)) {
+        PowerBudget b;
+        const std::optional<Column> power =
+            either(Column::tx_power_w, Column::tx_power_dbm, "Insert transmitter power");
+        const std::optional<Column> gain =
+            either(Column::gain_dbi, Column::gain_dbd, "Insert antenna gain");
+        if (power && budgetNumber(row, *power, b.power, error)) {
+            powerColumn = *power;
+            b.powerUnit = *power == Column::tx_power_w ? PowerUnit::W : PowerUnit::dBm;
+        }
+        if (given(Column::carriers)) {
+            budgetNumber(row, Column::carriers, b.carriers, error);
+        }
+        if (given(Column::loss_db)) {
+            budgetNumber(row, Column::loss_db, b.lossDb, error);
+        }
+        if (gain && budgetNumber(row, *gain, b.gain, error)) {
+            gainColumn = *gain;
+            b.gainUnit = *gain == Column::gain_dbi ? GainUnit::dBi : GainUnit::dBd;
+        }
+        if (error.size() != before) {
+            return std::nullopt;
+        }
+        budget = b;
+    } else {
+        return std::nullopt;
+    }
+    const BudgetOutcome outcome = computeEirp(budget);
+    for (const BudgetMessage& message : outcome.messages) {
+        const Column column = message.entry == BudgetEntry::carriers ? Column::carriers
+                              : message.entry == BudgetEntry::loss   ? Column::loss_db
+                              : message.entry == BudgetEntry::gain   ? gainColumn
+                                                                     : powerColumn;
+        addProblem(error, nameOf(column), message.text);
+    }
+    return outcome.eirpW;
+}
+
 void RowScreener::screen(std::span<const std::string_view> row, RowResult& result) {
     result.clearFindings();
     result.error.clear();
@@ -332,6 +459,24 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         }
     }
 
+    bool fromBudget = false;
+    if (hasBudget_) {
+        const std::string_view eirpText = cell(row, Column::eirp_w);
+        if (const std::optional<double> worked = budgetEirp(row, result.error); !worked) {
+            // no budget, or its problem is said
+        } else if (eirpText.empty()) {
+            eirp = worked;
+            fromBudget = true;
+            result.hasEirp = true;
+        } else if (eirp && !agreesWithWritten(
+                               *worked, *eirp,
+                               writtenDecimals(eirpText, pointOf(eirpText, declaredMark_)))) {
+            addProblem(result.error, "eirp_w",
+                       std::string(eirpText) + " W is not the budget's EIRP of " +
+                           formatExactValue(*worked, symbols_) + " W");
+        }
+    }
+
     if (!result.error.empty()) {
         result.clearFindings();
         return;
@@ -339,6 +484,7 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     if (!eirp) {
         return;
     }
+    writeEirp(numberView, fromBudget ? eirp : std::nullopt, decimalSeparator_, result.eirpUsed);
     // The verdict is taken on the threshold as printed, so that a reader who compares the two
     // columns by hand always agrees with it.
     const ExposureVerdict forGeneralPublic = judgeEirp(*eirp, generalPublic);

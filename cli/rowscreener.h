@@ -32,11 +32,37 @@ enum class Column : std::size_t {
     beamwidth_deg,
     eirp_w,
     site, // groups the rows of one site for the site summary
+    // The EIRP's budget, instead of eirp_w or beside it: a power, carriers, losses and a gain,
+    // or an ERP.
+    tx_power_w,
+    tx_power_dbm,
+    carriers,
+    loss_db,
+    gain_dbi,
+    gain_dbd,
+    erp_w,
 };
-inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::site) + 1;
-inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "id", "frequency_mhz", "accessibility", "directivity",   "h",      "h2",  "a",
-    "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w", "site"};
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::erp_w) + 1;
+inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id",
+                                                                            "frequency_mhz",
+                                                                            "accessibility",
+                                                                            "directivity",
+                                                                            "h",
+                                                                            "h2",
+                                                                            "a",
+                                                                            "d",
+                                                                            "sidelobe_db",
+                                                                            "tilt_deg",
+                                                                            "beamwidth_deg",
+                                                                            "eirp_w",
+                                                                            "site",
+                                                                            "tx_power_w",
+                                                                            "tx_power_dbm",
+                                                                            "carriers",
+                                                                            "loss_db",
+                                                                            "gain_dbi",
+                                                                            "gain_dbd",
+                                                                            "erp_w"};
 // A column added to the enumeration without a name here would be found by an empty header.
 static_assert(std::none_of(kColumnNames.begin(), kColumnNames.end(),
                            [](std::string_view name) { return name.empty(); }),
@@ -57,9 +83,10 @@ struct RowResult {
     std::string_view verdictOccupational;
     std::string ratioGeneralPublic; // EIRP / printed threshold; empty without a verdict
     std::string ratioOccupational;
-    std::string error; // every problem as "column: message", joined by "; "; empty if none
+    std::string eirpUsed; // the EIRP the verdicts took: eirp_w as read, else the budget's
+    std::string error;    // every problem as "column: message", joined by "; "; empty if none
 
-    // What the site summary adds up: whether eirp_w holds a value, and the ratios as numbers
+    // What the site summary adds up: whether the row gives an EIRP, and the ratios as numbers
     // when the row has an EIRP and thresholds that show above zero.
     bool hasEirp = false;
     std::optional<ExposureRatios> ratios;
@@ -72,6 +99,7 @@ struct RowResult {
         verdictOccupational = {};
         ratioGeneralPublic.clear();
         ratioOccupational.clear();
+        eirpUsed.clear();
         ratios.reset();
     }
 };
@@ -86,7 +114,7 @@ struct ResultColumn {
 };
 
 // The result columns, in output order; the header and every row are written from this list.
-inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
+inline constexpr std::array<ResultColumn, 8> kResultColumns = {{
     {"general_public_w", [](const RowResult& r) -> std::string_view { return r.generalPublic; }},
     {"occupational_w", [](const RowResult& r) -> std::string_view { return r.occupational; }},
     {"verdict_general_public", [](const RowResult& r) { return r.verdictGeneralPublic; }},
@@ -95,6 +123,7 @@ inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
      [](const RowResult& r) -> std::string_view { return r.ratioGeneralPublic; }},
     {"ratio_occupational",
      [](const RowResult& r) -> std::string_view { return r.ratioOccupational; }},
+    {"eirp_used_w", [](const RowResult& r) -> std::string_view { return r.eirpUsed; }},
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
 }};
 
@@ -149,6 +178,12 @@ private:
     // readNumberCell for a cell whose marks the core would not read as the file means them.
     bool weighMarks(std::string_view cell, std::string_view column, std::string& plain,
                     std::string_view& text, std::optional<double>& value, std::string& error) const;
+    // The EIRP of the row's budget columns (computeEirp); none without a budget or with a
+    // problem, added to `error`.
+    std::optional<double> budgetEirp(std::span<const std::string_view> row, std::string& error);
+    // A budget cell as a number; false, with the problem added, when it is not one.
+    bool budgetNumber(std::span<const std::string_view> row, Column column, double& value,
+                      std::string& error);
 
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
@@ -162,6 +197,8 @@ private:
     std::optional<char> declaredMark_;
     std::optional<char> usualMark_ = '.';
     std::string numberText_; // frequency and EIRP in plain form, when rewritten
+    std::string budgetText_; // a budget number in plain form, when rewritten
+    bool hasBudget_ = false; // the header names a budget column
 };
 
 } // namespace k52::screen

@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t r = 1; r < out.size(); ++r) {
         const std::span<const std::string> results(out[r].end() - kResultColumns.size(),
                                                    out[r].end());
-        for (const std::size_t number : {0, 1, 4, 5}) {
+        for (const std::size_t number : {0, 1, 4, 5, 6}) {
             checkNumber(results[number], separator);
         }
         checkVerdict(results[2], results[4]);

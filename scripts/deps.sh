@@ -6,13 +6,14 @@
 # As root it uses apt-get; otherwise it uses sudo if it can, and else says what to install.
 set -euo pipefail
 
-# The window's build paints its pictures with Liberation Sans, which it also falls back on.
-packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+# The window's build paints its pictures with Liberation Sans, which it also falls back on; it
+# reads reports back (their text and attached inputs) with poppler's Qt binding.
+packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation pkg-config libpoppler-qt6-dev)
 case "${1:-}" in
 run) ;;
 test)
     packages+=(
-        pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-base-private-dev
+        libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-base-private-dev
         libx11-dev libxdamage-dev libxtst-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
         fonts-freefont-ttf imagemagick
         clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind mandoc

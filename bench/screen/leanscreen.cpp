@@ -170,7 +170,7 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
     const std::string_view eirpText = row.cell(Column::eirp_w);
     const bool hasEirp = !eirpText.empty();
     if (!unrounded || (hasEirp && !row.number(Column::eirp_w, eirp))) {
-        out.append(7, delimiter);
+        out.append(8, delimiter);
         out += "error";
         return;
     }
@@ -180,7 +180,7 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
         appendThreshold(out, threshold, separator);
     }
     if (!hasEirp) {
-        out.append(4, delimiter);
+        out.append(5, delimiter);
     } else {
         const ExposureVerdict verdicts[2] = {judgeEirp(eirp, thresholds[0]),
                                              judgeEirp(eirp, thresholds[1])};
@@ -194,6 +194,9 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
                 out += ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, separator);
             }
         }
+        // The EIRP used, as written: the cells it is run on need no weighing of their marks.
+        out += delimiter;
+        out += eirpText;
     }
     out += delimiter;
 }

@@ -4,7 +4,7 @@
 # two on the command line is answered; other arguments change nothing.
 # Usage: cmake -DPROGRAM=<k52-calculator> -DVERSION=<x.y.z> -P commandline_test.cmake
 
-set(help_start "Usage: k52-calculator [--help | --version] [FILE.k52site]\n")
+set(help_start "Usage: k52-calculator [--help | --version] [FILE.k52site | REPORT.pdf]\n")
 set(version_text "k52-calculator ${VERSION}\n")
 
 # Each case: the arguments, separated by "|", and what standard output must begin with.
@@ -93,6 +93,23 @@ foreach(environment IN LISTS no_display_cases)
     math(EXPR line_start "${err_length} - ${line_length}")
     if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT at EQUAL line_start)
         message(SEND_ERROR "k52-calculator with ${environment}: exit status ${status}\n"
+            "standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+endforeach()
+
+# --verify answers without a display too: a report that is not there cannot be read (status 2),
+# and --verify without a report says what it needs.
+foreach(arguments "--verify|missing-report.pdf" "--verify")
+    string(REPLACE "|" ";" argument_list "${arguments}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 20)
+    if(NOT status EQUAL 2 OR NOT "${out}${err}" MATCHES "cannot be read: not a file|needs a report")
+        message(SEND_ERROR "k52-calculator ${arguments}: exit status ${status}\n"
             "standard output:\n${out}\nstandard error:\n${err}")
     endif()
 endforeach()

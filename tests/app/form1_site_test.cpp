@@ -3,6 +3,7 @@
 // restored with Ctrl+Z; site files saved and opened in two regional formats; damaged files
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
+#include "app/eirpbudgetdialog.h"
 #include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitefile.h"
@@ -13,6 +14,7 @@
 #include "tests/app/windowtesting.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 #include <map>
@@ -130,6 +133,7 @@ private slots:
     void correctedFormulaCellsAreMarked();
     void textsFromTheFileShowAsTheyStand_data();
     void textsFromTheFileShowAsTheyStand();
+    void budgetTravelsWithTheTransmitter();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -431,7 +435,7 @@ void Form1SiteTest::damagedFilesLeaveTheSiteAsItWas_data() {
     QTest::newRow("another format")
         << QByteArray(R"({"format": "csv"})") << "format: not a site file (expected \"k52-site\")";
     QTest::newRow("newer version") << QByteArray(R"({"format": "k52-site", "version": 7})")
-                                   << "version: version 7 is newer than this program reads (1)";
+                                   << "version: version 7 is newer than this program reads (2)";
     const QByteArray head = R"({"format": "k52-site", "version": 1, "site": "x", "transmitters": [
         {"label": "a", "frequencyRange": 1, "accessibility": 1, "directivity": 1,
          "fields": {"h": "20"}, "eirpW": 1},
@@ -780,6 +784,56 @@ void Form1SiteTest::siteReportIsARecord() {
                      all.contains(QStringLiteral("\u26A0 ") + line),
                  qPrintable(line));
     }
+}
+
+// The EIRP from "EIRP from transmitter power" keeps its budget in the site, marked in the table
+// and printed in the site report; an EIRP typed over it has none. The EIRP from Python:
+// repr(20*2*10**((17-3)/10)).
+void Form1SiteTest::budgetTravelsWithTheTransmitter() {
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    clickControl(w->control<QToolButton>(QStringLiteral("button7")));
+    auto* dialog = w->window.findChild<k52::EirpBudgetDialog*>();
+    QVERIFY(dialog != nullptr);
+    typeInto(dialog->power, QStringLiteral("20"));
+    typeInto(dialog->carriers, QStringLiteral("2"));
+    typeInto(dialog->losses, QStringLiteral("3"));
+    typeInto(dialog->gain, QStringLiteral("17"));
+    dialog->accept();
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitter_txt")), QStringLiteral("LTE"));
+    clickControl(addButton());
+    addTransmitter(kWorkedExample, QStringLiteral("300"), QStringLiteral("typed"));
+
+    const k52::Transmitter& fromBudget = siteWindow()->site().transmitters.at(0);
+    QCOMPARE(fromBudget.eirpW, 1004.7545726038318);
+    QCOMPARE(fromBudget.budget, std::optional<k52::EirpBudget>(k52::PowerBudget{
+                                    20, k52::PowerUnit::W, 2, 3, 17, k52::GainUnit::dBi}));
+    QCOMPARE(siteWindow()->site().transmitters.at(1).budget, std::nullopt);
+    const QString formula = QStringLiteral(
+        "EIRP = 20 W \u00D7 2 \u00D7 10^((17 dBi \u2212 3 dB) / 10) = 1,004.7545726038318 W");
+    QCOMPARE(cellText(0, 6), QStringLiteral("1,004.7545726038318\u00A0\u2021"));
+    QCOMPARE(table()->model()->index(0, 6).data(Qt::ToolTipRole).toString(), formula);
+    QCOMPARE(cellText(1, 6), QStringLiteral("300"));
+
+    // Edit loads the budget with the EIRP, and the next add keeps it.
+    table()->selectRow(0);
+    click(QStringLiteral("editButton"));
+    pressShowResults(*w);
+    clickControl(addButton());
+    QCOMPARE(siteWindow()->site().transmitters.at(0).budget, fromBudget.budget);
+
+    SiteDialogs dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("budget.pdf"));
+    dialogs.paths << pdf;
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->log.messages.isEmpty());
+    QString all;
+    for (int page = 1; page <= 4; ++page) {
+        all += k52::test::pdfPageText(pdf, page, {QStringLiteral("-layout")});
+    }
+    QVERIFY2(all.contains(QStringLiteral("\u2021 1: ") + formula), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("Worked out as: ") + formula), qPrintable(all));
+    QVERIFY2(!all.contains(QStringLiteral("\u2021 2:")), qPrintable(all));
 }
 
 QTEST_MAIN(Form1SiteTest)

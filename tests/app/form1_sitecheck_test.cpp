@@ -355,8 +355,8 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
 }
 
 void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
-    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "transmitter_txt", "button5",
-                                  "button4",  "button2",  "button3",  "button6"};
+    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "button7", "transmitter_txt",
+                                  "button5",  "button4",  "button2",  "button3", "button6"};
     QStringList chain;
     QWidget* widget = w->control(QStringLiteral("textBox2"));
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -394,7 +394,7 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
 
     const QRect inside = group->contentsRect();
     const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 14);
+    QCOMPARE(controls.size(), 15);
     for (QWidget* control : controls) {
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
         for (QWidget* other : controls) {

@@ -49,6 +49,7 @@ private slots:
     void refused_data();
     void refused();
     void readsAHandWrittenFile();
+    void readsABudgetOfVersion2();
 };
 
 void SiteFileTest::roundTrip_data() {
@@ -95,6 +96,18 @@ void SiteFileTest::roundTrip_data() {
     longest.details.notes =
         QStringLiteral("\t") + QString(3998, QLatin1Char('n')) + QLatin1Char('\n');
     QTest::newRow("every text at its limit") << longest;
+
+    // EIRPs from Python: repr(20*2*10**((17-3)/10)), repr(100*10**(2.15/10)).
+    k52::Site budgets;
+    k52::Transmitter fromPower = workedExample();
+    fromPower.budget = k52::PowerBudget{20, k52::PowerUnit::W, 2, 3, 17, k52::GainUnit::dBi};
+    fromPower.eirpW = 1004.7545726038318;
+    budgets.transmitters.push_back(fromPower);
+    k52::Transmitter fromErp = workedExample();
+    fromErp.budget = k52::ErpBudget{100};
+    fromErp.eirpW = 164.05897731995393;
+    budgets.transmitters.push_back(fromErp);
+    QTest::newRow("budgets") << budgets;
 }
 
 // Texts pasted into the window's fields may bring characters a site file does not keep: the
@@ -159,8 +172,8 @@ void SiteFileTest::refused_data() {
     QTest::newRow("no format") << QByteArray(R"({"version": 1})")
                                << "format: not a site file (expected \"k52-site\")";
     QTest::newRow("newer version")
-        << QByteArray(R"({"format": "k52-site", "version": 2, "site": "", "transmitters": []})")
-        << "version: version 2 is newer than this program reads (1)";
+        << QByteArray(R"({"format": "k52-site", "version": 3, "site": "", "transmitters": []})")
+        << "version: version 3 is newer than this program reads (2)";
     QTest::newRow("version as text")
         << QByteArray(R"({"format": "k52-site", "version": "1", "site": "", "transmitters": []})")
         << "version: expected a number, found a text";
@@ -290,6 +303,25 @@ void SiteFileTest::refused_data() {
               "transmitters": [{"label": "a", "frequencyRange": 1, "accessibility": 1,
               "directivity": 1, "fields": {"h": "20"}, "eirpW": 1}, null]})")
         << "transmitters[1]: expected an object, found null";
+    QTest::newRow("budget that disagrees")
+        << validFile(R"(, "budget": {"erpW": 60})")
+        << "transmitters[0].budget: gives an EIRP of 98.435386391972358 W, not the "
+           "transmitter's eirpW of 100 W";
+    QTest::newRow("budget with a negative loss")
+        << validFile(R"(, "budget": {"power": 10, "powerUnit": "W", "carriers": 1,
+                         "lossDb": -2, "gain": 10, "gainUnit": "dBi"})")
+        << "transmitters[0].budget.lossDb: Losses must not be negative (0 dB or more)";
+    QTest::newRow("budget without carriers")
+        << validFile(R"(, "budget": {"power": 10, "powerUnit": "W", "lossDb": 0, "gain": 10,
+                         "gainUnit": "dBi"})")
+        << "transmitters[0].budget.carriers: missing";
+    QTest::newRow("budget in an unknown unit")
+        << validFile(R"(, "budget": {"power": 10, "powerUnit": "dB", "carriers": 1, "lossDb": 0,
+                         "gain": 10, "gainUnit": "dBi"})")
+        << "transmitters[0].budget.powerUnit: \"dB\" is not a unit (W, mW, dBm or dBW)";
+    QTest::newRow("budget with an unknown key")
+        << validFile(R"(, "budget": {"erp": 60})")
+        << "transmitters[0].budget.erp: not a key of a site file";
     QTest::newRow("latitude out of range") << validFile({}, R"( "details": {"latitude": 90.5},)")
                                            << "details.latitude: 90.5 is outside -90 to 90 degrees";
     QTest::newRow("longitude as text") << validFile({}, R"( "details": {"longitude": "8.5"},)")
@@ -322,6 +354,19 @@ void SiteFileTest::readsAHandWrittenFile() {
     QCOMPARE(site.transmitters[0].fields[static_cast<std::size_t>(k52::Field::h_txt)],
              QStringLiteral("25"));
     QVERIFY(site.details.isEmpty());
+}
+
+// 10 W × 10^((20 − 2) / 10) = 630.9573444801933 W (Python), as another program may write it.
+void SiteFileTest::readsABudgetOfVersion2() {
+    const QByteArray bytes = QByteArray(validFile(R"(, "budget": {"power": 40, "powerUnit": "dBm",
+        "carriers": 1, "lossDb": 2, "gain": 20, "gainUnit": "dBi"})"))
+                                 .replace(R"("eirpW": 100)", R"("eirpW": 630.9573444801933)")
+                                 .replace(R"("version": 1)", R"("version": 2)");
+    const auto read = k52::readSiteFile(bytes);
+    QVERIFY2(std::holds_alternative<k52::Site>(read), qPrintable(problemOf(read)));
+    const k52::Transmitter& t = std::get<k52::Site>(read).transmitters.at(0);
+    QCOMPARE(t.budget, std::optional<k52::EirpBudget>(k52::PowerBudget{40, k52::PowerUnit::dBm, 1,
+                                                                       2, 20, k52::GainUnit::dBi}));
 }
 
 QTEST_GUILESS_MAIN(SiteFileTest)

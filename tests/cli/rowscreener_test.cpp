@@ -247,6 +247,121 @@ TEST(RowScreener, VerdictsAndRatiosUseThePrintedThreshold) {
     }
 }
 
+// The EIRP from a budget's columns instead of eirp_w, or beside it, against 157.08 and 785.4 W
+// (a category 2 dipole at 150 MHz, h = 12, d = 5). EIRPs from Python:
+// repr(10*2*10**((5-3)/10)), repr(10**((40-30)/10)*10**((0+2.15)/10)), repr(100*10**(2.15/10)).
+struct BudgetRow {
+    const char* name;
+    Values budget;
+    const char* eirpUsed; // empty: `error` is the row's error
+    const char* verdict = "";
+    const char* error = "";
+    friend void PrintTo(const BudgetRow& c, std::ostream* out) { *out << c.name; }
+};
+
+const BudgetRow kBudgetRows[] = {
+    {"Watts",
+     {{Column::tx_power_w, "10"},
+      {Column::carriers, "2"},
+      {Column::loss_db, "3"},
+      {Column::gain_dbi, "5"}},
+     "31.697863849222273",
+     "compliant"},
+    {"DbmAndDbdWithoutCarriersOrLosses",
+     {{Column::tx_power_dbm, "40"}, {Column::gain_dbd, "0"}},
+     "16.405897731995395",
+     "compliant"},
+    {"Erp", {{Column::erp_w, "100"}}, "164.05897731995393", "assess"},
+    {"AgreesWithTheWrittenEirp",
+     {{Column::eirp_w, "31.7"},
+      {Column::tx_power_w, "10"},
+      {Column::carriers, "2"},
+      {Column::loss_db, "3"},
+      {Column::gain_dbi, "5"}},
+     "31.7",
+     "compliant"},
+    {"WrittenEirpBeyondItsLastDigit",
+     {{Column::eirp_w, "31.6"},
+      {Column::tx_power_w, "10"},
+      {Column::carriers, "2"},
+      {Column::loss_db, "3"},
+      {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "eirp_w: 31.6 W is not the budget's EIRP of 31.697863849222273 W"},
+    {"TwoPowers",
+     {{Column::tx_power_w, "10"}, {Column::tx_power_dbm, "40"}, {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "tx_power_dbm: give tx_power_w or tx_power_dbm, not both"},
+    {"NoGain",
+     {{Column::tx_power_w, "10"}},
+     "",
+     "",
+     "gain_dbi: Insert antenna gain (gain_dbi or gain_dbd)"},
+    {"NoPower",
+     {{Column::carriers, "2"}, {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "tx_power_w: Insert transmitter power (tx_power_w or tx_power_dbm)"},
+    {"NoCarriers",
+     {{Column::tx_power_w, "10"}, {Column::carriers, "0"}, {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "carriers: Number of carriers must be 1 or more"},
+    {"NegativeLoss",
+     {{Column::tx_power_w, "10"}, {Column::loss_db, "-1"}, {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "loss_db: Losses must not be negative (0 dB or more)"},
+    {"GainAbove60Dbi",
+     {{Column::tx_power_w, "10"}, {Column::gain_dbi, "61"}},
+     "",
+     "",
+     "gain_dbi: Antenna gain must not be above 60 dBi"},
+    {"ErpAndPower",
+     {{Column::erp_w, "100"}, {Column::tx_power_w, "10"}},
+     "",
+     "",
+     "erp_w: give erp_w or a transmitter power, not both"},
+    // 10^((150 - 30) / 10) W × 10^(30 / 10) = 1e15 W
+    {"EirpOf1e15",
+     {{Column::tx_power_dbm, "150"}, {Column::gain_dbi, "30"}},
+     "",
+     "",
+     "tx_power_dbm: The EIRP would be 1e15 W or more: check the power, the gain and the units"},
+    {"NotANumber",
+     {{Column::tx_power_w, "10"}, {Column::carriers, "two"}, {Column::gain_dbi, "5"}},
+     "",
+     "",
+     "carriers: Invalid number two"},
+};
+
+class BudgetColumns : public ::testing::TestWithParam<BudgetRow> {};
+
+TEST_P(BudgetColumns, GiveTheEirpTheVerdictsTake) {
+    const BudgetRow& c = GetParam();
+    auto row = rowOf({{Column::frequency_mhz, "150"},
+                      {Column::accessibility, "2"},
+                      {Column::directivity, "1"},
+                      {Column::h, "12"},
+                      {Column::d, "5"}});
+    for (const auto& [column, text] : c.budget) {
+        row[static_cast<std::size_t>(column)] = text;
+    }
+    const RowResult result = screen(row);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.eirpUsed, c.eirpUsed);
+    EXPECT_EQ(result.verdictGeneralPublic, c.verdict);
+    // The site summary counts a row without a problem as one with an EIRP.
+    if (*c.error == '\0') {
+        EXPECT_TRUE(result.hasEirp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RowScreener, BudgetColumns, ::testing::ValuesIn(kBudgetRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Ratios at the ends of the exponent range and just above a printed digit, against 2,513.27 and
 // 12,566.37 W (h = 12), 1,608.5 and 8,042.48 W (h = 10), and thresholds of about 2.5e305 W
 // (h = 1e152); expected figures from exact rational arithmetic.
@@ -377,12 +492,13 @@ TEST(RowScreener, OneWhiteSpaceRuleForEveryCell) {
         const RowResult result = screen(row);
         EXPECT_EQ(result.generalPublic, c.screened ? "157.08" : "") << c.around;
         EXPECT_EQ(result.verdictGeneralPublic, c.screened ? "compliant" : "") << c.around;
-        // Every cell is refused alike: numbers, categories and the EIRP.
+        // Every cell is refused alike: numbers, categories and the EIRP; the budget's cells are
+        // not empty, so an ERP and a power are both given.
         if (!c.screened) {
             EXPECT_EQ(result.error, "frequency_mhz: Invalid frequency value; accessibility: "
                                     "Accessibility category must be 1, 2, 3 or 4; directivity: "
                                     "Directivity category must be 1, 2 or 3; eirp_w: Invalid EIRP "
-                                    "value");
+                                    "value; erp_w: give erp_w or a transmitter power, not both");
         }
     }
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "calc/numberreading.h"
 #include "cli/csvreader.h"
 #include "cli/screening.h"
 #include "tests/cli/testio.h"
@@ -57,7 +58,7 @@ const std::string kHeader =
 const std::string kOutputHeader = kHeader +
                                   ",general_public_w,occupational_w,verdict_general_public,"
                                   "verdict_occupational,ratio_general_public,ratio_occupational,"
-                                  "error";
+                                  "eirp_used_w,error";
 
 struct BadRow {
     const char* name;
@@ -131,9 +132,9 @@ TEST_P(BadRowTest, IsReportedAndTheRunGoesOn) {
     }
     const std::size_t badRow = r.output.find('\n') + 1;
     const std::size_t goodRow = r.output.find('\n', badRow) + 1;
-    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,,,," + error + "\n"))
+    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,,,,," + error + "\n"))
         << r.output;
-    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,,,\n");
+    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,,,,\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
@@ -149,10 +150,10 @@ TEST(ScreenCsv, CopiesTheInputColumnsInTheirOrderAndAddsTheResults) {
     EXPECT_EQ(r.output, "note,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
                         "accessibility,frequency_mhz,id,general_public_w,occupational_w,"
                         "verdict_general_public,verdict_occupational,ratio_general_public,"
-                        "ratio_occupational,error\n"
+                        "ratio_occupational,eirp_used_w,error\n"
                         "\"multi\r\nline, \"\"quoted\"\"\",,,-10,30,,15,20,2,3,900,worked,"
-                        "45804.42,229022.1,,,,,\n"
-                        "x,,,,,,,,1,2,150,bad,,,,,,,d: Insert d value; h: Insert h value\n");
+                        "45804.42,229022.1,,,,,,\n"
+                        "x,,,,,,,,1,2,150,bad,,,,,,,,d: Insert d value; h: Insert h value\n");
     // The quoted line break puts the bad row on line 4.
     EXPECT_EQ(r.report.rowErrors,
               std::vector<std::string>{"line 4: d: Insert d value; h: Insert h value"});
@@ -166,7 +167,7 @@ TEST(ScreenCsv, UnterminatedQuoteIsOneBadRow) {
               std::vector<std::string>{
                   "line 2: id: Quoted field not closed before the end of the input"});
     EXPECT_EQ(r.output, kOutputHeader + "\n\"s,150,1,1,10,,,,,,,\ngood,150,1,1,10,,,,,,,\n\""
-                                        ",,,,,,,,,,,,,,,,,,id: Quoted field not closed before the "
+                                        ",,,,,,,,,,,,,,,,,,,id: Quoted field not closed before the "
                                         "end of the input\n");
 }
 
@@ -174,8 +175,8 @@ TEST(ScreenCsv, AllRowsScreened) {
     const RunOutcome r = run(kHeader + "\na,150,1,1,10,,,,,,,2000\n\nb,900,3,2,20,15,,30,-10,,,\n");
     EXPECT_EQ(r.status, k52::screen::kAllRowsScreened);
     EXPECT_EQ(r.output, kOutputHeader + "\na,150,1,1,10,,,,,,,2000,1608.5,8042.48,assess,"
-                                        "compliant,1.244,0.2487,\nb,900,3,2,20,15,,30,-10,,,,"
-                                        "45804.42,229022.1,,,,,\n");
+                                        "compliant,1.244,0.2487,2000,\nb,900,3,2,20,15,,30,-10,"
+                                        ",,,45804.42,229022.1,,,,,,\n");
     EXPECT_TRUE(r.report.rowErrors.empty());
 }
 
@@ -242,16 +243,17 @@ TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
               std::vector<std::string>{
                   "the input already has result columns (general_public_w, occupational_w, "
                   "verdict_general_public, verdict_occupational, ratio_general_public, "
-                  "ratio_occupational, error): they are replaced by this run's"});
+                  "ratio_occupational, eirp_used_w, error): they are replaced by this run's"});
 
     const RunOutcome edited = run("id,General_Public_W,frequency_mhz,accessibility,directivity,h,"
                                   "d,eirp_w, ERROR \ns1,1e9,150,2,1,12,5,100,\"old, stale\"\n");
     EXPECT_EQ(edited.status, k52::screen::kAllRowsScreened);
     EXPECT_EQ(edited.output, "id,frequency_mhz,accessibility,directivity,h,d,eirp_w,"
                              "general_public_w,occupational_w,verdict_general_public,"
-                             "verdict_occupational,ratio_general_public,ratio_occupational,error\n"
+                             "verdict_occupational,ratio_general_public,ratio_occupational,"
+                             "eirp_used_w,error\n"
                              "s1,150,2,1,12,5,100,157.08,785.4,compliant,compliant,0.6367,0.1274,"
-                             "\n");
+                             "100,\n");
     EXPECT_EQ(edited.report.notes,
               std::vector<std::string>{"the input already has result columns (General_Public_W, "
                                        " ERROR ): they are replaced by this run's"});
@@ -358,14 +360,18 @@ class MarkTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(MarkTest, ReadsTheNumberOrRefusesIt) {
     const MarkCase& c = GetParam();
-    const std::vector<std::string> results = resultsOf(c, c.text);
-    ASSERT_EQ(results.size(), 7U);
+    std::vector<std::string> results = resultsOf(c, c.text);
+    ASSERT_EQ(results.size(), 8U);
     if (c.plain.empty()) {
-        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", c.error}));
+        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", "", c.error}));
         return;
     }
-    EXPECT_EQ(results, resultsOf(c, c.plain));
-    EXPECT_EQ(results[6], "");
+    // The EIRP used is the same number, written as the core read it.
+    std::vector<std::string> plain = resultsOf(c, c.plain);
+    EXPECT_EQ(k52::readFieldValue(results[6]), k52::readFieldValue(plain[6]));
+    results[6] = plain[6];
+    EXPECT_EQ(results, plain);
+    EXPECT_EQ(results[7], "");
     EXPECT_NE(results[0], "");
 }
 
@@ -386,53 +392,53 @@ const HeaderLine kHeaderLines[] = {
      "frequency_mhz,accessibility,directivity,h,d\n150,2,1,12,5\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
     {"Semicolon",
      "frequency_mhz;accessibility;directivity;h;d\n150;2;1;12;5\n",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
     {"Tab",
      "frequency_mhz\taccessibility\tdirectivity\th\td\n150\t2\t1\t12\t5\n",
      {},
      0,
-     "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\n"},
+     "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\t\n"},
     {"CarriageReturnLineEnds",
      "frequency_mhz;accessibility;directivity;h;d\r150;2;1;12;5\r",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
     {"DelimiterOnlyRowsAreSkipped",
      "frequency_mhz,accessibility,directivity,h,d\n,,,,\n150,2,1,12,5\n,,,,\n,,,,\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
     {"MixedCase",
      "Frequency_MHz,ACCESSIBILITY,Directivity,H,D\n150,2,1,12,5\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
     {"Spaces",
      " frequency_mhz ; accessibility;directivity ;\th; d \r\n150;2;1;12;5\r\n",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
     // A semicolon header with commas in its names: the semicolon finds more of them.
     {"SemicolonWithCommasInNames",
      "note, free;frequency_mhz;accessibility;directivity;h\nx;150;1;1;10\n",
      {},
      0,
-     "x;150;1;1;10;1608,5;8042,48;;;;;\n"},
+     "x;150;1;1;10;1608,5;8042,48;;;;;;\n"},
     {"MissingUnusedColumn",
      "frequency_mhz,accessibility,directivity,h\n150,1,1,10\n",
      {},
      0,
-     "150,1,1,10,1608.5,8042.48,,,,,\n"},
+     "150,1,1,10,1608.5,8042.48,,,,,,\n"},
     {"MissingNeededColumn",
      "frequency_mhz,accessibility,directivity,h\n150,2,1,12\n",
      {},
      1,
-     "150,2,1,12,,,,,,,d: Insert d value\n"},
+     "150,2,1,12,,,,,,,,d: Insert d value\n"},
     {"MissingColumnEveryRowNeeds",
      "frequency_mhz;accessibility;directivity;d\n150;2;1;5\n",
      {},
@@ -444,7 +450,7 @@ const HeaderLine kHeaderLines[] = {
      "the header has no column \"frequency_mhz\"; its columns are "
      "\"frequency_mhz;accessibility;directivity;h\""},
     {"GivenDelimiter", "frequency_mhz|accessibility|directivity|h\n150|1|1|10\n", '|', 0,
-     "150|1|1|10|1608.5|8042.48|||||\n"},
+     "150|1|1|10|1608.5|8042.48||||||\n"},
     {"NamedTwice",
      "frequency_mhz,accessibility,directivity,h,H \n150,1,1,10,10\n",
      {},
@@ -490,21 +496,21 @@ TEST(ScreenCsv, DecimalCommasInAndOut) {
         {semicolon,
          {},
          "912,5;3;2;-10,0;20;15;30,0;30000,5;46440,59;232202,97;compliant;compliant;"
-         "0,646;0,1292;\n"},
+         "0,646;0,1292;30000,5;\n"},
         {semicolon, '.',
          "912,5;3;2;-10,0;20;15;30,0;30000,5;46440.59;232202.97;compliant;"
-         "compliant;0.646;0.1292;\n"},
+         "compliant;0.646;0.1292;30000.5;\n"},
         {comma,
          {},
          "\"912,5\",3,2,-10.0,20,15,30,30000.5,46440.59,232202.97,compliant,compliant,"
-         "0.646,0.1292,\n"},
+         "0.646,0.1292,30000.5,\n"},
         {comma, ',',
          "\"912,5\",3,2,-10.0,20,15,30,30000.5,\"46440,59\",\"232202,97\",compliant,"
-         "compliant,\"0,646\",\"0,1292\",\n"},
+         "compliant,\"0,646\",\"0,1292\",\"30000,5\",\n"},
         {tab,
          {},
          "912,5\t3\t2\t-10\t20\t15\t30\t30000,5\t46440.59\t232202.97\tcompliant\tcompliant\t"
-         "0.646\t0.1292\t\n"},
+         "0.646\t0.1292\t30000.5\t\n"},
     };
     for (const Case& c : cases) {
         k52::screen::ScreeningOptions options;
