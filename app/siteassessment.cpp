@@ -2,6 +2,7 @@
 #include "app/siteassessment.h"
 
 #include "calc/choice.h"
+#include "calc/exactnumber.h"
 #include "calc/numberreading.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
@@ -56,21 +57,25 @@ std::string csvField(const std::string& text) {
     return quoted + '"';
 }
 
-// k52-screen's figure of the sum, with the region's decimal separator (which may take more than
-// one byte).
-QString sumFigure(double sum, bool compliant, const RegionalSymbols& symbols) {
-    return fromUtf8(ratioFigure(sum, 1.0, compliant, '.'))
-        .replace(QLatin1Char('.'), fromUtf8(symbols.decimalSeparator));
-}
-
-QString siteLine(const QString& group, double sum, bool compliant, const RegionalSymbols& symbols) {
-    const auto percent = percentFigure(sum, 1.0, compliant, symbols);
-    const QString share = percent ? fromUtf8(*percent) + QStringLiteral(" % of the limit")
-                                  : QStringLiteral("more than 100 times the limit");
+// k52-screen's figure of the sum, given in plain form, and the same digits as a percentage, with
+// the region's decimal separator (which may take more than one byte).
+QString siteLine(const QString& group, bool compliant, const std::string& sum,
+                 const RegionalSymbols& symbols) {
+    const std::optional<std::string> percent = sumPercent(sum);
+    const QString share =
+        percent ? fromUtf8(regionalFigure(*percent, symbols)) + QStringLiteral(" % of the limit")
+                : QStringLiteral("more than 100 times the limit");
     return QStringLiteral("%1: %2 (sum %3, %4)")
         .arg(group,
              compliant ? QStringLiteral("compliant") : QStringLiteral("further assessment needed"),
-             sumFigure(sum, compliant, symbols), share);
+             fromUtf8(sum).replace(QLatin1Char('.'), fromUtf8(symbols.decimalSeparator)), share);
+}
+
+ExposureVerdict verdictOn(const Transmitter& transmitter, double threshold) {
+    if (transmitter.eirpWritten.isEmpty()) {
+        return judgeEirp(transmitter.eirpW, threshold);
+    }
+    return judgeEirp(transmitter.eirpWritten.toStdString(), transmitter.eirpW, threshold);
 }
 
 } // namespace
@@ -102,8 +107,8 @@ TransmitterAssessment assessTransmitter(const Transmitter& transmitter) {
     assessment.outcome =
         evaluatePress(transmitter.selection, fieldStatesOf(transmitter), &assessment.details);
     if (const auto& results = assessment.outcome.results) {
-        assessment.verdicts[0] = judgeEirp(transmitter.eirpW, results->generalPublic);
-        assessment.verdicts[1] = judgeEirp(transmitter.eirpW, results->occupational);
+        assessment.verdicts[0] = verdictOn(transmitter, results->generalPublic);
+        assessment.verdicts[1] = verdictOn(transmitter, results->occupational);
         if (assessment.verdicts[0]->ratio && assessment.verdicts[1]->ratio) {
             assessment.ratios =
                 ExposureRatios{*assessment.verdicts[0]->ratio, *assessment.verdicts[1]->ratio};
@@ -118,7 +123,12 @@ SiteAssessment assessSite(const Site& site) {
         assessment.transmitters.push_back(assessTransmitter(transmitter));
         addTransmitter(assessment.sums, assessment.transmitters.back().ratios);
     }
-    assessment.verdicts = judgeSite(assessment.sums);
+    const auto addExactTerms = [&assessment](ExactSiteSums& sums) {
+        for (const TransmitterAssessment& t : assessment.transmitters) {
+            addExactTransmitter(sums, *t.verdicts[0], *t.verdicts[1]);
+        }
+    };
+    assessment.verdicts = judgeSite(assessment.sums, addExactTerms);
     return assessment;
 }
 
@@ -128,6 +138,22 @@ QString percentText(double numerator, double denominator, bool compliant,
         return fromUtf8(*figure) + QStringLiteral(" %");
     }
     return QStringLiteral("more than 100 times");
+}
+
+QString percentText(const ExposureVerdict& verdict, const RegionalSymbols& symbols) {
+    if (const auto figure = percentFigure(verdict, symbols)) {
+        return fromUtf8(*figure) + QStringLiteral(" %");
+    }
+    return QStringLiteral("more than 100 times");
+}
+
+QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
+    if (transmitter.eirpWritten.isEmpty() ||
+        doubleHoldsDecimal(transmitter.eirpWritten.toStdString(), transmitter.eirpW)) {
+        return fromUtf8(formatReadNumber(transmitter.eirpW, symbols));
+    }
+    return fromUtf8(
+        regionalFigure(positionalDigits(transmitter.eirpWritten.toStdString()), symbols));
 }
 
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
@@ -154,15 +180,14 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
         }
         return lines;
     }
-    const double sums[2] = {assessment.sums.generalPublic, assessment.sums.occupational};
-    const bool compliant[2] = {assessment.verdicts->generalPublicCompliant,
-                               assessment.verdicts->occupationalCompliant};
-    std::array<VerdictLine, 2> lines;
-    for (int g = 0; g < 2; ++g) {
-        lines[static_cast<std::size_t>(g)] = {
-            siteLine(groups[g], sums[g], compliant[g], symbols).toStdString(), compliant[g]};
-    }
-    return lines;
+    const SiteVerdicts& v = *assessment.verdicts;
+    return {
+        VerdictLine{siteLine(groups[0], v.generalPublicCompliant, v.generalPublicSum, symbols)
+                        .toStdString(),
+                    v.generalPublicCompliant},
+        VerdictLine{
+            siteLine(groups[1], v.occupationalCompliant, v.occupationalSum, symbols).toStdString(),
+            v.occupationalCompliant}};
 }
 
 QByteArray siteCsv(const Site& site) {
@@ -192,7 +217,8 @@ QByteArray siteCsv(const Site& site) {
                                      used(Field::Asl_txt),
                                      used(Field::Alpha_txt),
                                      used(Field::Obw_txt),
-                                     exactDigits(t.eirpW)};
+                                     t.eirpWritten.isEmpty() ? exactDigits(t.eirpW)
+                                                             : t.eirpWritten.toStdString()};
         for (std::size_t i = 0; i < std::size(cells); ++i) {
             csv += (i == 0 ? "" : ",") + cells[i];
         }

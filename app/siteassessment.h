@@ -53,10 +53,16 @@ SiteAssessment assessSite(const Site& site);
 // figure would not fit.
 QString percentText(double numerator, double denominator, bool compliant,
                     const RegionalSymbols& symbols);
+// The same of a transmitter's verdict, from its EIRP as written.
+QString percentText(const ExposureVerdict& verdict, const RegionalSymbols& symbols);
+
+// The transmitter's EIRP as read, in the regional format: its digits as written where known.
+QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols);
 
 // The site's verdict lines, general public then occupational: "General public: compliant (sum
-// 0.616, 61.6 % of the limit)", "... further assessment needed (...)", or why there is no verdict.
-// Empty lines for a site without transmitters.
+// 0.616, 61.6 % of the limit)", "... further assessment needed (...)", or why there is no verdict;
+// the sum and percentage rounded up from the exact sum. Empty lines for a site without
+// transmitters.
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
                                             const RegionalSymbols& symbols);
 

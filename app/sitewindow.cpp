@@ -487,7 +487,7 @@ void SiteWindow::refresh() {
         directivity->setToolTip(
             captions_.antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]);
         table_->setItem(row, kDirectivity, directivity);
-        table_->setItem(row, kEirp, cell(fromUtf8(k52::formatReadNumber(t.eirpW, symbols)), right));
+        table_->setItem(row, kEirp, cell(k52::eirpText(t, symbols), right));
         if (const auto& results = a.outcome.results) {
             table_->setItem(
                 row, kPublicThreshold,
@@ -495,13 +495,10 @@ void SiteWindow::refresh() {
             table_->setItem(
                 row, kOccupationalThreshold,
                 cell(fromUtf8(k52::formatThreshold(results->occupational, symbols)), right));
-            const double shown[2] = {k52::shownThreshold(results->generalPublic),
-                                     k52::shownThreshold(results->occupational)};
             for (int g = 0; g < 2; ++g) {
                 const auto& verdict = *a.verdicts[g];
-                const QString ratio =
-                    verdict.ratio ? k52::percentText(t.eirpW, shown[g], verdict.compliant, symbols)
-                                  : QStringLiteral("no finite ratio");
+                const QString ratio = verdict.ratio ? k52::percentText(verdict, symbols)
+                                                    : QStringLiteral("no finite ratio");
                 table_->setItem(row, g == 0 ? kPublicRatio : kOccupationalRatio,
                                 cell(ratio, right));
             }

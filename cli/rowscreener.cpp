@@ -2,6 +2,7 @@
 #include "cli/rowscreener.h"
 
 #include "calc/choice.h"
+#include "calc/exactnumber.h"
 #include "calc/groupednumber.h"
 #include "calc/numberreading.h"
 #include "calc/ratiofigure.h"
@@ -86,7 +87,7 @@ std::string quotedList(std::span<const std::string_view> names) {
 // One ratio as printed, with the verdict it must agree with; empty without a finite ratio.
 void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
     if (verdict.ratio && std::isfinite(*verdict.ratio)) {
-        text = ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
+        text = ratioFigure(verdict, decimalSeparator);
     } else {
         text.clear();
     }
@@ -322,7 +323,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     }
 
     std::optional<double> eirp;
-    if (const std::string_view eirpText = cell(row, Column::eirp_w); !eirpText.empty()) {
+    const std::string_view eirpText = cell(row, Column::eirp_w);
+    if (!eirpText.empty()) {
         if (!readNumberCell(eirpText, "eirp_w", numberText_, numberView, eirp, result.error)) {
             eirp.reset();
         } else if (!eirp) {
@@ -339,17 +341,43 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     if (!eirp) {
         return;
     }
-    // The verdict is taken on the threshold as printed, so that a reader who compares the two
-    // columns by hand always agrees with it.
-    const ExposureVerdict forGeneralPublic = judgeEirp(*eirp, generalPublic);
-    const ExposureVerdict forOccupational = judgeEirp(*eirp, occupational);
+    // The verdict is taken on the EIRP as written against the threshold as printed, so that a
+    // reader who compares the two columns by hand always agrees with it. The double holds what
+    // nearly every cell says; only a longer one is judged by its digits.
+    const bool held = *eirp == 0.0 || doubleHoldsDecimal(eirpText, *eirp);
+    const std::string_view written = held ? eirpText : writtenDigits(eirpText, numberView);
+    const ExposureVerdict forGeneralPublic =
+        held ? judgeEirp(*eirp, generalPublic) : judgeEirp(written, *eirp, generalPublic);
+    const ExposureVerdict forOccupational =
+        held ? judgeEirp(*eirp, occupational) : judgeEirp(written, *eirp, occupational);
     result.verdictGeneralPublic = forGeneralPublic.compliant ? kCompliant : kAssess;
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
     writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
     writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
     if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
         result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
+        result.eirp = *eirp;
+        result.eirpWritten = forGeneralPublic.eirpWritten;
+        result.shownGeneralPublic = forGeneralPublic.shown;
+        result.shownOccupational = forOccupational.shown;
     }
+}
+
+std::string_view RowScreener::writtenDigits(std::string_view cell, std::string_view read) {
+    if (read.data() == cell.data()) {
+        return cell; // read as the core reads it: one point at most
+    }
+    // Rewritten for its marks, which the reading accepted: the declared mark, or else the last
+    // one, is the decimal point, and the other groups digits.
+    const std::size_t last = cell.find_last_of(".,");
+    const char point = declaredMark_.value_or(last == std::string_view::npos ? '.' : cell[last]);
+    writtenText_.clear();
+    for (const char c : cell) {
+        if (c == point || (c != '.' && c != ',')) {
+            writtenText_ += c;
+        }
+    }
+    return writtenText_;
 }
 
 } // namespace k52::screen

@@ -63,6 +63,12 @@ struct RowResult {
     // when the row has an EIRP and thresholds that show above zero.
     bool hasEirp = false;
     std::optional<ExposureRatios> ratios;
+    // With the ratios, what their exact values are worked out from: the verdicts' EIRP (and its
+    // written digits where the double does not hold them) and thresholds as shown.
+    double eirp = 0.0;
+    std::string eirpWritten;
+    double shownGeneralPublic = 0.0;
+    double shownOccupational = 0.0;
 
     // Empties the thresholds, verdicts and ratios; the error and hasEirp stay.
     void clearFindings() {
@@ -150,6 +156,10 @@ private:
     bool weighMarks(std::string_view cell, std::string_view column, std::string& plain,
                     std::string_view& text, std::optional<double>& value, std::string& error) const;
 
+    // The EIRP cell's number as written, in the form the core reads (one point, no group marks):
+    // the cell itself, or its digits where `read`, the text read, was rewritten for its marks.
+    std::string_view writtenDigits(std::string_view cell, std::string_view read);
+
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
     std::size_t columnCount_ = 0;
@@ -161,7 +171,8 @@ private:
     RegionalSymbols symbols_{".", "", {}, "-"};
     std::optional<char> declaredMark_;
     std::optional<char> usualMark_ = '.';
-    std::string numberText_; // frequency and EIRP in plain form, when rewritten
+    std::string numberText_;  // frequency and EIRP in plain form, when rewritten
+    std::string writtenText_; // an EIRP with group marks, as its exact digits with one point
 };
 
 } // namespace k52::screen

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/sitesummary.h"
 
-#include "calc/ratiofigure.h"
 #include "cli/bytewords.h"
 
 #include <algorithm>
@@ -147,7 +146,8 @@ void SiteSummary::growIndex() {
     slots_ = std::move(grown);
 }
 
-SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t line) {
+SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t line,
+                                          std::size_t& index) {
     if (4 * (siteCount_ + 1) > 3 * slots_.size()) {
         growIndex();
     }
@@ -156,7 +156,8 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
     std::size_t slot = hash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
         if (slots_[slot] >> 32 == hash) {
-            Site& found = siteAt((slots_[slot] & 0xffff'ffff) - 1);
+            index = (slots_[slot] & 0xffff'ffff) - 1;
+            Site& found = siteAt(index);
             if (sameName(found.nameView(), name)) {
                 return found;
             }
@@ -170,6 +171,7 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
         siteBlocks_.emplace_back(std::allocator<Site>().allocate(kSiteBlockSize));
     }
     Site& added = *std::construct_at(siteBlocks_.back().get() + siteCount_ % kSiteBlockSize);
+    index = siteCount_;
     ++siteCount_;
     added.name = names_.add(name);
     added.nameSize = static_cast<std::uint32_t>(name.size());
@@ -190,15 +192,71 @@ void SiteSummary::prefetch(std::string_view site) const {
 void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
     // Lists usually keep a site's rows together: the last site needs no lookup.
     if (last_ == nullptr || !sameName(last_->nameView(), site)) {
-        last_ = &siteNamed(site, line);
+        last_ = &siteNamed(site, line, lastIndex_);
     }
     Site& s = *last_;
     addTransmitter(s.sums, row.ratios);
+    if (row.ratios) {
+        addTerm(row);
+    }
     if (!row.ratios && s.firstUnscreened == Unscreened::none) {
         s.firstUnscreenedLine = line;
         s.firstUnscreened = !row.error.empty() ? Unscreened::noThreshold
                             : !row.hasEirp     ? Unscreened::noEirp
                                                : Unscreened::noFiniteRatio;
+    }
+}
+
+void SiteSummary::addTerm(const RowResult& row) {
+    if (termCount_ % kTermBlockSize == 0) {
+        if (termCount_ >> kTermBlockBits >= std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("more rows than the site summary can hold");
+        }
+        termBlocks_.push_back(std::make_unique_for_overwrite<Term[]>(kTermBlockSize));
+    }
+    std::uint32_t written = 0;
+    if (!row.eirpWritten.empty()) {
+        writtenEirps_.push_back(row.eirpWritten);
+        written = static_cast<std::uint32_t>(writtenEirps_.size());
+    }
+    termBlocks_.back()[termCount_ % kTermBlockSize] =
+        Term{row.eirp,
+             {row.shownGeneralPublic, row.shownOccupational},
+             static_cast<std::uint32_t>(lastIndex_),
+             written};
+    ++termCount_;
+}
+
+void SiteSummary::addExactTerms(std::size_t index, ExactSiteSums& sums) const {
+    const auto termAt = [this](std::uint64_t t) -> const Term& {
+        return termBlocks_[t >> kTermBlockBits][t & (kTermBlockSize - 1)];
+    };
+    if (termStart_.empty()) {
+        // A counting sort of the terms by site, once.
+        termStart_.assign(siteCount_ + 1, 0);
+        for (std::uint64_t t = 0; t < termCount_; ++t) {
+            ++termStart_[termAt(t).site + 1];
+        }
+        for (std::size_t i = 0; i < siteCount_; ++i) {
+            termStart_[i + 1] += termStart_[i];
+        }
+        termOrder_.resize(termCount_);
+        std::vector<std::uint64_t> next(termStart_.begin(), termStart_.end() - 1);
+        for (std::uint64_t t = 0; t < termCount_; ++t) {
+            termOrder_[next[termAt(t).site]++] = t;
+        }
+    }
+    for (std::uint64_t i = termStart_[index]; i < termStart_[index + 1]; ++i) {
+        const Term& term = termAt(termOrder_[i]);
+        ExposureVerdict verdicts[2];
+        for (int g = 0; g < 2; ++g) {
+            verdicts[g].eirp = term.eirp;
+            verdicts[g].shown = term.shown[g];
+            if (term.written != 0) {
+                verdicts[g].eirpWritten = writtenEirps_[term.written - 1];
+            }
+        }
+        addExactTransmitter(sums, verdicts[0], verdicts[1]);
     }
 }
 
@@ -249,14 +307,16 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
                                            digitsOf(site.sums.screened, screened)};
         const std::string_view error = errorOf(site, errorText);
         // A nameless group is no site: no verdict even when every row was screened.
-        const std::optional<SiteVerdicts> verdicts =
-            site.nameSize == 0 ? std::nullopt : judgeSite(site.sums);
+        std::optional<SiteVerdicts> verdicts =
+            site.nameSize == 0
+                ? std::nullopt
+                : judgeSite(site.sums, [&](ExactSiteSums& sums) { addExactTerms(i, sums); });
         if (verdicts) {
             // Each sum as printed, with the verdict that the printed figure agrees with.
-            const std::string generalPublic = ratioFigure(
-                site.sums.generalPublic, 1.0, verdicts->generalPublicCompliant, decimalSeparator);
-            const std::string occupational = ratioFigure(
-                site.sums.occupational, 1.0, verdicts->occupationalCompliant, decimalSeparator);
+            std::string& generalPublic = verdicts->generalPublicSum;
+            std::string& occupational = verdicts->occupationalSum;
+            std::replace(generalPublic.begin(), generalPublic.end(), '.', decimalSeparator);
+            std::replace(occupational.begin(), occupational.end(), '.', decimalSeparator);
             writer.fields(Record{name, counts[0], counts[1], generalPublic, occupational,
                                  verdicts->generalPublicCompliant ? kCompliant : kAssess,
                                  verdicts->occupationalCompliant ? kCompliant : kAssess, error});

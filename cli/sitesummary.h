@@ -26,8 +26,10 @@ inline constexpr std::array<std::string_view, 8> kSiteColumns = {"site",
                                                                  "error"};
 
 // Adds up the exposure ratios of the transmitters of each site and judges each by the site rule
-// (calc/siterule.h) that the window uses too. Memory grows with the number of sites, not with the
-// number of rows: a small record, the name's bytes and a slot of the name index each.
+// (calc/siterule.h) that the window uses too. Memory grows with the number of sites (a small
+// record, the name's bytes and a slot of the name index each) and with the rows that have
+// ratios: what their exact ratios are worked out from, for the rare site that its double sums
+// cannot decide.
 class SiteSummary {
 public:
     // Starts fetching what add() will look at for `site`, so that screening the row hides the wait
@@ -94,8 +96,21 @@ private:
     };
     using Slots = std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>>;
 
-    // The site named `name`, added when it is new.
-    Site& siteNamed(std::string_view name, std::uint64_t line);
+    // What a row's exact ratios are worked out from, kept in blocks that are never moved.
+    struct Term {
+        double eirp;
+        double shown[2]; // general public, occupational
+        std::uint32_t site;
+        std::uint32_t written; // 1 + the index of the EIRP's digits in writtenEirps_, or 0
+    };
+    static constexpr std::size_t kTermBlockBits = 16;
+    static constexpr std::size_t kTermBlockSize = std::size_t{1} << kTermBlockBits;
+    void addTerm(const RowResult& row);
+    // Adds the terms of the site at `index` to `sums`; the first call groups the terms by site.
+    void addExactTerms(std::size_t index, ExactSiteSums& sums) const;
+
+    // The site named `name`, added when it is new; `index` receives its position.
+    Site& siteNamed(std::string_view name, std::uint64_t line, std::size_t& index);
     void growIndex();
     // Room for the longest error text: its words and two numbers of up to 20 digits.
     using ErrorText = std::array<char, 128>;
@@ -111,6 +126,14 @@ private:
     // slots by the hash they keep without reading a record or a name.
     Slots slots_;
     Site* last_ = nullptr; // the site of the previous row
+    std::size_t lastIndex_ = 0;
+    std::vector<std::unique_ptr<Term[]>> termBlocks_;
+    std::size_t termCount_ = 0;
+    std::vector<std::string> writtenEirps_;
+    // The terms by site, made when a site first needs its exact sums: the terms of site i are
+    // termOrder_[termStart_[i]] to termOrder_[termStart_[i + 1]].
+    mutable std::vector<std::uint64_t> termStart_;
+    mutable std::vector<std::uint64_t> termOrder_;
     // Only the group of rows without a name says where it starts; the others are written in the
     // order of their first rows and need not keep the line.
     std::uint64_t namelessFirstLine_ = 0;

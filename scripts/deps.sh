@@ -6,8 +6,9 @@
 # As root it uses apt-get; otherwise it uses sudo if it can, and else says what to install.
 set -euo pipefail
 
-# The window's build paints its pictures with Liberation Sans, which it also falls back on.
-packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+# The window's build paints its pictures with Liberation Sans, which it also falls back on; the
+# core decides verdicts with GMP's exact rationals.
+packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libgmp-dev)
 case "${1:-}" in
 run) ;;
 test)

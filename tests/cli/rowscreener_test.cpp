@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -221,6 +222,8 @@ const VerdictCase kVerdicts[] = {
     {"157.0799", "compliant", "compliant", "0.9999994", "0.2"}, // above the unrounded threshold
     {"157.08", "assess", "compliant", "1", "0.2"},
     {"157,08", "assess", "compliant", "1", "0.2"},
+    // More digits than a double holds: judged on the digits, not on the nearest double.
+    {"157.07999999999845", "compliant", "compliant", "0.999999999999991", "0.2"},
     {"100", "compliant", "compliant", "0.6367", "0.1274"}, // 0.63661..., 0.12732...
     {"785.39", "assess", "compliant", "5", "0.99999"},
     {"785.4", "assess", "assess", "5", "1"},
@@ -265,6 +268,10 @@ const RatioRow kRatioRows[] = {
     {"HugeThreshold", "1e152", "1", "0." + std::string(305, '0') + "3979",
      "0." + std::string(306, '0') + "7958"},
     {"JustAboveAHalf", "10", "804.2500000004", "0.5001", "0.1001"},
+    // Both read as the double 2513.27; as written one is below the threshold, one above.
+    {"WrittenJustBelowTheThreshold", "12", "2513.2699999999999999", "0.99999999999999999997",
+     "0.2"},
+    {"WrittenJustAboveTheThreshold", "12", "2513.2700000000000001", "1.001", "0.2"},
 };
 
 class RatioColumns : public ::testing::TestWithParam<RatioRow> {};
@@ -283,6 +290,33 @@ TEST_P(RatioColumns, NeverBelowTheExactRatio) {
 
 INSTANTIATE_TEST_SUITE_P(RowScreener, RatioColumns, ::testing::ValuesIn(kRatioRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An EIRP with group marks is judged on its digits as well: read by the declared mark, and by the
+// file's usual one.
+TEST(RowScreener, VerdictOnTheDigitsOfAGroupedEirp) {
+    const struct {
+        std::optional<char> declared;
+        std::optional<char> usual;
+        const char* eirp;
+    } cases[] = {{',', ',', "2.513,2699999999999999"},
+                 {std::nullopt, ',', "2.513,2699999999999999"},
+                 {'.', '.', "2,513.2699999999999999"}};
+    for (const auto& c : cases) {
+        RowScreener screener = standardScreener();
+        screener.setInputMarks(c.declared, c.usual);
+        const auto row = rowOf({{Column::frequency_mhz, "150"},
+                                {Column::accessibility, "1"},
+                                {Column::directivity, "1"},
+                                {Column::h, "12"},
+                                {Column::eirp_w, c.eirp}});
+        const std::vector<std::string_view> fields(row.begin(), row.end());
+        RowResult result;
+        screener.screen(fields, result);
+        EXPECT_EQ(result.error, "") << c.eirp;
+        EXPECT_EQ(result.verdictGeneralPublic, "compliant") << c.eirp;
+        EXPECT_EQ(result.ratioGeneralPublic, "0.99999999999999999997") << c.eirp;
+    }
+}
 
 // With a decimal comma, thresholds and ratios are written with it, and nothing else changes.
 TEST(RowScreener, DecimalCommaInAndOut) {

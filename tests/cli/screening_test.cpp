@@ -534,6 +534,37 @@ const SitesCase kSites[] = {
     // floating point.
     {"SumOfExactlyOne", "s,150,2,1,12,5,109.956\ns,150,2,1,12,5,31.416\ns,150,2,1,12,5,15.708\n",
      "s,3,3,1,0.2,assess,compliant,\n"},
+    // The sums are exact: rows of exactly 1e-5 of 2 513.27 W each (category 1, h = 12), 0.9 and
+    // 15 625 x 6.4e-6 of it, 0.1 and 0.2 of it, and 1 + 9.1e-17 that adds up to 1 in floating
+    // point; worked out with exact fractions.
+    {"HundredThousandRowsMakeExactlyOne",
+     [] {
+         std::string rows;
+         for (int i = 0; i < 100'000; ++i) {
+             rows += "big,150,1,1,12,,0.0251327\n";
+         }
+         return rows;
+     }(),
+     "big,100000,100000,1,0.2,assess,compliant,\n"},
+    {"MixedRowsMakeExactlyOne",
+     [] {
+         std::string rows = "m,150,1,1,12,,2261.943\n";
+         for (int i = 0; i < 15'625; ++i) {
+             rows += "m,150,1,1,12,,0.016084928\n";
+         }
+         return rows;
+     }(),
+     "m,15626,15626,1,0.2,assess,compliant,\n"},
+    {"TenthAndTwoTenths", "t,150,1,1,12,,251.327\nt,150,1,1,12,,502.654\n",
+     "t,2,2,0.3,0.06,compliant,compliant,\n"},
+    {"JustAboveOne", "s,150,2,1,12,5,100\ns,150,1,1,12,,913.276366182837\n",
+     "s,2,2,1.001,0.2,assess,compliant,\n"},
+    // A site of one transmitter agrees with its row, also where the EIRP has more digits than a
+    // double holds.
+    {"OneRowJustBelowItsThreshold", "s,150,2,1,12,5,157.07999999999845\n",
+     "s,1,1,0.999999999999991,0.2,compliant,compliant,\n"},
+    {"OneRowWrittenBelowTheThreshold", "w,150,1,1,12,,2513.2699999999999999\n",
+     "w,1,1,0.99999999999999999997,0.2,compliant,compliant,\n"},
     {"RowsNeedNotBeAdjacent", "A,150,2,1,12,5,100\nB,150,2,1,12,5,10\nA,150,2,1,12,5,100\n",
      "A,2,2,1.274,0.2547,assess,compliant,\nB,1,1,0.06367,0.01274,compliant,compliant,\n"},
     {"OneRowUnscreened", "A,150,2,1,12,5,10\nA,150,2,1,12,5,\nA,150,2,1,12,5,\n",
