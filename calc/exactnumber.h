@@ -30,6 +30,12 @@ std::optional<WrittenDecimal> writtenDecimal(std::string_view text);
 // has at most 15 significant digits and the value is zero or well inside the double's normal
 // range. The text's '.' and ',' are skipped, so a text with group marks is judged as well.
 bool doubleHoldsDecimal(std::string_view text, double value);
+// The same for the texts of 15 characters or fewer that hold a value well inside the range,
+// which is nearly every one: inline, so that a screened row spends no call on its EIRP.
+inline bool doubleHoldsShortDecimal(std::string_view text, double value) {
+    const double magnitude = value < 0.0 ? -value : value;
+    return text.size() <= 15 && magnitude >= 1e-290 && magnitude <= 1e290;
+}
 
 // The exact value of a text as writtenDecimal reads it; a magnitude far below any double
 // (below 1e-400) reads as zero, as readFieldValue reads it, and one far above as none.

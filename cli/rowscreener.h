@@ -31,12 +31,22 @@ enum class Column : std::size_t {
     tilt_deg,
     beamwidth_deg,
     eirp_w,
-    site, // groups the rows of one site for the site summary
+    site,            // groups the rows of one site for the site summary
+    frequency_range, // the range's label, which gives the range where frequency_mhz is empty
 };
-inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::site) + 1;
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::frequency_range) + 1;
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "id", "frequency_mhz", "accessibility", "directivity",   "h",      "h2",  "a",
-    "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w", "site"};
+    "id", "frequency_mhz", "accessibility", "directivity",   "h",      "h2",   "a",
+    "d",  "sidelobe_db",   "tilt_deg",      "beamwidth_deg", "eirp_w", "site", "frequency_range"};
+
+// The labels of the three frequency ranges that frequency_range takes, as the window's captions
+// read: "100 - 400 MHz", "400 - 2 000 MHz", "2 000 - 300 000 MHz".
+inline constexpr std::array<std::string_view, 3> kRangeLabels = {"100 - 400 MHz", "400 - 2 000 MHz",
+                                                                 "2 000 - 300 000 MHz"};
+
+// The range (1 to 3) a frequency_range cell names, or 0: the label in any case, with or without
+// the spaces (plain, no-break or narrow no-break) and with '-' or an en dash.
+int rangeNamed(std::string_view label);
 // A column added to the enumeration without a name here would be found by an empty header.
 static_assert(std::none_of(kColumnNames.begin(), kColumnNames.end(),
                            [](std::string_view name) { return name.empty(); }),
@@ -57,7 +67,8 @@ struct RowResult {
     std::string_view verdictOccupational;
     std::string ratioGeneralPublic; // EIRP / printed threshold; empty without a verdict
     std::string ratioOccupational;
-    std::string error; // every problem as "column: message", joined by "; "; empty if none
+    std::string error;     // every problem as "column: message", joined by "; "; empty if none
+    std::string_view note; // kCorrectedCellNote where the thresholds come from a corrected cell
 
     // What the site summary adds up: whether eirp_w holds a value, and the ratios as numbers
     // when the row has an EIRP and thresholds that show above zero.
@@ -78,6 +89,7 @@ struct RowResult {
         verdictOccupational = {};
         ratioGeneralPublic.clear();
         ratioOccupational.clear();
+        note = {};
         ratios.reset();
     }
 };
@@ -92,7 +104,8 @@ struct ResultColumn {
 };
 
 // The result columns, in output order; the header and every row are written from this list.
-inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
+// `note` came after the others, so that every earlier column keeps its place.
+inline constexpr std::array<ResultColumn, 8> kResultColumns = {{
     {"general_public_w", [](const RowResult& r) -> std::string_view { return r.generalPublic; }},
     {"occupational_w", [](const RowResult& r) -> std::string_view { return r.occupational; }},
     {"verdict_general_public", [](const RowResult& r) { return r.verdictGeneralPublic; }},
@@ -102,11 +115,14 @@ inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
     {"ratio_occupational",
      [](const RowResult& r) -> std::string_view { return r.ratioOccupational; }},
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
+    {"note", [](const RowResult& r) { return r.note; }},
 }};
 
 // Whether a header name is one of kResultColumns (in any case, with white space around it
 // ignored): a column an earlier run added.
 bool isResultColumn(std::string_view headerName);
+// Whether a header name is the result column `name`, in the same way.
+bool resultColumnIs(std::string_view headerName, std::string_view name);
 
 // Screens the rows of one file against the column layout of its header.
 class RowScreener {

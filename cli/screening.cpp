@@ -6,6 +6,7 @@
 #include "cli/rowscreener.h"
 #include "cli/sitesummary.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <string>
@@ -131,6 +132,18 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     const std::size_t width = screener->columnCount();
     std::vector<bool> copied(width, true);
     std::string replaced;
+    // A column named like the last result column is an earlier run's only beside that run's
+    // error column; otherwise it is the user's own, which would be lost or doubled.
+    const auto fields = reader.fields();
+    const auto named = [&](std::string_view name) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](std::string_view field) { return resultColumnIs(field, name); });
+    };
+    if (named(kResultColumns.back().name) && !named("error")) {
+        report.fatal("the input has a column \"" + std::string(kResultColumns.back().name) +
+                     "\" of its own, which k52-screen writes: rename it");
+        return kInputUnusable;
+    }
     for (std::size_t i = 0; i < width; ++i) {
         if (isResultColumn(reader.fields()[i])) {
             copied[i] = false;

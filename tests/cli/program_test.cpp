@@ -122,7 +122,7 @@ TEST_F(ProgramTest, EveryRowScreenedExitsWithZero) {
     const Outcome fromFile = runProgram(shellQuoted(write("sites.csv", kHeader + kGood)));
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.err, "");
-    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n"), std::string::npos);
+    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n"), std::string::npos);
 
     const Outcome fromStdin = runProgram("-", kHeader + kGood);
     EXPECT_EQ(fromStdin.status, 0);
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, BadRowsExitWithOneAndNameTheirLines) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "k52-screen: line 2: d: Insert d value\n"
                      "k52-screen: line 4: d: Insert d value\n");
-    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n"), std::string::npos);
 }
 
 struct Unreadable {
@@ -272,7 +272,7 @@ TEST_F(ProgramTest, ManualPageMatchesTheHelp) {
 // begins with "-".
 TEST_F(ProgramTest, OptionSpellings) {
     const std::string tabbed = "frequency_mhz\taccessibility\tdirectivity\th\n150\t1\t1\t10\n";
-    const std::string row = "150\t1\t1\t10\t1608.5\t8042.48\t\t\t\t\t\n";
+    const std::string row = "150\t1\t1\t10\t1608.5\t8042.48\t\t\t\t\t\t\n";
     write("-odd.csv", tabbed);
     prefix_ = "cd " + shellQuoted(dir_) + " && ";
     for (const char* arguments : {"", "-t", "--tab", "-d '\t'", "-d'\t'", "--delimiter=tab",
@@ -284,7 +284,7 @@ TEST_F(ProgramTest, OptionSpellings) {
     const Outcome point = runProgram("--decimal-comma --decimal-point", tabbed);
     EXPECT_TRUE(point.out.ends_with(row)) << point.out;
     const Outcome comma = runProgram("--decimal-comma", tabbed);
-    EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\n")) << comma.out;
+    EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\t\n")) << comma.out;
 }
 
 // -o puts the output under its name only when the run is complete, and never leaves a
@@ -599,11 +599,12 @@ TEST_F(ProgramTest, ScreenedFileScreenedAgain) {
     ASSERT_EQ(first.status, 1);
     const Outcome again = runProgram(arguments);
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "k52-screen: the input already has result columns (general_public_w, "
-                         "occupational_w, verdict_general_public, verdict_occupational, "
-                         "ratio_general_public, ratio_occupational, error): they are replaced by "
-                         "this run's\n" +
-                             first.err);
+    EXPECT_EQ(again.err,
+              "k52-screen: the input already has result columns (general_public_w, "
+              "occupational_w, verdict_general_public, verdict_occupational, "
+              "ratio_general_public, ratio_occupational, error, note): they are replaced by "
+              "this run's\n" +
+                  first.err);
     EXPECT_EQ(readFile(dir_ / "again.csv"), readFile(dir_ / "first.csv"));
 }
 
@@ -620,7 +621,7 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
     const Outcome o = runProgram(sites, input);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "k52-screen: line 2: " + ambiguous + "\n");
-    EXPECT_TRUE(o.out.ends_with(row + ";;;;;;" + ambiguous + "\n")) << o.out;
+    EXPECT_TRUE(o.out.ends_with(row + ";;;;;;" + ambiguous + ";\n")) << o.out;
     EXPECT_TRUE(readFile(dir_ / "sites.csv")
                     .ends_with("\nDach;1;0;;;;;not screened: line 2 (no "
                                "threshold)\n"));
@@ -630,7 +631,7 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
         const Outcome comma = runProgram(declared, input);
         EXPECT_EQ(comma.status, 0) << declared << comma.err;
         EXPECT_TRUE(
-            comma.out.ends_with(row + "50938,08;254690,39;assess;compliant;1,178;0,2356;\n"))
+            comma.out.ends_with(row + "50938,08;254690,39;assess;compliant;1,178;0,2356;;\n"))
             << declared << comma.out;
     }
     const Outcome point = runProgram("--input-decimal-point", input);
@@ -660,10 +661,10 @@ TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
     std::getline(rows, header);
     const std::string rowEnds[] = {
         ",2513.27,12566.37,compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") +
-            ",",
-        ",compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") + ",",
-        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,",
-        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,",
+            ",,",
+        ",compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") + ",,",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,,",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,,",
     };
     for (const std::string& end : rowEnds) {
         ASSERT_TRUE(std::getline(rows, row));
@@ -686,8 +687,8 @@ TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, kHeader.substr(0, kHeader.size() - 1) +
                          ",general_public_w,occupational_w,verdict_general_public,"
-                         "verdict_occupational,ratio_general_public,ratio_occupational,error\n"
-                         "s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,\n");
+                         "verdict_occupational,ratio_general_public,ratio_occupational,error,note\n"
+                         "s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n");
 }
 
 // The output does not depend on the user's locale, on how the input arrives or on whether the
@@ -740,7 +741,7 @@ TEST_P(DeliveryTest, OutputIsTheSame) {
     const std::string referenceSummary = readFile(dir_ / "summary.csv");
     ASSERT_EQ(reference.status, 1);
     ASSERT_NE(reference.out.find("Nord;n1;912,5;3;2;20;15;30;-10;30000;46440,59;232202,97;"
-                                 "compliant;compliant;0,646;0,1292;\n"),
+                                 "compliant;compliant;0,646;0,1292;;\n"),
               std::string::npos)
         << reference.out;
     fs::remove(dir_ / "summary.csv");
