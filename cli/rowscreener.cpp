@@ -98,24 +98,6 @@ std::string rangeKey(std::string_view label) {
     return key;
 }
 
-// The range a frequency_range cell names; 0 for spaces alone, which name none; -1 for a label
-// that is no range's.
-int rangeOfLabel(std::string_view label) {
-    if (rangeKey(label).empty()) {
-        return 0;
-    }
-    const int range = rangeNamed(label);
-    return range == 0 ? -1 : range;
-}
-
-void addRangeDisagreement(std::string_view label, std::string_view frequency, int range,
-                          std::string& error) {
-    addProblem(error, "frequency_range",
-               std::string(label) + " disagrees with frequency_mhz " + std::string(frequency) +
-                   ", which is in " +
-                   std::string(kRangeLabels[static_cast<std::size_t>(range - 1)]));
-}
-
 std::string quotedList(std::span<const std::string_view> names) {
     std::string list;
     for (const std::string_view name : names) {
@@ -126,20 +108,12 @@ std::string quotedList(std::span<const std::string_view> names) {
     return list.empty() ? "none" : list;
 }
 
-// One ratio as printed, with the verdict it must agree with; empty without a finite ratio. For an
-// EIRP whose double holds it as written; writeWrittenRatio for the others.
+// One ratio as printed, with the verdict it must agree with; empty without a finite ratio.
 void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
     if (verdict.ratio && std::isfinite(*verdict.ratio)) {
-        text = ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
-    } else {
-        text.clear();
-    }
-}
-
-// writeRatio for an EIRP with more digits than its double holds.
-void writeWrittenRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
-    if (verdict.ratio && std::isfinite(*verdict.ratio)) {
-        text = ratioFigure(verdict, decimalSeparator);
+        text = verdict.eirpWritten.empty()
+                   ? ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator)
+                   : ratioFigure(verdict, decimalSeparator);
     } else {
         text.clear();
     }
@@ -211,6 +185,19 @@ std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_v
 void RowScreener::setDecimalSeparator(char separator) {
     decimalSeparator_ = separator;
     symbols_.decimalSeparator.assign(1, separator);
+}
+
+std::string_view RowScreener::cell(std::span<const std::string_view> row, Column column) const {
+    const std::size_t at = index_[static_cast<std::size_t>(column)];
+    if (at >= row.size()) {
+        return {};
+    }
+    const std::string_view text = row[at];
+    // Most cells have nothing to trim; white space is never above ' '.
+    if (text.empty() || (text.front() > ' ' && text.back() > ' ')) {
+        return text;
+    }
+    return trimNumberSpace(text);
 }
 
 void RowScreener::setInputMarks(std::optional<char> declared, std::optional<char> usual) {
@@ -324,16 +311,15 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     choice selection;
     std::string_view numberView; // frequency and EIRP are judged on their values only
     const std::string_view frequency = cell(row, Column::frequency_mhz);
-    // Only a file with the column looks at its labels.
-    const std::string_view rangeLabel = hasColumn(Column::frequency_range)
-                                            ? cell(row, Column::frequency_range)
-                                            : std::string_view();
-    const int labelled = rangeLabel.empty() ? 0 : rangeOfLabel(rangeLabel);
+    // A label of spaces alone names no range.
+    const std::string_view rangeLabel = cell(row, Column::frequency_range);
+    const bool hasLabel = !rangeLabel.empty() && !rangeKey(rangeLabel).empty();
+    const int labelled = hasLabel ? rangeNamed(rangeLabel) : 0;
     std::optional<double> mhz;
-    if (frequency.empty() && labelled > 0) {
+    if (frequency.empty() && labelled != 0) {
         selection.frequencyRange = labelled; // range 2's formula still asks for the frequency
     } else if (frequency.empty()) {
-        if (labelled == 0) {
+        if (!hasLabel) {
             addProblem(result.error, "frequency_mhz", "Insert frequency value");
         }
     } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, numberView, mhz,
@@ -343,10 +329,14 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         addProblem(result.error, "frequency_mhz", "Invalid frequency value");
     } else if ((selection.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
         addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
-    } else if (labelled > 0 && labelled != selection.frequencyRange) {
-        addRangeDisagreement(rangeLabel, frequency, selection.frequencyRange, result.error);
+    } else if (labelled != 0 && labelled != selection.frequencyRange) {
+        addProblem(
+            result.error, "frequency_range",
+            std::string(rangeLabel) + " disagrees with frequency_mhz " + std::string(frequency) +
+                ", which is in " +
+                std::string(kRangeLabels[static_cast<std::size_t>(selection.frequencyRange - 1)]));
     }
-    if (labelled < 0) {
+    if (hasLabel && labelled == 0) {
         addProblem(result.error, "frequency_range",
                    "unknown range " + std::string(rangeLabel) + ": give " +
                        std::string(kRangeLabels[0]) + ", " + std::string(kRangeLabels[1]) + " or " +
@@ -427,13 +417,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         held ? judgeEirp(*eirp, occupational) : judgeEirp(written, *eirp, occupational);
     result.verdictGeneralPublic = forGeneralPublic.compliant ? kCompliant : kAssess;
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
-    if (held) {
-        writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
-        writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
-    } else {
-        writeWrittenRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
-        writeWrittenRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
-    }
+    writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
+    writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
     if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
         result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
         result.eirp = *eirp;

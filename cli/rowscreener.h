@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "calc/numberreading.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/siterule.h"
@@ -151,20 +150,8 @@ public:
     bool hasColumn(Column column) const {
         return index_[static_cast<std::size_t>(column)] != kAbsent;
     }
-    // The cell of that column, trimmed; empty when the header or the row lacks it. Here, so that
-    // every row's several calls are inlined.
-    std::string_view cell(std::span<const std::string_view> row, Column column) const {
-        const std::size_t at = index_[static_cast<std::size_t>(column)];
-        if (at >= row.size()) {
-            return {};
-        }
-        const std::string_view text = row[at];
-        // Most cells have nothing to trim; white space is never above ' '.
-        if (text.empty() || (text.front() > ' ' && text.back() > ' ')) {
-            return text;
-        }
-        return trimNumberSpace(text);
-    }
+    // The cell of that column, trimmed; empty when the header or the row lacks it.
+    std::string_view cell(std::span<const std::string_view> row, Column column) const;
 
 private:
     RowScreener() = default;
