@@ -194,8 +194,9 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
         writeResultCells(writer, result);
         writer.endRecord();
-        if (options.sites != nullptr) {
-            sites.add(site, reader.line(), result);
+        if (options.sites != nullptr && !sites.add(site, reader.line(), result)) {
+            report.fatal("cannot keep the site summary: " + sites.failure());
+            return kInputUnusable;
         }
         if (!result.error.empty()) {
             anyRowFailed = true;
@@ -221,7 +222,10 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     }
     if (options.sites != nullptr) {
         CsvWriter sitesWriter(*options.sites, delimiter, options.bufferSize);
-        sites.write(sitesWriter, decimalSeparator);
+        if (!sites.write(sitesWriter, decimalSeparator)) {
+            report.fatal("cannot write the site summary: " + sites.failure());
+            return kInputUnusable;
+        }
         if (!sitesWriter.flush() || !options.sites->finish()) {
             report.fatal("cannot write the site summary: " + options.sites->failure());
             return kInputUnusable;

@@ -4,13 +4,18 @@
 #include "cli/bytewords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace k52::screen {
 namespace {
@@ -86,6 +91,34 @@ bool sameName(std::string_view a, std::string_view b) {
                load32(a.data() + n - 4) == load32(b.data() + n - 4);
     }
     return a == b;
+}
+
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+// An unnamed file in the temporary folder: created new (never one that exists) and unlinked at
+// once, so that nothing is left behind however the run ends.
+std::FILE* openTermFile(std::string& failure) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        failure = "no temporary folder for the exact sums: " + error.message();
+        return nullptr;
+    }
+    std::string path = (folder / "k52-screen-XXXXXX").string();
+    const int descriptor = ::mkstemp(path.data());
+    if (descriptor < 0) {
+        failure = "cannot create a temporary file in " + folder.string() + ": " + systemReason();
+        return nullptr;
+    }
+    ::unlink(path.c_str());
+    std::FILE* file = ::fdopen(descriptor, "w+b");
+    if (file == nullptr) {
+        failure = "cannot open the temporary file of the exact sums: " + systemReason();
+        ::close(descriptor);
+    }
+    return file;
 }
 
 } // namespace
@@ -189,7 +222,7 @@ void SiteSummary::prefetch(std::string_view site) const {
     }
 }
 
-void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
+bool SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
     // Lists usually keep a site's rows together: the last site needs no lookup.
     if (last_ == nullptr || !sameName(last_->nameView(), site)) {
         last_ = &siteNamed(site, line, lastIndex_);
@@ -197,67 +230,87 @@ void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult
     Site& s = *last_;
     addTransmitter(s.sums, row.ratios);
     if (row.ratios) {
-        addTerm(row);
+        return addTerm(row);
     }
-    if (!row.ratios && s.firstUnscreened == Unscreened::none) {
+    if (s.firstUnscreened == Unscreened::none) {
         s.firstUnscreenedLine = line;
         s.firstUnscreened = !row.error.empty() ? Unscreened::noThreshold
                             : !row.hasEirp     ? Unscreened::noEirp
                                                : Unscreened::noFiniteRatio;
     }
+    return true;
 }
 
-void SiteSummary::addTerm(const RowResult& row) {
-    if (termCount_ % kTermBlockSize == 0) {
-        if (termCount_ >> kTermBlockBits >= std::numeric_limits<std::uint32_t>::max()) {
-            throw std::length_error("more rows than the site summary can hold");
+bool SiteSummary::addTerm(const RowResult& row) {
+    if (!termFile_) {
+        termFile_.reset(openTermFile(failure_));
+        if (!termFile_) {
+            return false;
         }
-        termBlocks_.push_back(std::make_unique_for_overwrite<Term[]>(kTermBlockSize));
+        pendingTerms_.reserve(kTermsAtOnce);
     }
     std::uint32_t written = 0;
     if (!row.eirpWritten.empty()) {
         writtenEirps_.push_back(row.eirpWritten);
         written = static_cast<std::uint32_t>(writtenEirps_.size());
     }
-    termBlocks_.back()[termCount_ % kTermBlockSize] =
-        Term{row.eirp,
-             {row.shownGeneralPublic, row.shownOccupational},
-             static_cast<std::uint32_t>(lastIndex_),
-             written};
-    ++termCount_;
+    pendingTerms_.push_back(Term{row.eirp,
+                                 {row.shownGeneralPublic, row.shownOccupational},
+                                 static_cast<std::uint32_t>(lastIndex_),
+                                 written});
+    return pendingTerms_.size() < kTermsAtOnce || flushTerms();
 }
 
-void SiteSummary::addExactTerms(std::size_t index, ExactSiteSums& sums) const {
-    const auto termAt = [this](std::uint64_t t) -> const Term& {
-        return termBlocks_[t >> kTermBlockBits][t & (kTermBlockSize - 1)];
-    };
-    if (termStart_.empty()) {
-        // A counting sort of the terms by site, once.
-        termStart_.assign(siteCount_ + 1, 0);
-        for (std::uint64_t t = 0; t < termCount_; ++t) {
-            ++termStart_[termAt(t).site + 1];
-        }
-        for (std::size_t i = 0; i < siteCount_; ++i) {
-            termStart_[i + 1] += termStart_[i];
-        }
-        termOrder_.resize(termCount_);
-        std::vector<std::uint64_t> next(termStart_.begin(), termStart_.end() - 1);
-        for (std::uint64_t t = 0; t < termCount_; ++t) {
-            termOrder_[next[termAt(t).site]++] = t;
+bool SiteSummary::flushTerms() {
+    const std::size_t count = pendingTerms_.size();
+    const bool written = count == 0 || std::fwrite(pendingTerms_.data(), sizeof(Term), count,
+                                                   termFile_.get()) == count;
+    pendingTerms_.clear();
+    if (written) {
+        return true;
+    }
+    failure_ = "cannot write the temporary file of the exact sums: " + systemReason();
+    return false;
+}
+
+bool SiteSummary::gatherExactSums(std::size_t first) {
+    gathered_ = true;
+    for (std::size_t i = first; i < siteCount_; ++i) {
+        bool inDoubt = false;
+        judgeSite(siteAt(i).sums, [&inDoubt](ExactSiteSums&) { inDoubt = true; });
+        if (inDoubt) {
+            exactSums_[static_cast<std::uint32_t>(i)];
         }
     }
-    for (std::uint64_t i = termStart_[index]; i < termStart_[index + 1]; ++i) {
-        const Term& term = termAt(termOrder_[i]);
-        ExposureVerdict verdicts[2];
-        for (int g = 0; g < 2; ++g) {
-            verdicts[g].eirp = term.eirp;
-            verdicts[g].shown = term.shown[g];
-            if (term.written != 0) {
-                verdicts[g].eirpWritten = writtenEirps_[term.written - 1];
+    if (!flushTerms() || std::fflush(termFile_.get()) != 0 ||
+        std::fseek(termFile_.get(), 0, SEEK_SET) != 0) {
+        failure_ = "cannot read back the temporary file of the exact sums: " + systemReason();
+        return false;
+    }
+    std::vector<Term> terms(kTermsAtOnce);
+    std::size_t count = 0;
+    while ((count = std::fread(terms.data(), sizeof(Term), terms.size(), termFile_.get())) > 0) {
+        for (std::size_t t = 0; t < count; ++t) {
+            const auto sums = exactSums_.find(terms[t].site);
+            if (sums == exactSums_.end()) {
+                continue;
             }
+            ExposureVerdict verdicts[2];
+            for (int g = 0; g < 2; ++g) {
+                verdicts[g].eirp = terms[t].eirp;
+                verdicts[g].shown = terms[t].shown[g];
+                if (terms[t].written != 0) {
+                    verdicts[g].eirpWritten = writtenEirps_[terms[t].written - 1];
+                }
+            }
+            addExactTransmitter(sums->second, verdicts[0], verdicts[1]);
         }
-        addExactTransmitter(sums, verdicts[0], verdicts[1]);
     }
+    if (std::ferror(termFile_.get()) != 0) {
+        failure_ = "cannot read back the temporary file of the exact sums: " + systemReason();
+        return false;
+    }
+    return true;
 }
 
 std::string_view SiteSummary::errorOf(const Site& site, ErrorText& text) const {
@@ -291,7 +344,7 @@ std::string_view SiteSummary::errorOf(const Site& site, ErrorText& text) const {
     return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
-void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
+bool SiteSummary::write(CsvWriter& writer, char decimalSeparator) {
     for (const std::string_view name : kSiteColumns) {
         writer.field(name);
     }
@@ -307,10 +360,18 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
                                            digitsOf(site.sums.screened, screened)};
         const std::string_view error = errorOf(site, errorText);
         // A nameless group is no site: no verdict even when every row was screened.
+        bool inDoubt = false;
         std::optional<SiteVerdicts> verdicts =
-            site.nameSize == 0
-                ? std::nullopt
-                : judgeSite(site.sums, [&](ExactSiteSums& sums) { addExactTerms(i, sums); });
+            site.nameSize == 0 ? std::nullopt
+                               : judgeSite(site.sums, [&](ExactSiteSums&) { inDoubt = true; });
+        if (inDoubt) {
+            if (!gathered_ && !gatherExactSums(i)) {
+                return false;
+            }
+            verdicts = judgeSite(site.sums, [&](ExactSiteSums& sums) {
+                sums = exactSums_.at(static_cast<std::uint32_t>(i));
+            });
+        }
         if (verdicts) {
             // Each sum as printed, with the verdict that the printed figure agrees with.
             std::string& generalPublic = verdicts->generalPublicSum;
@@ -325,6 +386,7 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
         }
         writer.endRecord();
     }
+    return true;
 }
 
 } // namespace k52::screen

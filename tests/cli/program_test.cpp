@@ -679,6 +679,20 @@ TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
                   "half,2,2,1.001,0.2001,assess,compliant,\n");
 }
 
+// The site summary keeps what its exact sums are worked out from in an unnamed temporary file:
+// without a temporary folder the run fails with a line that says so, and no summary is written.
+TEST_F(ProgramTest, SiteSummaryWithoutATemporaryFolderFails) {
+    prefix_ = "TMPDIR=" + shellQuoted(dir_ / "missing") + " ";
+    const Outcome o = runProgram("--sites " + shellQuoted(dir_ / "sites.csv") + " -o " +
+                                     shellQuoted(dir_ / "out.csv"),
+                                 "site,frequency_mhz,accessibility,directivity,h,eirp_w\n"
+                                 "a,150,1,1,12,100\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "k52-screen: cannot keep the site summary: no temporary folder for the exact "
+                     "sums: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(dir_ / "sites.csv"));
+}
+
 // Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
 TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     const Outcome o =
