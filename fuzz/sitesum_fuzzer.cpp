@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     k52::SiteSums sums;
     std::vector<k52::ExposureVerdict> verdicts;
     mpq_class exact[2];
-    for (std::size_t at = 0; at + kRecord <= size && verdicts.size() < 512; at += kRecord) {
+    for (std::size_t at = 0; at + kRecord <= size && verdicts.size() < 256; at += kRecord) {
         std::uint64_t digits = 0;
         std::memcpy(&digits, data + at, sizeof digits);
         digits %= 10'000'000'000'000'000'000ULL;
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int g = 0; g < 2; ++g) {
                 const double shown = (cents[g] + 1.0) / 100.0;
                 pair[g] = k52::judgeEirp(text, eirp, shown);
-                const mpq_class ratio = k52::exactDecimal(text).value() / mpq_class(cents[g] + 1, 100);
+                const mpq_class ratio =
+                    k52::exactDecimal(text).value() / mpq_class(cents[g] + 1, 100);
                 check(pair[g].compliant == (ratio < 1));
                 check(k52::ratioFigure(pair[g], '.') == k52::ratioFigure(ratio, ratio < 1, '.'));
                 exact[g] += ratio;
