@@ -115,7 +115,7 @@ std::optional<mpq_class> exactDecimal(std::string_view text) {
         return mpq_class(0);
     }
     const auto size = static_cast<long long>(written->digits.size());
-    if (size + written->power < -400) {
+    if (size + written->power <= -400) {
         return mpq_class(0);
     }
     if (size + written->power > 400) {

@@ -39,13 +39,17 @@ ExposureVerdict judgeEirp(double eirp, double threshold) {
 }
 
 ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshold) {
-    // A text that reads as zero is zero, as the reader has it.
+    // A text that reads as zero is zero, as the reader has it; one that is no number here (which
+    // its reader refused already) keeps the double's verdict.
     if (eirp == 0.0 || doubleHoldsDecimal(written, eirp)) {
         return judgeEirp(eirp, threshold);
     }
+    const std::optional<mpq_class> exact = exactDecimal(written);
     ExposureVerdict verdict = judgeEirp(eirp, threshold);
-    verdict.eirpWritten = positionalDigits(written);
-    verdict.compliant = exactDecimal(written).value_or(mpq_class(0)) < exactShortest(verdict.shown);
+    if (exact) {
+        verdict.eirpWritten = positionalDigits(written);
+        verdict.compliant = *exact < exactShortest(verdict.shown);
+    }
     return verdict;
 }
 
