@@ -17,11 +17,11 @@ struct GroupFigures {
 };
 
 // The verdict and figure from the double sum of `count` ratios, where its error bound decides
-// them. Each ratio is the quotient of two correctly rounded doubles, within 3 units in the last
-// place (u = 2^-53) of its exact value, and adding n of them in order errs by at most (n - 1) u
-// times their sum; the bound taken is twice that, (n + 4) 2^-52 of the sum, with 2^-1000 a ratio
-// for quotients in the subnormal range. Every value within it has the same figure when its two
-// ends have it: the figure never falls as the value rises.
+// them. Each ratio is the quotient of two correctly rounded doubles, within a relative 3 u of its
+// exact value (u = 2^-53, the unit roundoff), and adding n of them in order errs by at most
+// (n - 1) u times their sum; the bound taken is twice that, (n + 4) 2^-52 of the sum, with 2^-1000
+// a ratio for quotients in the subnormal range. Every value within it has the same figure when its
+// two ends have it: the figure never falls as the value rises.
 std::optional<GroupFigures> fromDoubleSum(double sum, std::uint64_t count) {
     const auto n = static_cast<double>(count);
     const double error = (n + 4.0) * 0x1p-52 * sum + n * 0x1p-1000;
