@@ -45,6 +45,7 @@
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
 #include "calc/showresults.h"
+#include "calc/verdict.h"
 
 #include <QString>
 #include <QStringList>
@@ -314,8 +315,9 @@ private:
     // Result page, site check: the transmitter of the press added to the site
     // (app/form1_site.cpp), and the site window, made when first needed.
     void buildSiteTransmitter(QGroupBox* box);
-    void updateAddToSite();                         // enabled by current results and an EIRP
-    std::optional<double> installationEirp() const; // eirp_txt as the site check reads it
+    void updateAddToSite(); // enabled by current results and an EIRP
+    std::optional<k52::EirpAsWritten>
+    installationEirp() const; // eirp_txt as the site check reads it
     // The press as a site of one transmitter, the inputs its report carries; without an EIRP
     // the transmitter's is 0 W.
     k52::Site pressSite(const k52::ReportDetails& details) const;

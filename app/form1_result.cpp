@@ -236,11 +236,11 @@ void Form1::updateSiteCheck() {
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
-    const std::optional<double> eirp = installationEirp();
+    const std::optional<k52::EirpAsWritten> eirp = installationEirp();
     const k52::ReportDetails details = reportDetails_.value_or(k52::initialReportDetails());
     return k52::assessmentReport(
         *lastPress_,
-        {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(*eirp) : std::nullopt},
+        {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(eirp->watts) : std::nullopt},
         details, k52::siteFileBytes(pressSite(details)));
 }
 

@@ -9,6 +9,7 @@
 #include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
+#include "calc/exactnumber.h"
 #include "calc/pressrecord.h"
 #include "calc/thresholds.h"
 #include "calc/verdict.h"
@@ -66,10 +67,10 @@ void Form1::buildSiteTransmitter(QGroupBox* box) {
 }
 
 // In the regional format the site check reads it in: that of the results on show.
-std::optional<double> Form1::installationEirp() const {
+std::optional<k52::EirpAsWritten> Form1::installationEirp() const {
     const k52::RegionalSymbols symbols =
         lastPress_ ? lastPress_->symbols : localeSymbols(QLocale());
-    return k52::readEirp(eirp_txt->text().toStdString(), symbols);
+    return k52::readEirpAsWritten(eirp_txt->text().toStdString(), symbols);
 }
 
 k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
@@ -83,9 +84,9 @@ k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
         const auto at = static_cast<std::size_t>(field);
         transmitter.fields[at] = pressedInputs_->texts[at];
     }
-    const std::optional<double> eirp = installationEirp();
-    transmitter.eirpW = eirp.value_or(0.0);
-    transmitter.budget = eirp ? button7->budgetOf(*eirp) : std::nullopt;
+    const std::optional<k52::EirpAsWritten> eirp = installationEirp();
+    transmitter.eirpW = eirp ? eirp->watts : 0.0;
+    transmitter.budget = eirp ? button7->budgetOf(eirp->watts) : std::nullopt;
     return {site_txt->text(), {std::move(transmitter)}, k52::siteDetailsOf(details)};
 }
 
@@ -117,7 +118,7 @@ void Form1::showSiteWindow() {
 
 // The press's inputs as entered, which resultsMatchInputs says are those on the pages.
 void Form1::button5_Click() {
-    const std::optional<double> eirp = installationEirp();
+    const std::optional<k52::EirpAsWritten> eirp = installationEirp();
     if (!resultsMatchInputs() || !eirp) {
         return;
     }
@@ -131,8 +132,11 @@ void Form1::button5_Click() {
     for (const k52::Field field : k52::fieldsUsed(decision)) {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
     }
-    transmitter.eirpW = *eirp;
-    transmitter.budget = button7->budgetOf(*eirp);
+    transmitter.eirpW = eirp->watts;
+    if (!k52::doubleHoldsDecimal(eirp->written, eirp->watts)) {
+        transmitter.eirpWritten = QString::fromStdString(eirp->written);
+    }
+    transmitter.budget = button7->budgetOf(eirp->watts);
     window->addTransmitter(std::move(transmitter));
     transmitter_txt->clear();
     showSiteWindow();
@@ -155,8 +159,12 @@ void Form1::loadTransmitter(const k52::Transmitter& t) {
     fill({k52::Field::h_txt, k52::Field::h2_txt, k52::Field::a_txt, k52::Field::d_txt});
     antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]->setChecked(true);
     fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
+    const k52::RegionalSymbols symbols = localeSymbols(QLocale());
     eirp_txt->setText(
-        QString::fromStdString(k52::formatExactValue(t.eirpW, localeSymbols(QLocale()))));
+        t.eirpWritten.isEmpty()
+            ? QString::fromStdString(k52::formatExactValue(t.eirpW, symbols))
+            : QString(t.eirpWritten)
+                  .replace(QLatin1Char('.'), QString::fromStdString(symbols.decimalSeparator)));
     button7->setBudget(t.budget, t.eirpW);
     transmitter_txt->setText(t.label);
     tabControl1->setCurrentWidget(Result);

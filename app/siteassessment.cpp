@@ -2,6 +2,7 @@
 #include "app/siteassessment.h"
 
 #include "calc/choice.h"
+#include "calc/exactnumber.h"
 #include "calc/linkbudget.h"
 #include "calc/numberreading.h"
 #include "calc/pressrecord.h"
@@ -59,21 +60,25 @@ std::string fieldCell(const Transmitter& t, const TransmitterAssessment& a, Fiel
     return cell.append(t.fields[i].toStdString());
 }
 
-// k52-screen's figure of the sum, with the region's decimal separator (which may take more than
-// one byte).
-QString sumFigure(double sum, bool compliant, const RegionalSymbols& symbols) {
-    return fromUtf8(ratioFigure(sum, 1.0, compliant, '.'))
-        .replace(QLatin1Char('.'), fromUtf8(symbols.decimalSeparator));
-}
-
-QString siteLine(const QString& group, double sum, bool compliant, const RegionalSymbols& symbols) {
-    const auto percent = percentFigure(sum, 1.0, compliant, symbols);
-    const QString share = percent ? fromUtf8(*percent) + QStringLiteral(" % of the limit")
-                                  : QStringLiteral("more than 100 times the limit");
+// k52-screen's figure of the sum, given in plain form, and the same digits as a percentage, with
+// the region's decimal separator (which may take more than one byte).
+QString siteLine(const QString& group, bool compliant, const std::string& sum,
+                 const RegionalSymbols& symbols) {
+    const std::optional<std::string> percent = sumPercent(sum);
+    const QString share =
+        percent ? fromUtf8(regionalFigure(*percent, symbols)) + QStringLiteral(" % of the limit")
+                : QStringLiteral("more than 100 times the limit");
     return QStringLiteral("%1: %2 (sum %3, %4)")
         .arg(group,
              compliant ? QStringLiteral("compliant") : QStringLiteral("further assessment needed"),
-             sumFigure(sum, compliant, symbols), share);
+             fromUtf8(sum).replace(QLatin1Char('.'), fromUtf8(symbols.decimalSeparator)), share);
+}
+
+ExposureVerdict verdictOn(const Transmitter& transmitter, double threshold) {
+    if (transmitter.eirpWritten.isEmpty()) {
+        return judgeEirp(transmitter.eirpW, threshold);
+    }
+    return judgeEirp(transmitter.eirpWritten.toStdString(), transmitter.eirpW, threshold);
 }
 
 } // namespace
@@ -105,8 +110,8 @@ TransmitterAssessment assessTransmitter(const Transmitter& transmitter) {
     assessment.outcome =
         evaluatePress(transmitter.selection, fieldStatesOf(transmitter), &assessment.details);
     if (const auto& results = assessment.outcome.results) {
-        assessment.verdicts[0] = judgeEirp(transmitter.eirpW, results->generalPublic);
-        assessment.verdicts[1] = judgeEirp(transmitter.eirpW, results->occupational);
+        assessment.verdicts[0] = verdictOn(transmitter, results->generalPublic);
+        assessment.verdicts[1] = verdictOn(transmitter, results->occupational);
         if (assessment.verdicts[0]->ratio && assessment.verdicts[1]->ratio) {
             assessment.ratios =
                 ExposureRatios{*assessment.verdicts[0]->ratio, *assessment.verdicts[1]->ratio};
@@ -129,7 +134,12 @@ void addUpSite(SiteAssessment& assessment) {
     for (const TransmitterAssessment& transmitter : assessment.transmitters) {
         addTransmitter(assessment.sums, transmitter.ratios);
     }
-    assessment.verdicts = judgeSite(assessment.sums);
+    const auto addExactTerms = [&assessment](ExactSiteSums& sums) {
+        for (const TransmitterAssessment& t : assessment.transmitters) {
+            addExactTransmitter(sums, *t.verdicts[0], *t.verdicts[1]);
+        }
+    };
+    assessment.verdicts = judgeSite(assessment.sums, addExactTerms);
 }
 
 QString percentText(double numerator, double denominator, bool compliant,
@@ -138,6 +148,23 @@ QString percentText(double numerator, double denominator, bool compliant,
         return fromUtf8(*figure) + QStringLiteral(" %");
     }
     return QStringLiteral("more than 100 times");
+}
+
+QString percentText(const ExposureVerdict& verdict, const RegionalSymbols& symbols) {
+    if (const auto figure = percentFigure(verdict, symbols)) {
+        return fromUtf8(*figure) + QStringLiteral(" %");
+    }
+    return QStringLiteral("more than 100 times");
+}
+
+QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
+    const bool held = transmitter.eirpWritten.isEmpty() ||
+                      doubleHoldsDecimal(transmitter.eirpWritten.toStdString(), transmitter.eirpW);
+    const QString figure =
+        held ? fromUtf8(formatReadNumber(transmitter.eirpW, symbols))
+             : fromUtf8(regionalFigure(positionalDigits(transmitter.eirpWritten.toStdString()),
+                                       symbols));
+    return transmitter.budget ? figure + QChar(u'\u00A0') + QChar(kBudgetMark) : figure;
 }
 
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
@@ -164,26 +191,20 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
         }
         return lines;
     }
-    const double sums[2] = {assessment.sums.generalPublic, assessment.sums.occupational};
-    const bool compliant[2] = {assessment.verdicts->generalPublicCompliant,
-                               assessment.verdicts->occupationalCompliant};
-    std::array<VerdictLine, 2> lines;
-    for (int g = 0; g < 2; ++g) {
-        lines[static_cast<std::size_t>(g)] = {
-            siteLine(groups[g], sums[g], compliant[g], symbols).toStdString(), compliant[g]};
-    }
-    return lines;
+    const SiteVerdicts& v = *assessment.verdicts;
+    return {
+        VerdictLine{siteLine(groups[0], v.generalPublicCompliant, v.generalPublicSum, symbols)
+                        .toStdString(),
+                    v.generalPublicCompliant},
+        VerdictLine{
+            siteLine(groups[1], v.occupationalCompliant, v.occupationalSum, symbols).toStdString(),
+            v.occupationalCompliant}};
 }
 
 QString budgetMarkNote() {
     return QStringLiteral("%1 EIRP worked out from the transmitter's power, carriers, losses and "
                           "antenna gain, or from its ERP")
         .arg(QChar(kBudgetMark));
-}
-
-QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
-    const QString figure = fromUtf8(formatReadNumber(transmitter.eirpW, symbols));
-    return transmitter.budget ? figure + QChar(u'\u00A0') + QChar(kBudgetMark) : figure;
 }
 
 QString budgetText(const Transmitter& transmitter, const RegionalSymbols& symbols) {
@@ -222,7 +243,7 @@ QByteArray siteCsv(const Site& site, const SiteAssessment& assessment) {
             used(Field::Asl_txt),
             used(Field::Alpha_txt),
             used(Field::Obw_txt),
-            exactDigits(t.eirpW)};
+            t.eirpWritten.isEmpty() ? exactDigits(t.eirpW) : t.eirpWritten.toStdString()};
         std::array<std::string_view, 14> views;
         std::copy(cells.begin(), cells.end(), views.begin());
         writer.fields(views);

@@ -56,10 +56,13 @@ void addUpSite(SiteAssessment& assessment);
 // figure would not fit.
 QString percentText(double numerator, double denominator, bool compliant,
                     const RegionalSymbols& symbols);
+// The same of a transmitter's verdict, from its EIRP as written.
+QString percentText(const ExposureVerdict& verdict, const RegionalSymbols& symbols);
 
 // The site's verdict lines, general public then occupational: "General public: compliant (sum
-// 0.616, 61.6 % of the limit)", "... further assessment needed (...)", or why there is no verdict.
-// Empty lines for a site without transmitters.
+// 0.616, 61.6 % of the limit)", "... further assessment needed (...)", or why there is no verdict;
+// the sum and percentage rounded up from the exact sum. Empty lines for a site without
+// transmitters.
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
                                             const RegionalSymbols& symbols);
 
@@ -67,8 +70,9 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
 inline constexpr char16_t kBudgetMark = u'\u2021';
 QString budgetMarkNote();
 
-// A transmitter's EIRP as the site shows it, "1,004.7545726038318", followed by kBudgetMark when
-// it comes from a budget.
+// A transmitter's EIRP as the site shows it, in the regional format and with its digits as
+// written where known, "1,004.7545726038318", followed by kBudgetMark when it comes from a
+// budget.
 QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols);
 
 // The budget's formula with its values and the EIRP, or empty without a budget.

@@ -36,6 +36,10 @@ struct Transmitter {
     std::array<QString, kFieldCount> fields; // the number texts as entered, by k52::Field
     double eirpW = 0.0;                      // finite, not negative
     std::optional<EirpBudget> budget;        // what eirpW was worked out from, if it was
+    // The EIRP as typed, in the form the core reads ('.' as the decimal point, no group marks),
+    // where it has more digits than eirpW holds: the verdicts are taken on its digits. Empty
+    // otherwise, and in a site read from a file, which keeps the double.
+    QString eirpWritten;
 
     friend bool operator==(const Transmitter&, const Transmitter&) = default;
 };

@@ -89,13 +89,10 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
                 QStringLiteral("<td>%1</td><td>%2</td><td>%3</td>")
                     .arg(escaped(fromUtf8(formatThreshold(results->generalPublic, symbols))),
                          escaped(fromUtf8(formatThreshold(results->occupational, symbols))), eirp);
-            const double shown[2] = {shownThreshold(results->generalPublic),
-                                     shownThreshold(results->occupational)};
             for (int g = 0; g < 2; ++g) {
                 const ExposureVerdict& verdict = *a.verdicts[g];
                 cells += QStringLiteral("<td>%1</td>")
-                             .arg(verdict.ratio ? escaped(percentText(t.eirpW, shown[g],
-                                                                      verdict.compliant, symbols))
+                             .arg(verdict.ratio ? escaped(percentText(verdict, symbols))
                                                 : QStringLiteral("no finite ratio"));
             }
         } else {

@@ -225,9 +225,7 @@ QString SiteTableModel::text(std::size_t row, int column) const {
     if (!verdict.ratio) {
         return QStringLiteral("no finite ratio");
     }
-    const double shown =
-        k52::shownThreshold(group == 0 ? results->generalPublic : results->occupational);
-    return k52::percentText(t.eirpW, shown, verdict.compliant, symbols_);
+    return k52::percentText(verdict, symbols_);
 }
 
 QString SiteTableModel::toolTip(std::size_t row, int column) const {

@@ -169,6 +169,13 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     layout->addWidget(reportLabel_);
     layout->addWidget(table_, 1);
     layout->addWidget(correctedLabel_);
+    auto* roundingNote = new QLabel(
+        QStringLiteral("Each row's EIRP / threshold is rounded up on its own, so the rows' "
+                       "percentages can add up to more than the site's."),
+        this);
+    roundingNote->setObjectName(QStringLiteral("roundingNote"));
+    roundingNote->setWordWrap(true);
+    layout->addWidget(roundingNote);
     layout->addLayout(rowButtons);
     layout->addWidget(editingLabel_);
     layout->addWidget(publicVerdict_);

@@ -121,6 +121,12 @@ std::optional<double> readRegionalNumber(std::string_view text, const RegionalSy
                       symbols.groupSizes);
 }
 
+std::optional<std::string> neutralRegionalText(std::string_view text,
+                                               const RegionalSymbols& symbols) {
+    return neutralText(text, symbols.decimalSeparator, symbols.groupSeparator, symbols.minusSign,
+                       symbols.groupSizes);
+}
+
 FileNumber readFileNumber(std::string_view text, std::optional<char> declared,
                           std::optional<char> usual) {
     const auto read = [text](char decimal, std::string_view group) {

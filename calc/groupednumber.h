@@ -21,6 +21,12 @@ namespace k52 {
 // own (the site check refuses an EIRP of 1e15 W or more) compares the value read with it.
 std::optional<double> readRegionalNumber(std::string_view text, const RegionalSymbols& symbols);
 
+// The text readRegionalNumber reads, with its marks checked and replaced by the neutral ones
+// ('.' and '-', no group marks), in the form readFieldValue reads; empty when the marks are
+// misused.
+std::optional<std::string> neutralRegionalText(std::string_view text,
+                                               const RegionalSymbols& symbols);
+
 // A number in a data file, read by its decimal mark, ',' or '.'.
 struct FileNumber {
     enum class Kind {

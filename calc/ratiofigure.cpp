@@ -155,7 +155,122 @@ bool isQuotient(double numerator, double denominator) {
            denominator > 0.0;
 }
 
+// The figures of an exact ratio, by the same rules as Quotient's.
+class ExactQuotient {
+public:
+    explicit ExactQuotient(const mpq_class& ratio) : ratio_(ratio) {}
+
+    bool isZero() const { return sgn(ratio_) == 0; }
+    bool belowOne() const { return ratio_ < 1; }
+    bool aboveHundred() const { return ratio_ > 100; }
+
+    // The power of ten e with 10^e <= ratio < 10^(e + 1); the ratio is not zero.
+    int decimalExponent() const {
+        auto e = static_cast<int>(mpz_sizeinbase(ratio_.get_num_mpz_t(), 10)) -
+                 static_cast<int>(mpz_sizeinbase(ratio_.get_den_mpz_t(), 10));
+        while (ratio_ < power(e)) {
+            --e;
+        }
+        while (ratio_ >= power(e + 1)) {
+            ++e;
+        }
+        return e;
+    }
+
+    // The smallest k with k x 10^scale >= the ratio.
+    mpz_class ceiling(int scale) const {
+        const mpq_class scaled = ratio_ / power(scale);
+        mpz_class k;
+        mpz_cdiv_q(k.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+        return k;
+    }
+
+    static mpq_class power(int e) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(e < 0 ? -e : e));
+        return e < 0 ? mpq_class(1, p) : mpq_class(p);
+    }
+
+private:
+    mpq_class ratio_;
+};
+
+struct ExactFigure {
+    mpz_class k;
+    int scale = 0;
+    bool atLeastOne() const { return k * ExactQuotient::power(scale) >= 1; }
+};
+
+ExactFigure agreeWithVerdict(ExactFigure figure, const ExactQuotient& quotient, bool compliant) {
+    if (compliant && quotient.belowOne()) {
+        while (figure.atLeastOne()) {
+            --figure.scale;
+            figure.k = quotient.ceiling(figure.scale);
+        }
+        return figure;
+    }
+    return figure.atLeastOne() ? figure : ExactFigure{1, 0};
+}
+
+// k x 10^-decimals with exactly that many decimals, '.' as the point: "0.0031", "12.50".
+std::string placePoint(std::string digits, int decimals) {
+    const auto fraction = static_cast<std::size_t>(decimals);
+    if (digits.size() <= fraction) {
+        digits.insert(0, fraction + 1 - digits.size(), '0');
+    }
+    if (fraction > 0) {
+        digits.insert(digits.size() - fraction, 1, '.');
+    }
+    return digits;
+}
+
 } // namespace
+
+std::optional<std::string> percentFigure(const mpq_class& ratio, bool compliant,
+                                         const RegionalSymbols& symbols) {
+    const ExactQuotient quotient(ratio);
+    if (sgn(ratio) < 0 || quotient.aboveHundred()) {
+        return std::nullopt;
+    }
+    const ExactFigure figure = agreeWithVerdict({quotient.ceiling(-3), -3}, quotient, compliant);
+    const int decimals = std::max(1, -(figure.scale + 2));
+    const mpz_class units = figure.k * ExactQuotient::power(figure.scale + 2 + decimals).get_num();
+    return regionalFigure(placePoint(units.get_str(), decimals), symbols);
+}
+
+std::string ratioFigure(const mpq_class& ratio, bool compliant, char decimalSeparator) {
+    if (sgn(ratio) < 0) {
+        return {};
+    }
+    const ExactQuotient quotient(ratio);
+    ExactFigure figure;
+    if (!quotient.isZero()) {
+        const int scale = quotient.decimalExponent() - 3;
+        figure = {quotient.ceiling(scale), scale};
+    }
+    figure = agreeWithVerdict(figure, quotient, compliant);
+    while (figure.k != 0 && figure.k % 10 == 0 && figure.scale < 0) {
+        figure.k /= 10;
+        ++figure.scale;
+    }
+    std::string text = figure.k.get_str();
+    if (figure.scale >= 0) {
+        return text.append(static_cast<std::size_t>(figure.scale), '0');
+    }
+    text = placePoint(std::move(text), -figure.scale);
+    std::replace(text.begin(), text.end(), '.', decimalSeparator);
+    return text;
+}
+
+std::string regionalFigure(std::string_view plain, const RegionalSymbols& symbols) {
+    const std::size_t point = plain.find('.');
+    std::string text = groupIntegerDigits(plain.substr(0, point), symbols);
+    if (point != std::string_view::npos) {
+        text += symbols.decimalSeparator;
+        text += plain.substr(point + 1);
+    }
+    return text;
+}
 
 std::optional<std::string> percentFigure(double numerator, double denominator, bool compliant,
                                          const RegionalSymbols& symbols) {

@@ -3,6 +3,8 @@
 
 #include "calc/resultformat.h"
 
+#include <gmpxx.h>
+
 #include <optional>
 #include <string>
 
@@ -31,5 +33,14 @@ std::optional<std::string> percentFigure(double numerator, double denominator, b
 // for numbers outside the ranges above.
 std::string ratioFigure(double numerator, double denominator, bool compliant,
                         char decimalSeparator);
+
+// The same two figures of an exact ratio (not negative): an EIRP written with more digits than a
+// double holds over its threshold as shown, or a site's exact sum of ratios.
+std::optional<std::string> percentFigure(const mpq_class& ratio, bool compliant,
+                                         const RegionalSymbols& symbols);
+std::string ratioFigure(const mpq_class& ratio, bool compliant, char decimalSeparator);
+
+// A figure in plain form ('.' as the decimal point, no grouping) in the regional format.
+std::string regionalFigure(std::string_view plain, const RegionalSymbols& symbols);
 
 } // namespace k52

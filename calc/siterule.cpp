@@ -1,7 +1,53 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/siterule.h"
 
+#include "calc/ratiofigure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace k52 {
+namespace {
+
+// One exposure group's verdict and figure.
+struct GroupFigures {
+    bool compliant = false;
+    std::string sum;
+};
+
+// The verdict and figure from the double sum of `count` ratios, where its error bound decides
+// them. Each ratio is the quotient of two correctly rounded doubles, within a relative 3 u of its
+// exact value (u = 2^-53, the unit roundoff), and adding n of them in order errs by at most
+// (n - 1) u times their sum; the bound taken is twice that, (n + 4) 2^-52 of the sum, with 2^-1000
+// a ratio for quotients in the subnormal range. Every value within it has the same figure when its
+// two ends have it: the figure never falls as the value rises.
+std::optional<GroupFigures> fromDoubleSum(double sum, std::uint64_t count) {
+    const auto n = static_cast<double>(count);
+    const double error = (n + 4.0) * 0x1p-52 * sum + n * 0x1p-1000;
+    const double low = sum - error;
+    const double high = sum + error;
+    if (!(low > 0.0) || !std::isfinite(high) || (low < 1.0 && high >= 1.0)) {
+        return std::nullopt;
+    }
+    // One step outwards, so that the shortest decimals the figures work from lie outside too.
+    const double below = std::nextafter(low, 0.0);
+    const double above = std::nextafter(high, std::numeric_limits<double>::infinity());
+    GroupFigures group;
+    group.compliant = high < 1.0;
+    group.sum = ratioFigure(above, 1.0, group.compliant, '.');
+    if (ratioFigure(below, 1.0, group.compliant, '.') != group.sum) {
+        return std::nullopt;
+    }
+    return group;
+}
+
+GroupFigures fromExactSum(const mpq_class& sum) {
+    const bool compliant = sum < 1;
+    return {compliant, ratioFigure(sum, compliant, '.')};
+}
+
+} // namespace
 
 void addTransmitter(SiteSums& sums, const std::optional<ExposureRatios>& ratios) {
     ++sums.transmitters;
@@ -12,16 +58,44 @@ void addTransmitter(SiteSums& sums, const std::optional<ExposureRatios>& ratios)
     }
 }
 
-bool sumBelowOne(double sum) {
-    // Below 1 - 5e-13 a sum rounds to 0.999999999999 or less at 12 significant digits.
-    return sum < 1.0 - 5e-13;
+void addExactTransmitter(ExactSiteSums& sums, const ExposureVerdict& generalPublic,
+                         const ExposureVerdict& occupational) {
+    sums.generalPublic += exactRatio(generalPublic);
+    sums.occupational += exactRatio(occupational);
 }
 
-std::optional<SiteVerdicts> judgeSite(const SiteSums& sums) {
+std::optional<std::string> sumPercent(std::string_view sumFigure) {
+    const std::size_t point = sumFigure.find('.');
+    std::string digits(sumFigure.substr(0, point));
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : sumFigure.substr(point + 1);
+    // Two places to the right, the fraction padded with zeros.
+    for (int i = 0; i < 2; ++i) {
+        digits += fraction.empty() ? '0' : fraction.front();
+        fraction.remove_prefix(fraction.empty() ? 0 : 1);
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (digits.size() > 5 || (digits.size() == 5 && (digits != "10000" || !fraction.empty()))) {
+        return std::nullopt; // above 100 times
+    }
+    return digits + "." + (fraction.empty() ? std::string("0") : std::string(fraction));
+}
+
+std::optional<SiteVerdicts> judgeSite(const SiteSums& sums, const ExactTermsAdder& addExactTerms) {
     if (sums.transmitters == 0 || sums.screened != sums.transmitters) {
         return std::nullopt;
     }
-    return SiteVerdicts{sumBelowOne(sums.generalPublic), sumBelowOne(sums.occupational)};
+    std::optional<GroupFigures> generalPublic = fromDoubleSum(sums.generalPublic, sums.screened);
+    std::optional<GroupFigures> occupational =
+        generalPublic ? fromDoubleSum(sums.occupational, sums.screened) : std::nullopt;
+    if (!generalPublic || !occupational) {
+        ExactSiteSums exact;
+        addExactTerms(exact);
+        generalPublic = fromExactSum(exact.generalPublic);
+        occupational = fromExactSum(exact.occupational);
+    }
+    return SiteVerdicts{generalPublic->compliant, occupational->compliant,
+                        std::move(generalPublic->sum), std::move(occupational->sum)};
 }
 
 } // namespace k52

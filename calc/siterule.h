@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/verdict.h"
+
+#include <gmpxx.h>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace k52 {
 
-// One transmitter's EIRP / shown threshold for each exposure group.
+// One transmitter's EIRP / shown threshold for each exposure group, in double precision: what the
+// site's sums are added from first (siterule.cpp bounds their error).
 struct ExposureRatios {
     double generalPublic = 0.0;
     double occupational = 0.0;
 };
 
-// What a site adds up over its transmitters, in the order they are listed: the window's site
-// and k52-screen's site summary add in the same order, so their sums agree to the last bit.
+// What a site adds up over its transmitters, in the order they are listed.
 struct SiteSums {
     std::uint64_t transmitters = 0;
     std::uint64_t screened = 0; // transmitters that had both ratios
@@ -25,20 +32,40 @@ struct SiteSums {
 // threshold that shows as 0).
 void addTransmitter(SiteSums& sums, const std::optional<ExposureRatios>& ratios);
 
-// Whether a sum of ratios is below 1 when rounded to 12 significant digits: ratios that add up
-// to exactly 1 (0.7 + 0.2 + 0.1) can fall just short of it in floating point, and such a sum must
-// not pass.
-bool sumBelowOne(double sum);
+// The exact sums of a site's ratios, each the EIRP as written over the threshold as shown.
+struct ExactSiteSums {
+    mpq_class generalPublic;
+    mpq_class occupational;
+};
+
+// Adds one transmitter's two exact ratios (exactRatio of its verdicts).
+void addExactTransmitter(ExactSiteSums& sums, const ExposureVerdict& generalPublic,
+                         const ExposureVerdict& occupational);
+
+// Adds every screened transmitter of the site to the exact sums, in any order.
+using ExactTermsAdder = std::function<void(ExactSiteSums&)>;
 
 struct SiteVerdicts {
     bool generalPublicCompliant = false;
     bool occupationalCompliant = false;
+    // Each sum as ratioFigure shows it, rounded up from the exact sum, in plain form ('.' as the
+    // decimal point): below 1 exactly when compliant.
+    std::string generalPublicSum;
+    std::string occupationalSum;
 };
+
+// A sum's figure as a percentage, with the same digits (and at least one decimal), in plain
+// form: "60.62" for "0.6062", "100.0" for "1", so that the two never read as different sums and
+// a compliant sum stays below 100 %. Empty above 100 times.
+std::optional<std::string> sumPercent(std::string_view sumFigure);
 
 // The rule for several sources: exposures at different frequencies add as the sum of their
 // ratios and each transmitter's worst point is assumed to coincide, so a site complies for an
-// exposure group when the sum of its transmitters' ratios is below 1. Withheld (empty) when the
-// site has no transmitter or one without ratios: an unscreened transmitter never passes.
-std::optional<SiteVerdicts> judgeSite(const SiteSums& sums);
+// exposure group when the exact sum of its transmitters' ratios is below 1 (a sum of exactly 1
+// does not pass). The double sums decide where their error bound leaves no doubt about the
+// verdict and the figures; otherwise `addExactTerms` is called once for the exact sums. Withheld
+// (empty) when the site has no transmitter or one without ratios: an unscreened transmitter
+// never passes.
+std::optional<SiteVerdicts> judgeSite(const SiteSums& sums, const ExactTermsAdder& addExactTerms);
 
 } // namespace k52

@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -41,6 +42,9 @@ std::vector<Field> fieldsUsed(const choice& selection);
 // Whether the selection names one of the two range-2 high-gain cells (categories 1 and 3) whose
 // candidate2 was corrected to follow the f / 400 scaling of every other cell.
 bool usesCorrectedCell(const choice& selection);
+// What a result of such a cell says of it where it is shown without the report.
+inline constexpr std::string_view kCorrectedCellNote =
+    "Corrected formula: the published cell overstates its candidate 2";
 
 // The two candidate EIRP thresholds in watts of the formula cell that the selection names.
 // Empty when the selection names no cell. Zero, negative and extreme inputs follow IEEE-754

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/verdict.h"
 
+#include "calc/exactnumber.h"
 #include "calc/groupednumber.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
@@ -37,6 +38,43 @@ ExposureVerdict judgeEirp(double eirp, double threshold) {
     return verdict;
 }
 
+ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshold) {
+    // A text that reads as zero is zero, as the reader has it; one that is no number here (which
+    // its reader refused already) keeps the double's verdict.
+    if (eirp == 0.0 || doubleHoldsDecimal(written, eirp)) {
+        return judgeEirp(eirp, threshold);
+    }
+    const std::optional<mpq_class> exact = exactDecimal(written);
+    ExposureVerdict verdict = judgeEirp(eirp, threshold);
+    if (exact) {
+        verdict.eirpWritten = positionalDigits(written);
+        verdict.compliant = *exact < exactShortest(verdict.shown);
+    }
+    return verdict;
+}
+
+mpq_class exactRatio(const ExposureVerdict& verdict) {
+    const mpq_class eirp = verdict.eirpWritten.empty()
+                               ? exactShortest(verdict.eirp)
+                               : exactDecimal(verdict.eirpWritten).value_or(mpq_class(0));
+    return eirp / exactShortest(verdict.shown);
+}
+
+std::optional<std::string> percentFigure(const ExposureVerdict& verdict,
+                                         const RegionalSymbols& symbols) {
+    if (verdict.eirpWritten.empty()) {
+        return percentFigure(verdict.eirp, verdict.shown, verdict.compliant, symbols);
+    }
+    return percentFigure(exactRatio(verdict), verdict.compliant, symbols);
+}
+
+std::string ratioFigure(const ExposureVerdict& verdict, char decimalSeparator) {
+    if (verdict.eirpWritten.empty()) {
+        return ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
+    }
+    return ratioFigure(exactRatio(verdict), verdict.compliant, decimalSeparator);
+}
+
 std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols) {
     const std::optional<double> eirp = readRegionalNumber(text, symbols);
     if (!eirp || !(*eirp >= 0.0 && *eirp < kEirpLimit)) {
@@ -45,17 +83,28 @@ std::optional<double> readEirp(std::string_view text, const RegionalSymbols& sym
     return *eirp == 0.0 ? 0.0 : *eirp; // "-0" is shown as 0 W
 }
 
+std::optional<EirpAsWritten> readEirpAsWritten(std::string_view text,
+                                               const RegionalSymbols& symbols) {
+    const std::optional<double> eirp = readEirp(text, symbols);
+    if (!eirp) {
+        return std::nullopt;
+    }
+    return EirpAsWritten{*eirp, neutralRegionalText(text, symbols).value_or(std::string())};
+}
+
 std::string verdictText(std::string_view group, const ExposureVerdict& verdict,
                         const RegionalSymbols& symbols) {
     std::string text(group);
     text += verdict.compliant ? ": compliant" : ": further assessment needed";
     // What was read, so that a misreading shows on the line that rests on it.
-    text += " (" + formatReadNumber(verdict.eirp, symbols) + " W ";
+    text += " (" +
+            (verdict.eirpWritten.empty() ? formatReadNumber(verdict.eirp, symbols)
+                                         : regionalFigure(verdict.eirpWritten, symbols)) +
+            " W ";
     if (!verdict.ratio) {
         return text + "against a threshold shown as 0 W)";
     }
-    const std::optional<std::string> percent =
-        percentFigure(verdict.eirp, verdict.shown, verdict.compliant, symbols);
+    const std::optional<std::string> percent = percentFigure(verdict, symbols);
     return text + (percent ? "is " + *percent + " % of the threshold)"
                            : std::string("is more than 100 times the threshold)"));
 }
@@ -66,12 +115,14 @@ std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
     if (!results || eirpText.empty()) {
         return {};
     }
-    const std::optional<double> eirp = readEirp(eirpText, symbols);
+    const std::optional<EirpAsWritten> eirp = readEirpAsWritten(eirpText, symbols);
     if (!eirp) {
         return {VerdictLine{"Invalid EIRP value", false}, VerdictLine{}};
     }
-    const ExposureVerdict generalPublic = judgeEirp(*eirp, results->generalPublic);
-    const ExposureVerdict occupational = judgeEirp(*eirp, results->occupational);
+    const ExposureVerdict generalPublic =
+        judgeEirp(eirp->written, eirp->watts, results->generalPublic);
+    const ExposureVerdict occupational =
+        judgeEirp(eirp->written, eirp->watts, results->occupational);
     return {
         VerdictLine{verdictText("General public", generalPublic, symbols), generalPublic.compliant},
         VerdictLine{verdictText("Occupational", occupational, symbols), occupational.compliant}};

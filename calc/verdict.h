@@ -4,6 +4,8 @@
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 
+#include <gmpxx.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -21,11 +23,29 @@ struct ExposureVerdict {
     std::optional<double> ratio; // EIRP / shown threshold; none when the threshold shows as 0
     double eirp = 0.0;           // what the ratio's figure is worked out from, exactly
     double shown = 0.0;          // the shown threshold
+    // The EIRP as written, in plain digits, where `eirp` does not hold it exactly (more than 15
+    // significant digits); empty where `eirp` is the number as written.
+    std::string eirpWritten;
 };
 
 // The verdict on an installation of `eirp` watts (finite, not negative) against a threshold as
 // the flow returns it. A threshold that shows as 0 is never complied with.
 ExposureVerdict judgeEirp(double eirp, double threshold);
+
+// judgeEirp for the EIRP as written: `written` is its text in the form readFieldValue reads and
+// `eirp` the double it reads as. The verdict and ratio are those of the exact number written, so
+// that 2513.2699999999999999 W is below a threshold shown as 2,513.27 W.
+ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshold);
+
+// The verdict's ratio exactly: the EIRP as written over the threshold as shown; the threshold
+// shows above 0.
+mpq_class exactRatio(const ExposureVerdict& verdict);
+
+// The verdict's ratio as percentFigure and ratioFigure show it (calc/ratiofigure.h), from the
+// EIRP as written; the verdict has a ratio.
+std::optional<std::string> percentFigure(const ExposureVerdict& verdict,
+                                         const RegionalSymbols& symbols);
+std::string ratioFigure(const ExposureVerdict& verdict, char decimalSeparator);
 
 // EIRPs from this on are refused: no installation comes near, and the figure would not fit the
 // verdict line.
@@ -36,6 +56,15 @@ inline constexpr double kEirpLimit = 1e15;
 // copied from a result box reads as itself. Empty when the text does not read that way, is
 // negative, or is kEirpLimit or more.
 std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols);
+
+// readEirp with the number as written: the EIRP and its text in the form readFieldValue reads
+// (the regional marks replaced), for judgeEirp.
+struct EirpAsWritten {
+    double watts = 0.0;
+    std::string written;
+};
+std::optional<EirpAsWritten> readEirpAsWritten(std::string_view text,
+                                               const RegionalSymbols& symbols);
 
 // A verdict in words, for one exposure group ("General public", "Occupational"), with the EIRP
 // as read (formatReadNumber) and the ratio as percentFigure shows it, both in the regional

@@ -27,6 +27,10 @@ Input columns, found by the names in the header row (in any case, with white
 space around them ignored), in any order:
   id              free text, copied to the output
   frequency_mhz   100 to below 400, 400 to 2000, or above 2000 to 300000
+  frequency_range optional: the range where frequency_mhz is empty, by the
+                  window's caption: "100 - 400 MHz", "400 - 2 000 MHz" or
+                  "2 000 - 300 000 MHz" (any case, spaces optional); a row
+                  with both gets an error where they disagree
   accessibility   accessibility category, 1 to 4
   directivity     1 half-wave dipole, 2 broad coverage, 3 high gain
                   (category 2 has no high-gain formula)
@@ -47,7 +51,8 @@ Optional, the EIRP's budget instead of eirp_w, or beside it as its check:
   gain_dbi        the antenna gain, dBi, at most 60
   gain_dbd        the same in dBd, dBi = dBd + 2.15 (give one of the two)
   erp_w           instead of the five above: the ERP, W; EIRP = ERP x 10^0.215
-The header needs frequency_mhz, accessibility, directivity and h. A row needs
+The header needs frequency_mhz (or frequency_range), accessibility,
+directivity and h. A row needs
 only the values its formula uses; the others may be empty or missing from the
 header and are ignored. Cells are read without the ASCII white space (space,
 tab, line breaks) around them; any other character, a no-break space included,
@@ -80,13 +85,14 @@ breaks) longer than 64 MiB ends the run with exit status 2, naming its line.
 Output: the input columns, then general_public_w and occupational_w (W,
 rounded to two decimals), verdict_general_public, verdict_occupational,
 ratio_general_public, ratio_occupational, eirp_used_w (the EIRP the verdicts
-take: eirp_w, else the budget's, in the shortest digits that read back as it)
-and error. A verdict is "compliant"
-when the EIRP is below the threshold as printed in the same row, "assess"
-(further assessment needed) otherwise, and empty without an EIRP. A ratio is
-the EIRP / the printed threshold, worked out exactly and rounded up to 4
-significant digits, with more digits where a "compliant" ratio needs them to
-stay below 1: it is below 1 exactly when the verdict is "compliant".
+take: eirp_w, else the budget's, in the shortest digits that read back as it),
+error and note. A verdict is "compliant" when the EIRP as written (all its
+digits) is below the threshold as printed in the same row, "assess" (further
+assessment needed) otherwise, and empty without an EIRP. A ratio is the EIRP /
+the printed threshold, worked out exactly and rounded up to 4 significant
+digits, with more digits where a "compliant" ratio needs them to stay below 1:
+it is below 1 exactly when the verdict is "compliant". note names a threshold
+from one of the two corrected range-2 cells (categories 1 and 3, directivity 3).
 Thresholds and ratios are written with "," after a semicolon delimiter, "."
 otherwise. A row with a problem gets empty thresholds, verdicts and ratios,
 the problem and its column in error, and its line number on standard error.
@@ -98,9 +104,11 @@ so a site passes when the sum of its transmitters' ratios is below 1 (each
 transmitter's worst point is assumed to coincide). --sites writes one row per
 site, in the order of first appearance: site, transmitters, screened (rows
 with a threshold and an EIRP), sum_ratio_general_public,
-sum_ratio_occupational (rounded up like the ratios), verdict_general_public,
-verdict_occupational and error. A site with a row that has no threshold or no
-EIRP gets no sums and no verdicts, and error names the first such row.
+sum_ratio_occupational (the exact sum of the exact ratios, rounded up like
+them; each row's ratio is rounded up on its own, so the rows' ratios can add up
+to more than the sum), verdict_general_public, verdict_occupational and error.
+A sum of exactly 1 is not below 1. A site with a row that has no threshold or
+no EIRP gets no sums and no verdicts, and error names the first such row.
 
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
 not be read, an output not written or memory ran out (with a one-line message).

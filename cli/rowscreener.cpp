@@ -2,12 +2,14 @@
 #include "cli/rowscreener.h"
 
 #include "calc/choice.h"
+#include "calc/exactnumber.h"
 #include "calc/groupednumber.h"
 #include "calc/linkbudget.h"
 #include "calc/numberreading.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
 #include "calc/resultformat.h"
+#include "calc/thresholds.h"
 #include "calc/verdict.h"
 
 #include <algorithm>
@@ -71,13 +73,36 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Every row's formula reads these; a header without one of them cannot screen anything.
+// Every row's formula reads these; a header without one of them cannot screen anything. The
+// range may come from frequency_range instead of frequency_mhz.
 constexpr Column kEveryRowNeeds[] = {Column::frequency_mhz, Column::accessibility,
                                      Column::directivity, Column::h};
 
 constexpr Column kBudgetColumns[] = {Column::tx_power_w, Column::tx_power_dbm, Column::carriers,
                                      Column::loss_db,    Column::gain_dbi,     Column::gain_dbd,
                                      Column::erp_w};
+
+// The label without its spaces, in lower case, with an en dash read as '-'.
+std::string rangeKey(std::string_view label) {
+    constexpr std::string_view kSpaces[] = {" ", "\u00a0", "\u202f"};
+    constexpr std::string_view kEnDash = "\u2013";
+    std::string key;
+    while (!label.empty()) {
+        const auto space = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                        [&](std::string_view s) { return label.starts_with(s); });
+        if (space != std::end(kSpaces)) {
+            label.remove_prefix(space->size());
+        } else if (label.starts_with(kEnDash)) {
+            key += '-';
+            label.remove_prefix(kEnDash.size());
+        } else {
+            const char c = label.front();
+            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            label.remove_prefix(1);
+        }
+    }
+    return key;
+}
 
 std::string quotedList(std::span<const std::string_view> names) {
     std::string list;
@@ -92,7 +117,9 @@ std::string quotedList(std::span<const std::string_view> names) {
 // One ratio as printed, with the verdict it must agree with; empty without a finite ratio.
 void writeRatio(const ExposureVerdict& verdict, char decimalSeparator, std::string& text) {
     if (verdict.ratio && std::isfinite(*verdict.ratio)) {
-        text = ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator);
+        text = verdict.eirpWritten.empty()
+                   ? ratioFigure(verdict.eirp, verdict.shown, verdict.compliant, decimalSeparator)
+                   : ratioFigure(verdict, decimalSeparator);
     } else {
         text.clear();
     }
@@ -130,6 +157,16 @@ void writeEirp(std::string_view read, std::optional<double> fromBudget, char sep
 
 } // namespace
 
+int rangeNamed(std::string_view label) {
+    const std::string key = rangeKey(label);
+    for (std::size_t r = 0; r < kRangeLabels.size(); ++r) {
+        if (key == rangeKey(kRangeLabels[r])) {
+            return static_cast<int>(r) + 1;
+        }
+    }
+    return 0;
+}
+
 std::optional<Column> columnNamed(std::string_view headerName) {
     headerName = trimNumberSpace(headerName);
     for (std::size_t c = 0; c < kColumnCount; ++c) {
@@ -138,6 +175,10 @@ std::optional<Column> columnNamed(std::string_view headerName) {
         }
     }
     return std::nullopt;
+}
+
+bool resultColumnIs(std::string_view headerName, std::string_view name) {
+    return equalIgnoringCase(trimNumberSpace(headerName), name);
 }
 
 bool isResultColumn(std::string_view headerName) {
@@ -169,7 +210,8 @@ std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_v
         screener.hasBudget_ = screener.hasBudget_ || screener.hasColumn(column);
     }
     for (const Column column : kEveryRowNeeds) {
-        if (!screener.hasColumn(column)) {
+        if (!screener.hasColumn(column) &&
+            !(column == Column::frequency_mhz && screener.hasColumn(Column::frequency_range))) {
             problem = "the header has no column \"" +
                       std::string(kColumnNames[static_cast<std::size_t>(column)]) +
                       "\"; its columns are " + quotedList(header);
@@ -396,9 +438,17 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     choice selection;
     std::string_view numberView; // frequency and EIRP are judged on their values only
     const std::string_view frequency = cell(row, Column::frequency_mhz);
+    // A label of spaces alone names no range.
+    const std::string_view rangeLabel = cell(row, Column::frequency_range);
+    const bool hasLabel = !rangeLabel.empty() && !rangeKey(rangeLabel).empty();
+    const int labelled = hasLabel ? rangeNamed(rangeLabel) : 0;
     std::optional<double> mhz;
-    if (frequency.empty()) {
-        addProblem(result.error, "frequency_mhz", "Insert frequency value");
+    if (frequency.empty() && labelled != 0) {
+        selection.frequencyRange = labelled; // range 2's formula still asks for the frequency
+    } else if (frequency.empty()) {
+        if (!hasLabel) {
+            addProblem(result.error, "frequency_mhz", "Insert frequency value");
+        }
     } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, numberView, mhz,
                                result.error)) {
         // refused for its marks
@@ -406,6 +456,18 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         addProblem(result.error, "frequency_mhz", "Invalid frequency value");
     } else if ((selection.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
         addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
+    } else if (labelled != 0 && labelled != selection.frequencyRange) {
+        addProblem(
+            result.error, "frequency_range",
+            std::string(rangeLabel) + " disagrees with frequency_mhz " + std::string(frequency) +
+                ", which is in " +
+                std::string(kRangeLabels[static_cast<std::size_t>(selection.frequencyRange - 1)]));
+    }
+    if (hasLabel && labelled == 0) {
+        addProblem(result.error, "frequency_range",
+                   "unknown range " + std::string(rangeLabel) + ": give " +
+                       std::string(kRangeLabels[0]) + ", " + std::string(kRangeLabels[1]) + " or " +
+                       std::string(kRangeLabels[2]));
     }
     const std::string_view accessibility = cell(row, Column::accessibility);
     if (accessibility.empty()) {
@@ -445,11 +507,15 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
             occupational = outcome.results->occupational;
             result.generalPublic = formatThreshold(generalPublic, symbols_);
             result.occupational = formatThreshold(occupational, symbols_);
+            if (usesCorrectedCell(selection)) {
+                result.note = kCorrectedCellNote;
+            }
         }
     }
 
     std::optional<double> eirp;
-    if (const std::string_view eirpText = cell(row, Column::eirp_w); !eirpText.empty()) {
+    const std::string_view eirpText = cell(row, Column::eirp_w);
+    if (!eirpText.empty()) {
         if (!readNumberCell(eirpText, "eirp_w", numberText_, numberView, eirp, result.error)) {
             eirp.reset();
         } else if (!eirp) {
@@ -485,17 +551,48 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         return;
     }
     writeEirp(numberView, fromBudget ? eirp : std::nullopt, decimalSeparator_, result.eirpUsed);
-    // The verdict is taken on the threshold as printed, so that a reader who compares the two
-    // columns by hand always agrees with it.
-    const ExposureVerdict forGeneralPublic = judgeEirp(*eirp, generalPublic);
-    const ExposureVerdict forOccupational = judgeEirp(*eirp, occupational);
+    // The verdict is taken on the EIRP as written against the threshold as printed, so that a
+    // reader who compares the two columns by hand always agrees with it. The double holds what
+    // nearly every cell says; only a longer one is judged by its digits.
+    const bool held = fromBudget || doubleHoldsShortDecimal(eirpText, *eirp) || *eirp == 0.0 ||
+                      doubleHoldsDecimal(eirpText, *eirp);
+    const std::string_view written = held ? eirpText : writtenDigits(eirpText, numberView);
+    const ExposureVerdict forGeneralPublic =
+        held ? judgeEirp(*eirp, generalPublic) : judgeEirp(written, *eirp, generalPublic);
+    const ExposureVerdict forOccupational =
+        held ? judgeEirp(*eirp, occupational) : judgeEirp(written, *eirp, occupational);
     result.verdictGeneralPublic = forGeneralPublic.compliant ? kCompliant : kAssess;
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
     writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
     writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
     if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
         result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
+        result.eirp = *eirp;
+        if (held) {
+            result.eirpWritten.clear();
+        } else {
+            result.eirpWritten = forGeneralPublic.eirpWritten;
+        }
+        result.shownGeneralPublic = forGeneralPublic.shown;
+        result.shownOccupational = forOccupational.shown;
     }
+}
+
+std::string_view RowScreener::writtenDigits(std::string_view cell, std::string_view read) {
+    if (read.data() == cell.data()) {
+        return cell; // read as the core reads it: one point at most
+    }
+    // Rewritten for its marks, which the reading accepted: the declared mark, or else the last
+    // one, is the decimal point, and the other groups digits.
+    const std::size_t last = cell.find_last_of(".,");
+    const char point = declaredMark_.value_or(last == std::string_view::npos ? '.' : cell[last]);
+    writtenText_.clear();
+    for (const char c : cell) {
+        if (c == point || (c != '.' && c != ',')) {
+            writtenText_ += c;
+        }
+    }
+    return writtenText_;
 }
 
 } // namespace k52::screen

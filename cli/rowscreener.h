@@ -41,8 +41,9 @@ enum class Column : std::size_t {
     gain_dbi,
     gain_dbd,
     erp_w,
+    frequency_range, // the range's label, which gives the range where frequency_mhz is empty
 };
-inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::erp_w) + 1;
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::frequency_range) + 1;
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id",
                                                                             "frequency_mhz",
                                                                             "accessibility",
@@ -62,7 +63,17 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id"
                                                                             "loss_db",
                                                                             "gain_dbi",
                                                                             "gain_dbd",
-                                                                            "erp_w"};
+                                                                            "erp_w",
+                                                                            "frequency_range"};
+
+// The labels of the three frequency ranges that frequency_range takes, as the window's captions
+// read: "100 - 400 MHz", "400 - 2 000 MHz", "2 000 - 300 000 MHz".
+inline constexpr std::array<std::string_view, 3> kRangeLabels = {"100 - 400 MHz", "400 - 2 000 MHz",
+                                                                 "2 000 - 300 000 MHz"};
+
+// The range (1 to 3) a frequency_range cell names, or 0: the label in any case, with or without
+// the spaces (plain, no-break or narrow no-break) and with '-' or an en dash.
+int rangeNamed(std::string_view label);
 // A column added to the enumeration without a name here would be found by an empty header.
 static_assert(std::none_of(kColumnNames.begin(), kColumnNames.end(),
                            [](std::string_view name) { return name.empty(); }),
@@ -83,13 +94,20 @@ struct RowResult {
     std::string_view verdictOccupational;
     std::string ratioGeneralPublic; // EIRP / printed threshold; empty without a verdict
     std::string ratioOccupational;
-    std::string eirpUsed; // the EIRP the verdicts took: eirp_w as read, else the budget's
-    std::string error;    // every problem as "column: message", joined by "; "; empty if none
+    std::string eirpUsed;  // the EIRP the verdicts took: eirp_w as read, else the budget's
+    std::string error;     // every problem as "column: message", joined by "; "; empty if none
+    std::string_view note; // kCorrectedCellNote where the thresholds come from a corrected cell
 
     // What the site summary adds up: whether the row gives an EIRP, and the ratios as numbers
     // when the row has an EIRP and thresholds that show above zero.
     bool hasEirp = false;
     std::optional<ExposureRatios> ratios;
+    // With the ratios, what their exact values are worked out from: the verdicts' EIRP (and its
+    // written digits where the double does not hold them) and thresholds as shown.
+    double eirp = 0.0;
+    std::string eirpWritten;
+    double shownGeneralPublic = 0.0;
+    double shownOccupational = 0.0;
 
     // Empties the thresholds, verdicts and ratios; the error and hasEirp stay.
     void clearFindings() {
@@ -100,6 +118,7 @@ struct RowResult {
         ratioGeneralPublic.clear();
         ratioOccupational.clear();
         eirpUsed.clear();
+        note = {};
         ratios.reset();
     }
 };
@@ -114,7 +133,8 @@ struct ResultColumn {
 };
 
 // The result columns, in output order; the header and every row are written from this list.
-inline constexpr std::array<ResultColumn, 8> kResultColumns = {{
+// `note` came after the others, so that every earlier column keeps its place.
+inline constexpr std::array<ResultColumn, 9> kResultColumns = {{
     {"general_public_w", [](const RowResult& r) -> std::string_view { return r.generalPublic; }},
     {"occupational_w", [](const RowResult& r) -> std::string_view { return r.occupational; }},
     {"verdict_general_public", [](const RowResult& r) { return r.verdictGeneralPublic; }},
@@ -125,11 +145,14 @@ inline constexpr std::array<ResultColumn, 8> kResultColumns = {{
      [](const RowResult& r) -> std::string_view { return r.ratioOccupational; }},
     {"eirp_used_w", [](const RowResult& r) -> std::string_view { return r.eirpUsed; }},
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
+    {"note", [](const RowResult& r) { return r.note; }},
 }};
 
 // Whether a header name is one of kResultColumns (in any case, with white space around it
 // ignored): a column an earlier run added.
 bool isResultColumn(std::string_view headerName);
+// Whether a header name is the result column `name`, in the same way.
+bool resultColumnIs(std::string_view headerName, std::string_view name);
 
 // Screens the rows of one file against the column layout of its header.
 class RowScreener {
@@ -185,6 +208,10 @@ private:
     bool budgetNumber(std::span<const std::string_view> row, Column column, double& value,
                       std::string& error);
 
+    // The EIRP cell's number as written, in the form the core reads (one point, no group marks):
+    // the cell itself, or its digits where `read`, the text read, was rewritten for its marks.
+    std::string_view writtenDigits(std::string_view cell, std::string_view read);
+
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     std::array<std::size_t, kColumnCount> index_{};
     std::size_t columnCount_ = 0;
@@ -196,9 +223,10 @@ private:
     RegionalSymbols symbols_{".", "", {}, "-"};
     std::optional<char> declaredMark_;
     std::optional<char> usualMark_ = '.';
-    std::string numberText_; // frequency and EIRP in plain form, when rewritten
-    std::string budgetText_; // a budget number in plain form, when rewritten
-    bool hasBudget_ = false; // the header names a budget column
+    std::string numberText_;  // frequency and EIRP in plain form, when rewritten
+    std::string budgetText_;  // a budget number in plain form, when rewritten
+    std::string writtenText_; // an EIRP with group marks, as its exact digits with one point
+    bool hasBudget_ = false;  // the header names a budget column
 };
 
 } // namespace k52::screen

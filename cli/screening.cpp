@@ -148,6 +148,18 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     const std::size_t width = screener->columnCount();
     std::vector<bool> copied(width, true);
     std::string replaced;
+    // A column named like the last result column is an earlier run's only beside that run's
+    // error column; otherwise it is the user's own, which would be lost or doubled.
+    const auto fields = reader.fields();
+    const auto named = [&](std::string_view name) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](std::string_view field) { return resultColumnIs(field, name); });
+    };
+    if (named(kResultColumns.back().name) && !named("error")) {
+        report.fatal("the input has a column \"" + std::string(kResultColumns.back().name) +
+                     "\" of its own, which k52-screen writes: rename it");
+        return kInputUnusable;
+    }
     for (std::size_t i = 0; i < width; ++i) {
         if (isResultColumn(reader.fields()[i])) {
             copied[i] = false;
@@ -198,8 +210,9 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
         writeResultCells(writer, result);
         writer.endRecord();
-        if (options.sites != nullptr) {
-            sites.add(site, reader.line(), result);
+        if (options.sites != nullptr && !sites.add(site, reader.line(), result)) {
+            report.fatal("cannot keep the site summary: " + sites.failure());
+            return kInputUnusable;
         }
         if (!result.error.empty()) {
             anyRowFailed = true;
@@ -225,7 +238,10 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     }
     if (options.sites != nullptr) {
         CsvWriter sitesWriter(*options.sites, delimiter, options.bufferSize);
-        sites.write(sitesWriter, decimalSeparator);
+        if (!sites.write(sitesWriter, decimalSeparator)) {
+            report.fatal("cannot write the site summary: " + sites.failure());
+            return kInputUnusable;
+        }
         if (!sitesWriter.flush() || !options.sites->finish()) {
             report.fatal("cannot write the site summary: " + options.sites->failure());
             return kInputUnusable;

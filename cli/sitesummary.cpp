@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/sitesummary.h"
 
-#include "calc/ratiofigure.h"
 #include "cli/bytewords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace k52::screen {
 namespace {
@@ -89,6 +93,34 @@ bool sameName(std::string_view a, std::string_view b) {
     return a == b;
 }
 
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+// An unnamed file in the temporary folder: created new (never one that exists) and unlinked at
+// once, so that nothing is left behind however the run ends.
+std::FILE* openTermFile(std::string& failure) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        failure = "no temporary folder for the exact sums: " + error.message();
+        return nullptr;
+    }
+    std::string path = (folder / "k52-screen-XXXXXX").string();
+    const int descriptor = ::mkstemp(path.data());
+    if (descriptor < 0) {
+        failure = "cannot create a temporary file in " + folder.string() + ": " + systemReason();
+        return nullptr;
+    }
+    ::unlink(path.c_str());
+    std::FILE* file = ::fdopen(descriptor, "w+b");
+    if (file == nullptr) {
+        failure = "cannot open the temporary file of the exact sums: " + systemReason();
+        ::close(descriptor);
+    }
+    return file;
+}
+
 } // namespace
 
 template <class T> T* SiteSummary::HugePageAllocator<T>::allocate(std::size_t n) {
@@ -147,7 +179,8 @@ void SiteSummary::growIndex() {
     slots_ = std::move(grown);
 }
 
-SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t line) {
+SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t line,
+                                          std::size_t& index) {
     if (4 * (siteCount_ + 1) > 3 * slots_.size()) {
         growIndex();
     }
@@ -156,7 +189,8 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
     std::size_t slot = hash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
         if (slots_[slot] >> 32 == hash) {
-            Site& found = siteAt((slots_[slot] & 0xffff'ffff) - 1);
+            index = (slots_[slot] & 0xffff'ffff) - 1;
+            Site& found = siteAt(index);
             if (sameName(found.nameView(), name)) {
                 return found;
             }
@@ -170,6 +204,7 @@ SiteSummary::Site& SiteSummary::siteNamed(std::string_view name, std::uint64_t l
         siteBlocks_.emplace_back(std::allocator<Site>().allocate(kSiteBlockSize));
     }
     Site& added = *std::construct_at(siteBlocks_.back().get() + siteCount_ % kSiteBlockSize);
+    index = siteCount_;
     ++siteCount_;
     added.name = names_.add(name);
     added.nameSize = static_cast<std::uint32_t>(name.size());
@@ -187,19 +222,95 @@ void SiteSummary::prefetch(std::string_view site) const {
     }
 }
 
-void SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
+bool SiteSummary::add(std::string_view site, std::uint64_t line, const RowResult& row) {
     // Lists usually keep a site's rows together: the last site needs no lookup.
     if (last_ == nullptr || !sameName(last_->nameView(), site)) {
-        last_ = &siteNamed(site, line);
+        last_ = &siteNamed(site, line, lastIndex_);
     }
     Site& s = *last_;
     addTransmitter(s.sums, row.ratios);
-    if (!row.ratios && s.firstUnscreened == Unscreened::none) {
+    if (row.ratios) {
+        return addTerm(row);
+    }
+    if (s.firstUnscreened == Unscreened::none) {
         s.firstUnscreenedLine = line;
         s.firstUnscreened = !row.error.empty() ? Unscreened::noThreshold
                             : !row.hasEirp     ? Unscreened::noEirp
                                                : Unscreened::noFiniteRatio;
     }
+    return true;
+}
+
+bool SiteSummary::addTerm(const RowResult& row) {
+    if (!termFile_) {
+        termFile_.reset(openTermFile(failure_));
+        if (!termFile_) {
+            return false;
+        }
+        pendingTerms_.reserve(kTermsAtOnce);
+    }
+    std::uint32_t written = 0;
+    if (!row.eirpWritten.empty()) {
+        writtenEirps_.push_back(row.eirpWritten);
+        written = static_cast<std::uint32_t>(writtenEirps_.size());
+    }
+    pendingTerms_.push_back(Term{row.eirp,
+                                 {row.shownGeneralPublic, row.shownOccupational},
+                                 static_cast<std::uint32_t>(lastIndex_),
+                                 written});
+    return pendingTerms_.size() < kTermsAtOnce || flushTerms();
+}
+
+bool SiteSummary::flushTerms() {
+    const std::size_t count = pendingTerms_.size();
+    const bool written = count == 0 || std::fwrite(pendingTerms_.data(), sizeof(Term), count,
+                                                   termFile_.get()) == count;
+    pendingTerms_.clear();
+    if (written) {
+        return true;
+    }
+    failure_ = "cannot write the temporary file of the exact sums: " + systemReason();
+    return false;
+}
+
+bool SiteSummary::gatherExactSums(std::size_t first) {
+    gathered_ = true;
+    for (std::size_t i = first; i < siteCount_; ++i) {
+        bool inDoubt = false;
+        judgeSite(siteAt(i).sums, [&inDoubt](ExactSiteSums&) { inDoubt = true; });
+        if (inDoubt) {
+            exactSums_[static_cast<std::uint32_t>(i)];
+        }
+    }
+    if (!flushTerms() || std::fflush(termFile_.get()) != 0 ||
+        std::fseek(termFile_.get(), 0, SEEK_SET) != 0) {
+        failure_ = "cannot read back the temporary file of the exact sums: " + systemReason();
+        return false;
+    }
+    std::vector<Term> terms(kTermsAtOnce);
+    std::size_t count = 0;
+    while ((count = std::fread(terms.data(), sizeof(Term), terms.size(), termFile_.get())) > 0) {
+        for (std::size_t t = 0; t < count; ++t) {
+            const auto sums = exactSums_.find(terms[t].site);
+            if (sums == exactSums_.end()) {
+                continue;
+            }
+            ExposureVerdict verdicts[2];
+            for (int g = 0; g < 2; ++g) {
+                verdicts[g].eirp = terms[t].eirp;
+                verdicts[g].shown = terms[t].shown[g];
+                if (terms[t].written != 0) {
+                    verdicts[g].eirpWritten = writtenEirps_[terms[t].written - 1];
+                }
+            }
+            addExactTransmitter(sums->second, verdicts[0], verdicts[1]);
+        }
+    }
+    if (std::ferror(termFile_.get()) != 0) {
+        failure_ = "cannot read back the temporary file of the exact sums: " + systemReason();
+        return false;
+    }
+    return true;
 }
 
 std::string_view SiteSummary::errorOf(const Site& site, ErrorText& text) const {
@@ -233,7 +344,7 @@ std::string_view SiteSummary::errorOf(const Site& site, ErrorText& text) const {
     return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
-void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
+bool SiteSummary::write(CsvWriter& writer, char decimalSeparator) {
     for (const std::string_view name : kSiteColumns) {
         writer.field(name);
     }
@@ -249,14 +360,24 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
                                            digitsOf(site.sums.screened, screened)};
         const std::string_view error = errorOf(site, errorText);
         // A nameless group is no site: no verdict even when every row was screened.
-        const std::optional<SiteVerdicts> verdicts =
-            site.nameSize == 0 ? std::nullopt : judgeSite(site.sums);
+        bool inDoubt = false;
+        std::optional<SiteVerdicts> verdicts =
+            site.nameSize == 0 ? std::nullopt
+                               : judgeSite(site.sums, [&](ExactSiteSums&) { inDoubt = true; });
+        if (inDoubt) {
+            if (!gathered_ && !gatherExactSums(i)) {
+                return false;
+            }
+            verdicts = judgeSite(site.sums, [&](ExactSiteSums& sums) {
+                sums = exactSums_.at(static_cast<std::uint32_t>(i));
+            });
+        }
         if (verdicts) {
             // Each sum as printed, with the verdict that the printed figure agrees with.
-            const std::string generalPublic = ratioFigure(
-                site.sums.generalPublic, 1.0, verdicts->generalPublicCompliant, decimalSeparator);
-            const std::string occupational = ratioFigure(
-                site.sums.occupational, 1.0, verdicts->occupationalCompliant, decimalSeparator);
+            std::string& generalPublic = verdicts->generalPublicSum;
+            std::string& occupational = verdicts->occupationalSum;
+            std::replace(generalPublic.begin(), generalPublic.end(), '.', decimalSeparator);
+            std::replace(occupational.begin(), occupational.end(), '.', decimalSeparator);
             writer.fields(Record{name, counts[0], counts[1], generalPublic, occupational,
                                  verdicts->generalPublicCompliant ? kCompliant : kAssess,
                                  verdicts->occupationalCompliant ? kCompliant : kAssess, error});
@@ -265,6 +386,7 @@ void SiteSummary::write(CsvWriter& writer, char decimalSeparator) const {
         }
         writer.endRecord();
     }
+    return true;
 }
 
 } // namespace k52::screen

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace k52::screen {
@@ -27,16 +29,21 @@ inline constexpr std::array<std::string_view, 8> kSiteColumns = {"site",
 
 // Adds up the exposure ratios of the transmitters of each site and judges each by the site rule
 // (calc/siterule.h) that the window uses too. Memory grows with the number of sites, not with the
-// number of rows: a small record, the name's bytes and a slot of the name index each.
+// number of rows: a small record, the name's bytes and a slot of the name index each. What each
+// row's exact ratios are worked out from goes to an unnamed temporary file, read back only for
+// the rare site that its double sums cannot decide.
 class SiteSummary {
 public:
     // Starts fetching what add() will look at for `site`, so that screening the row hides the wait
     // for memory: with a million sites the name index no longer fits in the caches.
     void prefetch(std::string_view site) const;
     // Counts a screened row for the site named `site` (trimmed); `line` is where the row starts.
-    void add(std::string_view site, std::uint64_t line, const RowResult& row);
-    // Writes the header and one record per site, in the order of their first rows.
-    void write(CsvWriter& writer, char decimalSeparator) const;
+    // False when its exact terms could not be kept (failure() says why).
+    bool add(std::string_view site, std::uint64_t line, const RowResult& row);
+    // Writes the header and one record per site, in the order of their first rows. False when
+    // the exact terms could not be read back (failure() says why).
+    bool write(CsvWriter& writer, char decimalSeparator);
+    const std::string& failure() const { return failure_; }
 
 private:
     // Why a row has no ratio to add.
@@ -94,8 +101,25 @@ private:
     };
     using Slots = std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>>;
 
-    // The site named `name`, added when it is new.
-    Site& siteNamed(std::string_view name, std::uint64_t line);
+    // What a row's exact ratios are worked out from.
+    struct Term {
+        double eirp;
+        double shown[2]; // general public, occupational
+        std::uint32_t site;
+        std::uint32_t written; // 1 + the index of the EIRP's digits in writtenEirps_, or 0
+    };
+    static constexpr std::size_t kTermsAtOnce = 4096;
+    bool addTerm(const RowResult& row);
+    bool flushTerms();
+    // The exact sums of every site from `first` on that its double sums leave in doubt, from the
+    // terms read back.
+    bool gatherExactSums(std::size_t first);
+    struct FileClose {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    // The site named `name`, added when it is new; `index` receives its position.
+    Site& siteNamed(std::string_view name, std::uint64_t line, std::size_t& index);
     void growIndex();
     // Room for the longest error text: its words and two numbers of up to 20 digits.
     using ErrorText = std::array<char, 128>;
@@ -111,6 +135,13 @@ private:
     // slots by the hash they keep without reading a record or a name.
     Slots slots_;
     Site* last_ = nullptr; // the site of the previous row
+    std::size_t lastIndex_ = 0;
+    std::unique_ptr<std::FILE, FileClose> termFile_;
+    std::vector<Term> pendingTerms_;
+    std::vector<std::string> writtenEirps_;
+    std::unordered_map<std::uint32_t, ExactSiteSums> exactSums_;
+    bool gathered_ = false;
+    std::string failure_;
     // Only the group of rows without a name says where it starts; the others are written in the
     // order of their first rows and need not keep the line.
     std::uint64_t namelessFirstLine_ = 0;

@@ -7,8 +7,10 @@
 //
 // Input, one item a line: the three selection numbers; eight enabled flags ('0' disables);
 // the eight field texts in reading order; a selector byte for the regional setting; an EIRP text.
+#include "calc/exactnumber.h"
 #include "calc/groupednumber.h"
 #include "calc/pressrecord.h"
+#include "calc/ratiofigure.h"
 #include "calc/showresults.h"
 #include "calc/verdict.h"
 #include "fuzz/regionalsets.h"
@@ -171,10 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           verdicts[1].text.starts_with("Occupational: "))) {
         std::abort();
     }
-    // Each line names the EIRP as it was read.
+    // Each line names the EIRP as it was read: its digits as written where the double does not
+    // hold them.
     if (!silent && !invalid) {
+        const std::string written = k52::neutralRegionalText(eirp, symbols).value_or("");
+        const bool held = *eirpValue == 0.0 || k52::doubleHoldsDecimal(written, *eirpValue);
         const std::string read =
-            " (" + k52::formatReadNumber(*eirpValue == 0.0 ? 0.0 : *eirpValue, symbols) + " W ";
+            " (" +
+            (held ? k52::formatReadNumber(*eirpValue == 0.0 ? 0.0 : *eirpValue, symbols)
+                  : k52::regionalFigure(k52::positionalDigits(written), symbols)) +
+            " W ";
         if (verdicts[0].text.find(read) == std::string::npos ||
             verdicts[1].text.find(read) == std::string::npos) {
             std::abort();

@@ -7,8 +7,9 @@
 set -euo pipefail
 
 # The window's build paints its pictures with Liberation Sans, which it also falls back on; it
-# reads reports back (their text and attached inputs) with poppler's Qt binding.
-packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation pkg-config libpoppler-qt6-dev)
+# reads reports back (their text and attached inputs) with poppler's Qt binding. The core decides
+# verdicts with GMP's exact rationals.
+packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation pkg-config libpoppler-qt6-dev libgmp-dev)
 case "${1:-}" in
 run) ;;
 test)

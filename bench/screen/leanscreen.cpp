@@ -100,7 +100,8 @@ public:
     }
 
     // The general public threshold, unrounded; nothing when the row cannot be screened.
-    std::optional<double> threshold() const {
+    // `corrected` tells whether its cell is one of the two corrected ones.
+    std::optional<double> threshold(bool& corrected) const {
         double mhz = 0.0;
         const std::string_view acc = cell(Column::accessibility);
         const std::string_view dir = cell(Column::directivity);
@@ -143,6 +144,7 @@ public:
         if (!ok) {
             return std::nullopt;
         }
+        corrected = usesCorrectedCell(decision);
         const auto candidates = computeThresholdCandidates(decision, in);
         if (!candidates) {
             return std::nullopt;
@@ -165,13 +167,15 @@ private:
 // Appends the result columns of one row.
 void appendResults(std::string& out, const Row& row, char delimiter, bool decimalComma) {
     const char separator = decimalComma ? ',' : '.';
-    const std::optional<double> unrounded = row.threshold();
+    bool corrected = false;
+    const std::optional<double> unrounded = row.threshold(corrected);
     double eirp = 0.0;
     const std::string_view eirpText = row.cell(Column::eirp_w);
     const bool hasEirp = !eirpText.empty();
     if (!unrounded || (hasEirp && !row.number(Column::eirp_w, eirp))) {
         out.append(8, delimiter);
         out += "error";
+        out += delimiter;
         return;
     }
     const double thresholds[2] = {roundToCents(*unrounded), roundToCents(*unrounded * 5.0)};
@@ -198,7 +202,10 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
         out += delimiter;
         out += eirpText;
     }
-    out += delimiter;
+    out.append(2, delimiter);
+    if (corrected) {
+        out += kCorrectedCellNote;
+    }
 }
 
 } // namespace

@@ -258,8 +258,11 @@ void checkLean(const fs::path& path, const Layout& layout) {
             die("the lean output is shorter than k52-screen's");
         }
         const std::string_view screened(lineB.data());
-        // Rows with an error end in their message, rows without one in the delimiter.
-        if (screened.size() >= 2 && screened[screened.size() - 2] == layout.delimiter) {
+        // The last two cells are the error and the note, which holds no delimiter: a row
+        // without an error has two delimiters in a row before the note.
+        const std::size_t noteAt = screened.rfind(layout.delimiter);
+        if (noteAt != std::string_view::npos && noteAt > 0 &&
+            screened[noteAt - 1] == layout.delimiter) {
             ++compared;
             same += screened == std::string_view(lineA.data()) ? 1 : 0;
         }

@@ -113,6 +113,7 @@ private slots:
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
     void fileTextsStopWhereTheFieldsStop();
+    void oneTransmitterSiteAgreesWithItsRow();
     void damagedFilesLeaveTheSiteAsItWas_data();
     void damagedFilesLeaveTheSiteAsItWas();
     void transmitterWithAMessageWithholdsTheVerdict();
@@ -402,13 +403,30 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
 
 // The example site file is the roof of examples/sites.csv, whose sums k52-screen prints in the
 // README: 1.114 and 0.2227.
+// Range 1, category 2, a dipole, h = 12 m, d = 5 m: thresholds 157.08 and 785.4 W. An EIRP of
+// more digits than a double holds, 1 - 9.87e-15 of the threshold (worked out with exact
+// fractions): the Result page, the row and the site of that one transmitter say the same.
+void Form1SiteTest::oneTransmitterSiteAgreesWithItsRow() {
+    addTransmitter({1, 2, 1, "h_txt=12 d_txt=5"}, QStringLiteral("157.07999999999845"),
+                   QStringLiteral("PMR"));
+    QCOMPARE(w->control<VerdictLabel>(QStringLiteral("public_verdict"))->text(),
+             QStringLiteral("General public: compliant (157.07999999999845 W is 99.9999999999991 % "
+                            "of the threshold)"));
+    QCOMPARE(cellText(0, 6), QStringLiteral("157.07999999999845"));
+    QCOMPARE(cellText(0, 7), QStringLiteral("99.9999999999991 %"));
+    QCOMPARE(siteLines(),
+             QStringList({"General public: compliant (sum 0.999999999999991, 99.9999999999991 % "
+                          "of the limit)",
+                          "Occupational: compliant (sum 0.2, 20.0 % of the limit)"}));
+}
+
 void Form1SiteTest::openedSiteMatchesK52Screen() {
     QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
     QCOMPARE(labels(), QStringList({"GSM 900", "LTE 1800", "NR 3500"}));
     QCOMPARE(siteLines(),
              QStringList({"General public: further assessment needed (sum 1.114, 111.4 % of the "
                           "limit)",
-                          "Occupational: compliant (sum 0.2227, 22.3 % of the limit)"}));
+                          "Occupational: compliant (sum 0.2227, 22.27 % of the limit)"}));
     QCOMPARE(siteWindow()->site().details.reportNumber, QStringLiteral("R-2026-012"));
 }
 

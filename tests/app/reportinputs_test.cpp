@@ -204,7 +204,7 @@ void ReportInputsTest::editedFigureIsCaught_data() {
     QTest::newRow("siteSum") << "sum 0.4156"
                              << "sum 0.3156"
                              << "site: DIFFERS: the report does not print \"General public: "
-                                "compliant (sum 0.4156, 41.6 % of the limit)\"";
+                                "compliant (sum 0.4156, 41.56 % of the limit)\"";
 }
 
 void ReportInputsTest::editedFigureIsCaught() {

@@ -103,6 +103,16 @@ const SiteCheckCase kSiteChecks[] = {
      "threshold)",
      false, "Occupational: further assessment needed (22,902,210 W is 10,000.0 % of the threshold)",
      false},
+    // More digits than a double holds: the verdict and the percentage are those of the digits,
+    // which the line shows as typed.
+    {"writtenJustBelow", "45,804.419999999999999", true,
+     "General public: compliant (45,804.419999999999999 W is 99.999999999999999998 % of the "
+     "threshold)",
+     true, "Occupational: compliant (45,804.419999999999999 W is 20.0 % of the threshold)", true},
+    {"writtenJustAbove", "45804.420000000000001", true,
+     "General public: further assessment needed (45,804.420000000000001 W is 100.1 % of the "
+     "threshold)",
+     false, "Occupational: compliant (45,804.420000000000001 W is 20.1 % of the threshold)", true},
     {"zeroEirp", "0", true, "General public: compliant (0 W is 0.0 % of the threshold)", true,
      "Occupational: compliant (0 W is 0.0 % of the threshold)", true},
     {"unreadable", "1.2.3", true, "Invalid EIRP value", false, "", false},

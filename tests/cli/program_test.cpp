@@ -122,7 +122,7 @@ TEST_F(ProgramTest, EveryRowScreenedExitsWithZero) {
     const Outcome fromFile = runProgram(shellQuoted(write("sites.csv", kHeader + kGood)));
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.err, "");
-    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n"), std::string::npos);
+    EXPECT_NE(fromFile.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,,\n"), std::string::npos);
 
     const Outcome fromStdin = runProgram("-", kHeader + kGood);
     EXPECT_EQ(fromStdin.status, 0);
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, BadRowsExitWithOneAndNameTheirLines) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "k52-screen: line 2: d: Insert d value\n"
                      "k52-screen: line 4: d: Insert d value\n");
-    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,,\n"), std::string::npos);
 }
 
 struct Unreadable {
@@ -272,7 +272,7 @@ TEST_F(ProgramTest, ManualPageMatchesTheHelp) {
 // begins with "-".
 TEST_F(ProgramTest, OptionSpellings) {
     const std::string tabbed = "frequency_mhz\taccessibility\tdirectivity\th\n150\t1\t1\t10\n";
-    const std::string row = "150\t1\t1\t10\t1608.5\t8042.48\t\t\t\t\t\t\n";
+    const std::string row = "150\t1\t1\t10\t1608.5\t8042.48\t\t\t\t\t\t\t\n";
     write("-odd.csv", tabbed);
     prefix_ = "cd " + shellQuoted(dir_) + " && ";
     for (const char* arguments : {"", "-t", "--tab", "-d '\t'", "-d'\t'", "--delimiter=tab",
@@ -284,7 +284,7 @@ TEST_F(ProgramTest, OptionSpellings) {
     const Outcome point = runProgram("--decimal-comma --decimal-point", tabbed);
     EXPECT_TRUE(point.out.ends_with(row)) << point.out;
     const Outcome comma = runProgram("--decimal-comma", tabbed);
-    EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\t\n")) << comma.out;
+    EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\t\t\n")) << comma.out;
 }
 
 // -o puts the output under its name only when the run is complete, and never leaves a
@@ -792,8 +792,8 @@ TEST_F(ProgramTest, ScreenedFileScreenedAgain) {
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "k52-screen: the input already has result columns (general_public_w, "
                          "occupational_w, verdict_general_public, verdict_occupational, "
-                         "ratio_general_public, ratio_occupational, eirp_used_w, error): they are "
-                         "replaced by this run's\n" +
+                         "ratio_general_public, ratio_occupational, eirp_used_w, error, note): "
+                         "they are replaced by this run's\n" +
                              first.err);
     EXPECT_EQ(readFile(dir_ / "again.csv"), readFile(dir_ / "first.csv"));
 }
@@ -811,7 +811,7 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
     const Outcome o = runProgram(sites, input);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "k52-screen: line 2: " + ambiguous + "\n");
-    EXPECT_TRUE(o.out.ends_with(row + ";;;;;;;" + ambiguous + "\n")) << o.out;
+    EXPECT_TRUE(o.out.ends_with(row + ";;;;;;;" + ambiguous + ";\n")) << o.out;
     EXPECT_TRUE(readFile(dir_ / "sites.csv")
                     .ends_with("\nDach;1;0;;;;;not screened: line 2 (no "
                                "threshold)\n"));
@@ -821,7 +821,7 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
         const Outcome comma = runProgram(declared, input);
         EXPECT_EQ(comma.status, 0) << declared << comma.err;
         EXPECT_TRUE(
-            comma.out.ends_with(row + "50938,08;254690,39;assess;compliant;1,178;0,2356;60000;\n"))
+            comma.out.ends_with(row + "50938,08;254690,39;assess;compliant;1,178;0,2356;60000;;\n"))
             << declared << comma.out;
     }
     const Outcome point = runProgram("--input-decimal-point", input);
@@ -851,10 +851,10 @@ TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
     std::getline(rows, header);
     const std::string rowEnds[] = {
         ",2513.27,12566.37,compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") +
-            ",1e-302,",
-        ",compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") + ",1,",
-        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,804.2500000004,",
-        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,804.2500000004,",
+            ",1e-302,,",
+        ",compliant,compliant," + tiny(305, "3979") + "," + tiny(306, "7958") + ",1,,",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,804.2500000004,,",
+        ",1608.5,8042.48,compliant,compliant,0.5001,0.1001,804.2500000004,,",
     };
     for (const std::string& end : rowEnds) {
         ASSERT_TRUE(std::getline(rows, row));
@@ -869,6 +869,20 @@ TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
                   "half,2,2,1.001,0.2001,assess,compliant,\n");
 }
 
+// The site summary keeps what its exact sums are worked out from in an unnamed temporary file:
+// without a temporary folder the run fails with a line that says so, and no summary is written.
+TEST_F(ProgramTest, SiteSummaryWithoutATemporaryFolderFails) {
+    prefix_ = "TMPDIR=" + shellQuoted(dir_ / "missing") + " ";
+    const Outcome o = runProgram("--sites " + shellQuoted(dir_ / "sites.csv") + " -o " +
+                                     shellQuoted(dir_ / "out.csv"),
+                                 "site,frequency_mhz,accessibility,directivity,h,eirp_w\n"
+                                 "a,150,1,1,12,100\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "k52-screen: cannot keep the site summary: no temporary folder for the exact "
+                     "sums: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(dir_ / "sites.csv"));
+}
+
 // Spreadsheets end many exports with rows of delimiters only: they are skipped like blank lines.
 TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     const Outcome o =
@@ -878,8 +892,8 @@ TEST_F(ProgramTest, DelimiterOnlyRowsAreSkipped) {
     EXPECT_EQ(o.out, kHeader.substr(0, kHeader.size() - 1) +
                          ",general_public_w,occupational_w,verdict_general_public,"
                          "verdict_occupational,ratio_general_public,ratio_occupational,"
-                         "eirp_used_w,error\n"
-                         "s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,\n");
+                         "eirp_used_w,error,note\n"
+                         "s1,150,2,1,12,,,5,,,,157.08,785.4,,,,,,,\n");
 }
 
 // The output does not depend on the user's locale, on how the input arrives or on whether the
@@ -932,7 +946,7 @@ TEST_P(DeliveryTest, OutputIsTheSame) {
     const std::string referenceSummary = readFile(dir_ / "summary.csv");
     ASSERT_EQ(reference.status, 1);
     ASSERT_NE(reference.out.find("Nord;n1;912,5;3;2;20;15;30;-10;30000;46440,59;232202,97;"
-                                 "compliant;compliant;0,646;0,1292;30000;\n"),
+                                 "compliant;compliant;0,646;0,1292;30000;;\n"),
               std::string::npos)
         << reference.out;
     fs::remove(dir_ / "summary.csv");

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/ratiofigure.h"
-#include "calc/siterule.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
 
 using k52::ratioFigure;
-using k52::sumBelowOne;
 
 // A ratio as k52-screen's columns show it is never below the ratio and at most 0.1 % above it;
 // tests/calc/ratiofigure_test.cpp checks the figures exactly.
@@ -22,17 +19,6 @@ TEST(Ratio, NeverUnderstates) {
         EXPECT_GE(printed, ratio * (1 - 1e-12)) << ratio;
         EXPECT_LE(printed, ratio * 1.001 + 1e-300) << ratio;
     }
-}
-
-TEST(Ratio, SumsOfExactlyOneDoNotPass) {
-    EXPECT_EQ(0.7 + 0.2 + 0.1, 0.9999999999999999); // the floating-point sum falls short
-    EXPECT_FALSE(sumBelowOne(0.7 + 0.2 + 0.1));
-    EXPECT_FALSE(sumBelowOne(1.0));
-    EXPECT_FALSE(sumBelowOne(1.5));
-    EXPECT_FALSE(sumBelowOne(std::numeric_limits<double>::infinity()));
-    EXPECT_TRUE(sumBelowOne(0.0));
-    EXPECT_TRUE(sumBelowOne(0.999999999));
-    EXPECT_TRUE(sumBelowOne(0.5 + 0.25 + 0.125));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -221,6 +222,8 @@ const VerdictCase kVerdicts[] = {
     {"157.0799", "compliant", "compliant", "0.9999994", "0.2"}, // above the unrounded threshold
     {"157.08", "assess", "compliant", "1", "0.2"},
     {"157,08", "assess", "compliant", "1", "0.2"},
+    // More digits than a double holds: judged on the digits, not on the nearest double.
+    {"157.07999999999845", "compliant", "compliant", "0.999999999999991", "0.2"},
     {"100", "compliant", "compliant", "0.6367", "0.1274"}, // 0.63661..., 0.12732...
     {"785.39", "assess", "compliant", "5", "0.99999"},
     {"785.4", "assess", "assess", "5", "1"},
@@ -380,6 +383,10 @@ const RatioRow kRatioRows[] = {
     {"HugeThreshold", "1e152", "1", "0." + std::string(305, '0') + "3979",
      "0." + std::string(306, '0') + "7958"},
     {"JustAboveAHalf", "10", "804.2500000004", "0.5001", "0.1001"},
+    // Both read as the double 2513.27; as written one is below the threshold, one above.
+    {"WrittenJustBelowTheThreshold", "12", "2513.2699999999999999", "0.99999999999999999997",
+     "0.2"},
+    {"WrittenJustAboveTheThreshold", "12", "2513.2700000000000001", "1.001", "0.2"},
 };
 
 class RatioColumns : public ::testing::TestWithParam<RatioRow> {};
@@ -398,6 +405,124 @@ TEST_P(RatioColumns, NeverBelowTheExactRatio) {
 
 INSTANTIATE_TEST_SUITE_P(RowScreener, RatioColumns, ::testing::ValuesIn(kRatioRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An EIRP with group marks is judged on its digits as well: read by the declared mark, and by the
+// file's usual one.
+TEST(RowScreener, VerdictOnTheDigitsOfAGroupedEirp) {
+    const struct {
+        std::optional<char> declared;
+        std::optional<char> usual;
+        const char* eirp;
+    } cases[] = {{',', ',', "2.513,2699999999999999"},
+                 {std::nullopt, ',', "2.513,2699999999999999"},
+                 {'.', '.', "2,513.2699999999999999"}};
+    for (const auto& c : cases) {
+        RowScreener screener = standardScreener();
+        screener.setInputMarks(c.declared, c.usual);
+        const auto row = rowOf({{Column::frequency_mhz, "150"},
+                                {Column::accessibility, "1"},
+                                {Column::directivity, "1"},
+                                {Column::h, "12"},
+                                {Column::eirp_w, c.eirp}});
+        const std::vector<std::string_view> fields(row.begin(), row.end());
+        RowResult result;
+        screener.screen(fields, result);
+        EXPECT_EQ(result.error, "") << c.eirp;
+        EXPECT_EQ(result.verdictGeneralPublic, "compliant") << c.eirp;
+        EXPECT_EQ(result.ratioGeneralPublic, "0.99999999999999999997") << c.eirp;
+    }
+}
+
+// The two corrected range-2 high-gain cells (categories 1 and 3, directivity 3) say so in the
+// note column; no other cell does, and a row without thresholds has no note.
+TEST(RowScreener, CorrectedCellsCarryTheNote) {
+    const std::string_view note =
+        "Corrected formula: the published cell overstates its candidate 2";
+    const struct {
+        const char* frequency;
+        const char* accessibility;
+        const char* directivity;
+        const char* h;
+        bool noted;
+    } cases[] = {{"900", "1", "3", "30", true},  {"900", "3", "3", "30", true},
+                 {"900", "4", "3", "30", false}, {"900", "1", "2", "30", false},
+                 {"150", "1", "3", "30", false}, {"3000", "3", "3", "30", false},
+                 {"900", "1", "3", "", false}};
+    for (const auto& c : cases) {
+        const RowResult result = screen(rowOf({{Column::frequency_mhz, c.frequency},
+                                               {Column::accessibility, c.accessibility},
+                                               {Column::directivity, c.directivity},
+                                               {Column::h, c.h},
+                                               {Column::h2, "20"},
+                                               {Column::a, "5"},
+                                               {Column::d, "30"},
+                                               {Column::sidelobe_db, "-10"},
+                                               {Column::tilt_deg, "2"},
+                                               {Column::beamwidth_deg, "6.5"}}));
+        const std::string name = std::string(c.frequency) + " MHz, " + c.accessibility + "/" +
+                                 c.directivity + ", h " + c.h;
+        EXPECT_EQ(result.error.empty(), *c.h != '\0') << name << result.error;
+        EXPECT_EQ(result.note, c.noted ? note : std::string_view()) << name;
+    }
+}
+
+// frequency_range gives the range where frequency_mhz is empty, in the window's captions (any
+// case, spaces optional, an en dash for the hyphen); the two must agree where both are given.
+TEST(RowScreener, RangeFromItsLabel) {
+    const auto row = [](const char* frequency, const char* range) {
+        return rowOf({{Column::frequency_mhz, frequency},
+                      {Column::frequency_range, range},
+                      {Column::accessibility, "1"},
+                      {Column::directivity, "1"},
+                      {Column::h, "10"}});
+    };
+    const RowResult range1 = screen(row("150", ""));
+    const RowResult range3 = screen(row("18000", ""));
+    ASSERT_EQ(range1.generalPublic, "1608.5");
+    ASSERT_NE(range3.generalPublic, range1.generalPublic);
+    const struct {
+        const char* range;
+        const RowResult& same;
+    } labels[] = {{"100 - 400 MHz", range1},
+                  {"100-400 mhz", range1},
+                  {"2 000 - 300 000 MHz", range3},
+                  {"2000 \xE2\x80\x93 300000 MHz", range3},
+                  {"2\xC2\xA0"
+                   "000 - 300\xE2\x80\xAF"
+                   "000 MHz",
+                   range3}};
+    for (const auto& c : labels) {
+        const RowResult result = screen(row("", c.range));
+        EXPECT_EQ(result.error, "") << c.range;
+        EXPECT_EQ(result.generalPublic, c.same.generalPublic) << c.range;
+        EXPECT_EQ(result.occupational, c.same.occupational) << c.range;
+    }
+    EXPECT_EQ(screen(row("150", "100 - 400 MHz")).generalPublic, "1608.5");
+
+    const struct {
+        const char* frequency;
+        const char* range;
+        const char* error;
+    } refused[] = {
+        {"150", "400 - 2 000 MHz",
+         "frequency_range: 400 - 2 000 MHz disagrees with frequency_mhz 150, which is in 100 - "
+         "400 MHz"},
+        {"400", "100 - 400 MHz",
+         "frequency_range: 100 - 400 MHz disagrees with frequency_mhz 400, which is in 400 - "
+         "2 000 MHz"},
+        {"", "18 GHz",
+         "frequency_range: unknown range 18 GHz: give 100 - 400 MHz, 400 - 2 000 MHz or 2 000 - "
+         "300 000 MHz"},
+        // Range 2's formula reads the frequency itself.
+        {"", "400 - 2 000 MHz", "frequency_mhz: Insert frequency value"},
+        {"", "", "frequency_mhz: Insert frequency value"},
+    };
+    for (const auto& c : refused) {
+        const RowResult result = screen(row(c.frequency, c.range));
+        EXPECT_EQ(result.error, c.error) << c.frequency << " / " << c.range;
+        EXPECT_EQ(result.generalPublic, "") << c.frequency << " / " << c.range;
+    }
+}
 
 // With a decimal comma, thresholds and ratios are written with it, and nothing else changes.
 TEST(RowScreener, DecimalCommaInAndOut) {

@@ -58,7 +58,7 @@ const std::string kHeader =
 const std::string kOutputHeader = kHeader +
                                   ",general_public_w,occupational_w,verdict_general_public,"
                                   "verdict_occupational,ratio_general_public,ratio_occupational,"
-                                  "eirp_used_w,error";
+                                  "eirp_used_w,error,note";
 
 struct BadRow {
     const char* name;
@@ -132,9 +132,9 @@ TEST_P(BadRowTest, IsReportedAndTheRunGoesOn) {
     }
     const std::size_t badRow = r.output.find('\n') + 1;
     const std::size_t goodRow = r.output.find('\n', badRow) + 1;
-    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,,,,," + error + "\n"))
+    EXPECT_TRUE(r.output.substr(badRow, goodRow - badRow).ends_with(",,,,,,,," + error + ",\n"))
         << r.output;
-    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,,,,\n");
+    EXPECT_EQ(r.output.substr(goodRow), "good,150,1,1,10,,,,,,,,1608.5,8042.48,,,,,,,\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
@@ -142,18 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
 
 TEST(ScreenCsv, CopiesTheInputColumnsInTheirOrderAndAddsTheResults) {
     const RunOutcome r =
-        run("note,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
+        run("remark,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
             "accessibility,frequency_mhz,id\r\n"
             "\"multi\r\nline, \"\"quoted\"\"\",,,-10,30,,15,20,2,3,\"900\",worked\r\n"
             "x,,,,,,,,1,2,150,bad\r\n");
     EXPECT_EQ(r.status, k52::screen::kSomeRowsFailed);
-    EXPECT_EQ(r.output, "note,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
+    EXPECT_EQ(r.output, "remark,beamwidth_deg,tilt_deg,sidelobe_db,d,a,h2,h,directivity,"
                         "accessibility,frequency_mhz,id,general_public_w,occupational_w,"
                         "verdict_general_public,verdict_occupational,ratio_general_public,"
-                        "ratio_occupational,eirp_used_w,error\n"
+                        "ratio_occupational,eirp_used_w,error,note\n"
                         "\"multi\r\nline, \"\"quoted\"\"\",,,-10,30,,15,20,2,3,900,worked,"
-                        "45804.42,229022.1,,,,,,\n"
-                        "x,,,,,,,,1,2,150,bad,,,,,,,,d: Insert d value; h: Insert h value\n");
+                        "45804.42,229022.1,,,,,,,\n"
+                        "x,,,,,,,,1,2,150,bad,,,,,,,,d: Insert d value; h: Insert h value,\n");
     // The quoted line break puts the bad row on line 4.
     EXPECT_EQ(r.report.rowErrors,
               std::vector<std::string>{"line 4: d: Insert d value; h: Insert h value"});
@@ -168,15 +168,15 @@ TEST(ScreenCsv, UnterminatedQuoteIsOneBadRow) {
                   "line 2: id: Quoted field not closed before the end of the input"});
     EXPECT_EQ(r.output, kOutputHeader + "\n\"s,150,1,1,10,,,,,,,\ngood,150,1,1,10,,,,,,,\n\""
                                         ",,,,,,,,,,,,,,,,,,,id: Quoted field not closed before the "
-                                        "end of the input\n");
+                                        "end of the input,\n");
 }
 
 TEST(ScreenCsv, AllRowsScreened) {
     const RunOutcome r = run(kHeader + "\na,150,1,1,10,,,,,,,2000\n\nb,900,3,2,20,15,,30,-10,,,\n");
     EXPECT_EQ(r.status, k52::screen::kAllRowsScreened);
     EXPECT_EQ(r.output, kOutputHeader + "\na,150,1,1,10,,,,,,,2000,1608.5,8042.48,assess,"
-                                        "compliant,1.244,0.2487,2000,\nb,900,3,2,20,15,,30,-10,"
-                                        ",,,45804.42,229022.1,,,,,,\n");
+                                        "compliant,1.244,0.2487,2000,,\nb,900,3,2,20,15,,30,-10,"
+                                        ",,,45804.42,229022.1,,,,,,,\n");
     EXPECT_TRUE(r.report.rowErrors.empty());
 }
 
@@ -231,6 +231,17 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
 
 // A screened file screened again gets this run's results in place of the old ones, whatever
 // the old ones said and wherever they stand, and the user is told.
+// A note column of the user's own is neither dropped nor doubled: the run stops before writing.
+TEST(ScreenCsv, OwnNoteColumnIsRefused) {
+    const RunOutcome r = run("id,frequency_mhz,accessibility,directivity,h,Note\na,150,1,1,10,x\n");
+    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(
+        r.report.fatals,
+        std::vector<std::string>{
+            "the input has a column \"note\" of its own, which k52-screen writes: rename it"});
+    EXPECT_EQ(r.output, "");
+}
+
 TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
     const std::string input = kHeader + "\ns1,150,2,1,12,,,5,,,,100\ns2,150,2,1,12,,,,,,,\n";
     const RunOutcome first = run(input);
@@ -239,11 +250,12 @@ TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
     const RunOutcome again = run(first.output);
     EXPECT_EQ(again.status, first.status);
     EXPECT_EQ(again.output, first.output);
-    EXPECT_EQ(again.report.notes,
-              std::vector<std::string>{
-                  "the input already has result columns (general_public_w, occupational_w, "
-                  "verdict_general_public, verdict_occupational, ratio_general_public, "
-                  "ratio_occupational, eirp_used_w, error): they are replaced by this run's"});
+    EXPECT_EQ(
+        again.report.notes,
+        std::vector<std::string>{
+            "the input already has result columns (general_public_w, occupational_w, "
+            "verdict_general_public, verdict_occupational, ratio_general_public, "
+            "ratio_occupational, eirp_used_w, error, note): they are replaced by this run's"});
 
     const RunOutcome edited = run("id,General_Public_W,frequency_mhz,accessibility,directivity,h,"
                                   "d,eirp_w, ERROR \ns1,1e9,150,2,1,12,5,100,\"old, stale\"\n");
@@ -251,9 +263,9 @@ TEST(ScreenCsv, ResultColumnsOfAnEarlierRunAreReplaced) {
     EXPECT_EQ(edited.output, "id,frequency_mhz,accessibility,directivity,h,d,eirp_w,"
                              "general_public_w,occupational_w,verdict_general_public,"
                              "verdict_occupational,ratio_general_public,ratio_occupational,"
-                             "eirp_used_w,error\n"
+                             "eirp_used_w,error,note\n"
                              "s1,150,2,1,12,5,100,157.08,785.4,compliant,compliant,0.6367,0.1274,"
-                             "100,\n");
+                             "100,,\n");
     EXPECT_EQ(edited.report.notes,
               std::vector<std::string>{"the input already has result columns (General_Public_W, "
                                        " ERROR ): they are replaced by this run's"});
@@ -361,9 +373,9 @@ class MarkTest : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(MarkTest, ReadsTheNumberOrRefusesIt) {
     const MarkCase& c = GetParam();
     std::vector<std::string> results = resultsOf(c, c.text);
-    ASSERT_EQ(results.size(), 8U);
+    ASSERT_EQ(results.size(), 9U);
     if (c.plain.empty()) {
-        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", "", c.error}));
+        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", "", c.error, ""}));
         return;
     }
     // The EIRP used is the same number, written as the core read it.
@@ -392,53 +404,59 @@ const HeaderLine kHeaderLines[] = {
      "frequency_mhz,accessibility,directivity,h,d\n150,2,1,12,5\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,,\n"},
     {"Semicolon",
      "frequency_mhz;accessibility;directivity;h;d\n150;2;1;12;5\n",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;;\n"},
     {"Tab",
      "frequency_mhz\taccessibility\tdirectivity\th\td\n150\t2\t1\t12\t5\n",
      {},
      0,
-     "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\t\n"},
+     "150\t2\t1\t12\t5\t157.08\t785.4\t\t\t\t\t\t\t\n"},
     {"CarriageReturnLineEnds",
      "frequency_mhz;accessibility;directivity;h;d\r150;2;1;12;5\r",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;;\n"},
     {"DelimiterOnlyRowsAreSkipped",
      "frequency_mhz,accessibility,directivity,h,d\n,,,,\n150,2,1,12,5\n,,,,\n,,,,\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,,\n"},
     {"MixedCase",
      "Frequency_MHz,ACCESSIBILITY,Directivity,H,D\n150,2,1,12,5\n",
      {},
      0,
-     "150,2,1,12,5,157.08,785.4,,,,,,\n"},
+     "150,2,1,12,5,157.08,785.4,,,,,,,\n"},
     {"Spaces",
      " frequency_mhz ; accessibility;directivity ;\th; d \r\n150;2;1;12;5\r\n",
      {},
      0,
-     "150;2;1;12;5;157,08;785,4;;;;;;\n"},
+     "150;2;1;12;5;157,08;785,4;;;;;;;\n"},
     // A semicolon header with commas in its names: the semicolon finds more of them.
     {"SemicolonWithCommasInNames",
      "note, free;frequency_mhz;accessibility;directivity;h\nx;150;1;1;10\n",
      {},
      0,
-     "x;150;1;1;10;1608,5;8042,48;;;;;;\n"},
+     "x;150;1;1;10;1608,5;8042,48;;;;;;;\n"},
     {"MissingUnusedColumn",
      "frequency_mhz,accessibility,directivity,h\n150,1,1,10\n",
      {},
      0,
-     "150,1,1,10,1608.5,8042.48,,,,,,\n"},
+     "150,1,1,10,1608.5,8042.48,,,,,,,\n"},
     {"MissingNeededColumn",
      "frequency_mhz,accessibility,directivity,h\n150,2,1,12\n",
      {},
      1,
-     "150,2,1,12,,,,,,,,d: Insert d value\n"},
+     "150,2,1,12,,,,,,,,d: Insert d value,\n"},
+    // The range's label may stand for the frequency where the formula needs none.
+    {"RangeLabelWithoutFrequency",
+     "frequency_range,accessibility,directivity,h\n100 - 400 MHz,1,1,10\n",
+     {},
+     0,
+     "100 - 400 MHz,1,1,10,1608.5,8042.48,,,,,,,\n"},
     {"MissingColumnEveryRowNeeds",
      "frequency_mhz;accessibility;directivity;d\n150;2;1;5\n",
      {},
@@ -450,7 +468,7 @@ const HeaderLine kHeaderLines[] = {
      "the header has no column \"frequency_mhz\"; its columns are "
      "\"frequency_mhz;accessibility;directivity;h\""},
     {"GivenDelimiter", "frequency_mhz|accessibility|directivity|h\n150|1|1|10\n", '|', 0,
-     "150|1|1|10|1608.5|8042.48||||||\n"},
+     "150|1|1|10|1608.5|8042.48|||||||\n"},
     {"NamedTwice",
      "frequency_mhz,accessibility,directivity,h,H \n150,1,1,10,10\n",
      {},
@@ -496,21 +514,21 @@ TEST(ScreenCsv, DecimalCommasInAndOut) {
         {semicolon,
          {},
          "912,5;3;2;-10,0;20;15;30,0;30000,5;46440,59;232202,97;compliant;compliant;"
-         "0,646;0,1292;30000,5;\n"},
+         "0,646;0,1292;30000,5;;\n"},
         {semicolon, '.',
          "912,5;3;2;-10,0;20;15;30,0;30000,5;46440.59;232202.97;compliant;"
-         "compliant;0.646;0.1292;30000.5;\n"},
+         "compliant;0.646;0.1292;30000.5;;\n"},
         {comma,
          {},
          "\"912,5\",3,2,-10.0,20,15,30,30000.5,46440.59,232202.97,compliant,compliant,"
-         "0.646,0.1292,30000.5,\n"},
+         "0.646,0.1292,30000.5,,\n"},
         {comma, ',',
          "\"912,5\",3,2,-10.0,20,15,30,30000.5,\"46440,59\",\"232202,97\",compliant,"
-         "compliant,\"0,646\",\"0,1292\",\"30000,5\",\n"},
+         "compliant,\"0,646\",\"0,1292\",\"30000,5\",,\n"},
         {tab,
          {},
          "912,5\t3\t2\t-10\t20\t15\t30\t30000,5\t46440.59\t232202.97\tcompliant\tcompliant\t"
-         "0.646\t0.1292\t30000.5\t\n"},
+         "0.646\t0.1292\t30000.5\t\t\n"},
     };
     for (const Case& c : cases) {
         k52::screen::ScreeningOptions options;
@@ -540,6 +558,37 @@ const SitesCase kSites[] = {
     // floating point.
     {"SumOfExactlyOne", "s,150,2,1,12,5,109.956\ns,150,2,1,12,5,31.416\ns,150,2,1,12,5,15.708\n",
      "s,3,3,1,0.2,assess,compliant,\n"},
+    // The sums are exact: rows of exactly 1e-5 of 2 513.27 W each (category 1, h = 12), 0.9 and
+    // 15 625 x 6.4e-6 of it, 0.1 and 0.2 of it, and 1 + 9.1e-17 that adds up to 1 in floating
+    // point; worked out with exact fractions.
+    {"HundredThousandRowsMakeExactlyOne",
+     [] {
+         std::string rows;
+         for (int i = 0; i < 100'000; ++i) {
+             rows += "big,150,1,1,12,,0.0251327\n";
+         }
+         return rows;
+     }(),
+     "big,100000,100000,1,0.2,assess,compliant,\n"},
+    {"MixedRowsMakeExactlyOne",
+     [] {
+         std::string rows = "m,150,1,1,12,,2261.943\n";
+         for (int i = 0; i < 15'625; ++i) {
+             rows += "m,150,1,1,12,,0.016084928\n";
+         }
+         return rows;
+     }(),
+     "m,15626,15626,1,0.2,assess,compliant,\n"},
+    {"TenthAndTwoTenths", "t,150,1,1,12,,251.327\nt,150,1,1,12,,502.654\n",
+     "t,2,2,0.3,0.06,compliant,compliant,\n"},
+    {"JustAboveOne", "s,150,2,1,12,5,100\ns,150,1,1,12,,913.276366182837\n",
+     "s,2,2,1.001,0.2,assess,compliant,\n"},
+    // A site of one transmitter agrees with its row, also where the EIRP has more digits than a
+    // double holds.
+    {"OneRowJustBelowItsThreshold", "s,150,2,1,12,5,157.07999999999845\n",
+     "s,1,1,0.999999999999991,0.2,compliant,compliant,\n"},
+    {"OneRowWrittenBelowTheThreshold", "w,150,1,1,12,,2513.2699999999999999\n",
+     "w,1,1,0.99999999999999999997,0.2,compliant,compliant,\n"},
     {"RowsNeedNotBeAdjacent", "A,150,2,1,12,5,100\nB,150,2,1,12,5,10\nA,150,2,1,12,5,100\n",
      "A,2,2,1.274,0.2547,assess,compliant,\nB,1,1,0.06367,0.01274,compliant,compliant,\n"},
     {"OneRowUnscreened", "A,150,2,1,12,5,10\nA,150,2,1,12,5,\nA,150,2,1,12,5,\n",

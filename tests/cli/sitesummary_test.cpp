@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/sitesummary.h"
 
+#include "calc/numberreading.h"
 #include "cli/csvwriter.h"
 #include "tests/calc/siterulecases.h"
 #include "tests/cli/testio.h"
@@ -22,20 +23,30 @@ TEST_P(SiteSummaryRule, WritesTheSumsAndVerdictsOfTheRule) {
     const SiteRuleCase& c = GetParam();
     k52::screen::SiteSummary summary;
     std::uint64_t line = 2;
-    for (const auto& ratios : c.transmitters) {
+    std::size_t rows = 0;
+    for (const auto& t : c.transmitters) {
         k52::screen::RowResult row;
         row.hasEirp = true;
-        row.ratios = ratios;
-        if (!ratios) {
+        if (t) {
+            row.eirp = *k52::readFieldValue(t->eirp);
+            const k52::ExposureVerdict generalPublic =
+                k52::judgeEirp(t->eirp, row.eirp, t->generalPublic);
+            row.ratios = k52::ExposureRatios{*generalPublic.ratio, row.eirp / t->occupational};
+            row.eirpWritten = generalPublic.eirpWritten;
+            row.shownGeneralPublic = t->generalPublic;
+            row.shownOccupational = t->occupational;
+        } else {
             row.error = "h: Insert h value";
         }
-        summary.add("roof", line++, row);
+        for (std::size_t i = 0; i < (t ? t->times : 1); ++i, ++rows) {
+            summary.add("roof", line++, row);
+        }
     }
     k52::screen::StringSink sink;
     k52::screen::CsvWriter writer(sink);
     summary.write(writer, '.');
     ASSERT_TRUE(writer.flush());
-    const std::string n = std::to_string(c.transmitters.size());
+    const std::string n = std::to_string(rows);
     std::string expected = "roof," + n + ",";
     if (c.verdicts) {
         const auto word = [](bool compliant) { return compliant ? "compliant" : "assess"; };
@@ -59,11 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteSummaryRule, ::testing::ValuesIn(k52::testin
 
 // The summary of a file in which site i has i % 3 + 1 rows with these ratios, the rows spread
 // through it: round r gives one more row to every site with more than r transmitters.
-std::string summaryOfRounds(const std::vector<std::string>& names, k52::ExposureRatios ratios) {
+// Each row is an EIRP of 12.5 W against thresholds shown as `generalPublic` and `occupational`.
+std::string summaryOfRounds(const std::vector<std::string>& names, double generalPublic,
+                            double occupational) {
     k52::screen::SiteSummary summary;
     k52::screen::RowResult row;
     row.hasEirp = true;
-    row.ratios = ratios;
+    row.eirp = 12.5;
+    row.shownGeneralPublic = generalPublic;
+    row.shownOccupational = occupational;
+    row.ratios = k52::ExposureRatios{12.5 / generalPublic, 12.5 / occupational};
     std::uint64_t line = 2;
     for (std::size_t round = 0; round < 3; ++round) {
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -91,7 +107,7 @@ TEST(SiteSummary, KeepsManySitesApartInTheOrderOfTheirFirstRows) {
     names[18] = std::string(70000, 'x') + "y";
     names[19] = "";
     names[20] = "m";
-    const std::string text = summaryOfRounds(names, k52::ExposureRatios{0.125, 0.025});
+    const std::string text = summaryOfRounds(names, 100, 500);
 
     std::vector<std::string> records;
     for (std::size_t at = text.find('\n') + 1; at < text.size();) {
@@ -137,7 +153,7 @@ TEST(SiteSummary, KeepsNamesOneByteApartApart) {
         expected +=
             names[i] + "," + count + "," + count + "," + sums[i % 3] + "compliant,compliant,\n";
     }
-    EXPECT_EQ(summaryOfRounds(names, k52::ExposureRatios{0.125, 0.0625}), expected);
+    EXPECT_EQ(summaryOfRounds(names, 100, 200), expected);
 }
 
 } // namespace
