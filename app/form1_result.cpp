@@ -7,7 +7,7 @@
 #include "app/picturebox.h"
 #include "app/reportdialogs.h"
 #include "app/resultsview.h"
-#include "app/verdictlabel.h"
+#include "app/sitecheckgroup.h"
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/pressrecord.h"
@@ -15,7 +15,6 @@
 #include "calc/verdict.h"
 
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,10 +29,8 @@
 
 namespace {
 
-constexpr int kSiteMaxLength = 200;
-
-const QString kInputsChanged =
-    QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
+const std::string kInputsChanged =
+    "Inputs changed since the last results: press \"Show results\" to check again";
 
 k52::ShownSketch shownSketch(const PictureBox* box) {
     return {box->imageLocation(), box->showsErrorImage() ? QImage() : box->image().toImage()};
@@ -128,49 +125,13 @@ void Form1::button1_Click() {
 // The free area below "Show results": the installation's EIRP against the thresholds on show,
 // and the report of the press that produced them.
 void Form1::buildSiteCheck(QWidget* page) {
-    const QFont text = designFont(kResultPagePoints);
+    siteCheck_ = new SiteCheckGroup(page);
+    place(siteCheck_, QStringLiteral("siteCheckGroup"), QRect(8, 292, 764, 226));
+    siteCheck_->setStyle(designStyle_);
+    setFontWhenShown(siteCheck_, designFont(kResultPagePoints));
+    filterKeys(siteCheck_->eirpField(), &Form1::eirp_txt_KeyPress);
 
-    groupBox3 = new QGroupBox(QStringLiteral("Site check"), page);
-    place(groupBox3, QStringLiteral("groupBox3"), QRect(8, 292, 764, 226));
-    groupBox3->setStyle(designStyle_);
-    setFontWhenShown(groupBox3, text);
-    QGroupBox* box = groupBox3;
-
-    site_label = label(QStringLiteral("Site:"), box);
-    placeAutoSize(site_label, QStringLiteral("site_label"), QPoint(20, 37));
-    site_txt = new QLineEdit(box);
-    place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 524, 24));
-    site_txt->setMaxLength(kSiteMaxLength);
-    site_label->setBuddy(site_txt);
-
-    eirp_label = label(QStringLiteral("EIRP of the installation:"), box);
-    placeAutoSize(eirp_label, QStringLiteral("eirp_label"), QPoint(20, 69));
-    eirp_txt = numberField(QStringLiteral("eirp_txt"), QRect(220, 66, 100, 24),
-                           &Form1::eirp_txt_KeyPress, box);
-    eirp_label->setBuddy(eirp_txt);
-    label25 = label(QStringLiteral("[W]"), box);
-    placeAutoSize(label25, QStringLiteral("label25"), QPoint(326, 69));
-    label25->setAccessibleDescription(QStringLiteral("Unit of the EIRP of the installation"));
-
-    public_verdict = new VerdictLabel(QStringLiteral("General public: no verdict"), box);
-    place(public_verdict, QStringLiteral("public_verdict"), QRect(12, 104, 740, 24));
-    occupational_verdict = new VerdictLabel(QStringLiteral("Occupational: no verdict"), box);
-    place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(12, 132, 740, 24));
-
-    button4 = new QPushButton(QStringLiteral("Report details\u2026"), box);
-    place(button4, QStringLiteral("button4"), QRect(189, 176, 121, 30));
-    button2 = new QPushButton(QStringLiteral("Save report\u2026"), box);
-    place(button2, QStringLiteral("button2"), QRect(322, 176, 121, 30));
-    button3 = new QPushButton(QStringLiteral("Print\u2026"), box);
-    place(button3, QStringLiteral("button3"), QRect(455, 176, 121, 30));
-    for (QPushButton* button : {button4, button2, button3}) {
-        // Enter presses the focused button, as it does "Show results".
-        button->setAutoDefault(true);
-    }
-    button2->setEnabled(false);
-    button3->setEnabled(false);
-
-    connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
+    connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
     // Connected after the pages' own handlers, so that a choice is judged once its handler has
     // recorded it and cleared the fields it closes.
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
@@ -182,10 +143,11 @@ void Form1::buildSiteCheck(QWidget* page) {
     for (QRadioButton* choice : choices) {
         connect(choice, &QRadioButton::toggled, this, &Form1::inputsChanged);
     }
-    connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
-    connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
-    connect(button4, &QPushButton::clicked, this, &Form1::button4_Click);
-    buildSiteTransmitter(box);
+    connect(siteCheck_->saveReportButton(), &QPushButton::clicked, this, &Form1::saveReport);
+    connect(siteCheck_->printReportButton(), &QPushButton::clicked, this, &Form1::printReport);
+    connect(siteCheck_->reportDetailsButton(), &QPushButton::clicked, this,
+            &Form1::editReportDetails);
+    connectSiteTransmitter();
 }
 
 void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
@@ -217,11 +179,10 @@ void Form1::inputsChanged() {
 void Form1::updateSiteCheck() {
     runWaitingSteps(Result);
     const bool current = resultsMatchInputs();
-    button2->setEnabled(current);
-    button3->setEnabled(current);
+    siteCheck_->saveReportButton()->setEnabled(current);
+    siteCheck_->printReportButton()->setEnabled(current);
     if (lastPress_ && !current) {
-        public_verdict->setVerdict(kInputsChanged, false);
-        occupational_verdict->setVerdict(QString(), false);
+        siteCheck_->showVerdicts({kInputsChanged, false}, {});
         return;
     }
     std::optional<k52::ThresholdResults> results;
@@ -230,24 +191,25 @@ void Form1::updateSiteCheck() {
         results = lastPress_->record.results;
         symbols = lastPress_->symbols;
     }
-    const auto lines = k52::siteCheckLines(eirp_txt->text().toStdString(), results, symbols);
-    public_verdict->setVerdict(QString::fromStdString(lines[0].text), lines[0].compliant);
-    occupational_verdict->setVerdict(QString::fromStdString(lines[1].text), lines[1].compliant);
+    const auto lines =
+        k52::siteCheckLines(siteCheck_->eirpField()->text().toStdString(), results, symbols);
+    siteCheck_->showVerdicts(lines[0], lines[1]);
 }
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
-    return k52::assessmentReport(*lastPress_, {site_txt->text(), eirp_txt->text()},
+    return k52::assessmentReport(*lastPress_,
+                                 {siteCheck_->siteField()->text(), siteCheck_->eirpField()->text()},
                                  reportDetails_.value_or(k52::initialReportDetails()));
 }
 
-void Form1::button2_Click() {
+void Form1::saveReport() {
     if (!resultsMatchInputs()) {
         return;
     }
-    const QString suggested =
-        QDir(reportFolder())
-            .filePath(k52::defaultReportFileName(site_txt->text(), lastPress_->pressedAt));
+    const QString suggested = QDir(reportFolder())
+                                  .filePath(k52::defaultReportFileName(
+                                      siteCheck_->siteField()->text(), lastPress_->pressedAt));
     const QString path = k52::askReportFileName(this, suggested);
     if (path.isEmpty()) {
         return;
@@ -258,7 +220,7 @@ void Form1::button2_Click() {
     }
 }
 
-void Form1::button3_Click() {
+void Form1::printReport() {
     if (!resultsMatchInputs()) {
         return;
     }
@@ -272,7 +234,7 @@ k52::ReportDetails& Form1::reportDetails() {
     return *reportDetails_;
 }
 
-void Form1::button4_Click() {
+void Form1::editReportDetails() {
     if (std::optional<k52::ReportDetails> edited = k52::editReportDetails(this, reportDetails())) {
         reportDetails() = std::move(*edited);
     }

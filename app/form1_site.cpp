@@ -5,6 +5,7 @@
 
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
+#include "app/sitecheckgroup.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/pressrecord.h"
@@ -12,8 +13,6 @@
 #include "calc/verdict.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -22,24 +21,7 @@
 
 #include <array>
 
-void Form1::buildSiteTransmitter(QGroupBox* box) {
-    transmitter_label = label(QStringLiteral("Transmitter:"), box);
-    placeAutoSize(transmitter_label, QStringLiteral("transmitter_label"), QPoint(380, 69));
-    transmitter_txt = new QLineEdit(box);
-    place(transmitter_txt, QStringLiteral("transmitter_txt"), QRect(470, 66, 274, 24));
-    transmitter_txt->setMaxLength(k52::kTransmitterLabelMaxLength);
-    transmitter_txt->setPlaceholderText(QStringLiteral("e.g. LTE 1800 sector A"));
-    transmitter_label->setBuddy(transmitter_txt);
-
-    button5 = new QPushButton(QStringLiteral("Add to site"), box);
-    place(button5, QStringLiteral("button5"), QRect(56, 176, 121, 30));
-    button5->setEnabled(false);
-    button6 = new QPushButton(QStringLiteral("Site\u2026"), box);
-    place(button6, QStringLiteral("button6"), QRect(588, 176, 121, 30));
-    for (QPushButton* button : {button5, button6}) {
-        button->setAutoDefault(true);
-    }
-
+void Form1::connectSiteTransmitter() {
     // After the pages' handlers and the press, so that the state they leave is judged.
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
         connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this,
@@ -50,11 +32,13 @@ void Form1::buildSiteTransmitter(QGroupBox* box) {
     for (QRadioButton* choice : choices) {
         connect(choice, &QRadioButton::toggled, this, &Form1::updateAddToSite);
     }
-    connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateAddToSite);
+    connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateAddToSite);
     connect(button1, &QPushButton::clicked, this, &Form1::updateAddToSite);
-    connect(button5, &QPushButton::clicked, this, &Form1::button5_Click);
-    connect(button6, &QPushButton::clicked, this, &Form1::showSiteWindow);
-    connect(site_txt, &QLineEdit::textChanged, this, [this](const QString& name) {
+    connect(siteCheck_->addToSiteButton(), &QPushButton::clicked, this,
+            [this] { addToSite(false); });
+    connect(siteCheck_->addAsNewButton(), &QPushButton::clicked, this, [this] { addToSite(true); });
+    connect(siteCheck_->siteWindowButton(), &QPushButton::clicked, this, &Form1::showSiteWindow);
+    connect(siteCheck_->siteField(), &QLineEdit::textChanged, this, [this](const QString& name) {
         if (siteWindow_ != nullptr) {
             siteWindow_->setSiteName(name);
         }
@@ -65,11 +49,13 @@ void Form1::buildSiteTransmitter(QGroupBox* box) {
 std::optional<double> Form1::installationEirp() const {
     const k52::RegionalSymbols symbols =
         lastPress_ ? lastPress_->symbols : localeSymbols(QLocale());
-    return k52::readEirp(eirp_txt->text().toStdString(), symbols);
+    return k52::readEirp(siteCheck_->eirpField()->text().toStdString(), symbols);
 }
 
 void Form1::updateAddToSite() {
-    button5->setEnabled(resultsMatchInputs() && installationEirp().has_value());
+    const bool ready = resultsMatchInputs() && installationEirp().has_value();
+    siteCheck_->addToSiteButton()->setEnabled(ready);
+    siteCheck_->addAsNewButton()->setEnabled(ready);
 }
 
 SiteWindow* Form1::siteWindow() {
@@ -80,9 +66,11 @@ SiteWindow* Form1::siteWindow() {
             {radioButton1->text(), radioButton2->text(), radioButton3->text()},
             {dir_1->text(), dir_2->text(), dir_3->text()}};
         siteWindow_ = new SiteWindow(captions, pictureBox2->sketchFolders(), this);
-        siteWindow_->setSiteName(site_txt->text());
+        siteWindow_->setSiteName(siteCheck_->siteField()->text());
         connect(siteWindow_, &SiteWindow::editRequested, this, &Form1::loadTransmitter);
-        connect(siteWindow_, &SiteWindow::siteNameLoaded, site_txt, &QLineEdit::setText);
+        connect(siteWindow_, &SiteWindow::editingChanged, siteCheck_, &SiteCheckGroup::setEditing);
+        connect(siteWindow_, &SiteWindow::siteNameLoaded, siteCheck_->siteField(),
+                &QLineEdit::setText);
     }
     return siteWindow_;
 }
@@ -95,14 +83,14 @@ void Form1::showSiteWindow() {
 }
 
 // The press's inputs as entered, which resultsMatchInputs says are those on the pages.
-void Form1::button5_Click() {
+void Form1::addToSite(bool asNew) {
     const std::optional<double> eirp = installationEirp();
     if (!resultsMatchInputs() || !eirp) {
         return;
     }
     SiteWindow* window = siteWindow();
     k52::Transmitter transmitter;
-    transmitter.label = transmitter_txt->text().trimmed();
+    transmitter.label = siteCheck_->transmitterField()->text().trimmed();
     if (transmitter.label.isEmpty()) {
         transmitter.label = window->defaultLabel();
     }
@@ -111,8 +99,8 @@ void Form1::button5_Click() {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
     }
     transmitter.eirpW = *eirp;
-    window->addTransmitter(std::move(transmitter));
-    transmitter_txt->clear();
+    window->addTransmitter(std::move(transmitter), asNew);
+    siteCheck_->transmitterField()->clear();
     showSiteWindow();
 }
 
@@ -133,9 +121,9 @@ void Form1::loadTransmitter(const k52::Transmitter& t) {
     fill({k52::Field::h_txt, k52::Field::h2_txt, k52::Field::a_txt, k52::Field::d_txt});
     antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]->setChecked(true);
     fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
-    eirp_txt->setText(
+    siteCheck_->eirpField()->setText(
         QString::fromStdString(k52::formatExactValue(t.eirpW, localeSymbols(QLocale()))));
-    transmitter_txt->setText(t.label);
+    siteCheck_->transmitterField()->setText(t.label);
     tabControl1->setCurrentWidget(Result);
 }
 

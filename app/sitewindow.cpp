@@ -201,10 +201,10 @@ QString SiteWindow::defaultLabel() const {
     }
 }
 
-void SiteWindow::addTransmitter(k52::Transmitter transmitter) {
+void SiteWindow::addTransmitter(k52::Transmitter transmitter, bool asNew) {
     k52::Site changed = site_;
     std::size_t row = changed.transmitters.size();
-    if (editing_ && *editing_ < changed.transmitters.size()) {
+    if (!asNew && editing_ && *editing_ < changed.transmitters.size()) {
         row = *editing_;
         changed.transmitters[row] = std::move(transmitter);
     } else {
@@ -526,6 +526,7 @@ void SiteWindow::refresh() {
                   .arg(site_.transmitters[*editing_].label)
             : QString());
     editingLabel_->setVisible(!editingLabel_->text().isEmpty());
+    emit editingChanged(editingLabel_->text().isEmpty() ? std::nullopt : editing_);
 
     const auto lines = k52::siteVerdictLines(site_, assessment, symbols);
     publicVerdict_->setVerdict(fromUtf8(lines[0].text), lines[0].compliant);

@@ -34,8 +34,8 @@ public:
     const k52::Site& site() const { return site_; }
     // The site's name follows the calculator's "Site:" field; not a change to undo.
     void setSiteName(const QString& name);
-    // Appends the transmitter, or replaces the one being edited.
-    void addTransmitter(k52::Transmitter transmitter);
+    // Appends the transmitter, or replaces the one being edited unless asked to add it as new.
+    void addTransmitter(k52::Transmitter transmitter, bool asNew = false);
     // The number "Transmitter N" takes for a transmitter without a label: the first not in use.
     QString defaultLabel() const;
     // The row whose inputs were loaded into the calculator by "Edit", if any.
@@ -57,6 +57,8 @@ signals:
     // An opened file named the site.
     void siteNameLoaded(const QString& name);
     void siteChanged();
+    // Shown after every change: the row being edited, if any.
+    void editingChanged(std::optional<std::size_t> row);
 
 private:
     void change(k52::Site changed);

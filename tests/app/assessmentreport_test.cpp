@@ -142,12 +142,12 @@ void AssessmentReportTest::pressWorkedExample(const QString& site, const QString
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     QCOMPARE(w->log.messages, QStringList());
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), site);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirp);
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), site);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirp);
 }
 
 void AssessmentReportTest::clickSave() {
-    clickControl(w->control(QStringLiteral("button2")));
+    clickControl(w->control(QStringLiteral("saveReportButton")));
 }
 
 void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
@@ -164,7 +164,7 @@ void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
         printer.setOutputFileName(path);
         return true;
     });
-    clickControl(w->control(QStringLiteral("button3")));
+    clickControl(w->control(QStringLiteral("printReportButton")));
     k52::setPrinterAsker(previous);
     QCOMPARE(asked, 1);
 }
@@ -271,7 +271,7 @@ void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     SaveAnswer answer(path);
     pressWorkedExample(QString(), QString());
-    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
     auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
     typeInto(h, QStringLiteral("33"));
     QVERIFY(!save->isEnabled());
@@ -280,7 +280,7 @@ void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     QVERIFY(!QFileInfo::exists(path));
 
     typeInto(h, QStringLiteral("20"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Roof 3"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Roof 3"));
     clickSave();
     QCOMPARE(answer.asked, 1);
     QCOMPARE(w->log.messages, QStringList());
@@ -316,7 +316,7 @@ void AssessmentReportTest::keyboardSave() {
     QFETCH(int, modifiers);
     SaveAnswer answer{QString()};
     pressWorkedExample(QStringLiteral("Mast"), QString());
-    auto* save = w->control(QStringLiteral("button2"));
+    auto* save = w->control(QStringLiteral("saveReportButton"));
     save->setFocus();
     QTest::keyClick(save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(answer.asked, 1);
@@ -398,7 +398,7 @@ void AssessmentReportTest::printsTheSameDocument() {
         printer.setOutputFileName(printed);
         return accept;
     });
-    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    auto* print = w->control<QPushButton>(QStringLiteral("printReportButton"));
     pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("63000"));
     clickControl(print);
     QCOMPARE(asked, 1);

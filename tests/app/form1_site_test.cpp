@@ -91,7 +91,9 @@ private:
     QStringList labels() const;
     QStringList siteLines() const;
     void click(const QString& name) const;
-    QPushButton* addButton() const { return w->control<QPushButton>(QStringLiteral("button5")); }
+    QPushButton* addButton() const {
+        return w->control<QPushButton>(QStringLiteral("addToSiteButton"));
+    }
 
     QTemporaryDir dir_;
 };
@@ -99,8 +101,8 @@ private:
 void Form1SiteTest::addTransmitter(const Entry& entry, const QString& eirp, const QString& label) {
     enter(*w, entry);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirp);
-    typeInto(w->control<QLineEdit>(QStringLiteral("transmitter_txt")), label);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirp);
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitterField")), label);
     QVERIFY(addButton()->isEnabled());
     clickControl(addButton());
 }
@@ -130,7 +132,7 @@ void Form1SiteTest::addToSiteWaitsForCurrentResultsAndAnEirp() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     QVERIFY(!addButton()->isEnabled()); // no EIRP yet
-    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirpField"));
     typeInto(eirp, QStringLiteral("1.2.3"));
     QVERIFY(!addButton()->isEnabled());
     typeInto(eirp, QStringLiteral("10000"));
@@ -183,8 +185,8 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("Asl_txt"))->text(), QStringLiteral("-10"));
     QVERIFY(w->control<QLineEdit>(QStringLiteral("Asl_txt"))->isEnabled());
     QVERIFY(!w->control<QLineEdit>(QStringLiteral("a_txt"))->isEnabled());
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("eirp_txt"))->text(), QStringLiteral("10000"));
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitter_txt"))->text(),
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("eirpField"))->text(), QStringLiteral("10000"));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitterField"))->text(),
              QStringLiteral("GSM"));
     QVERIFY(!addButton()->isEnabled()); // the results on show are the dipole's
     typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("10"));
@@ -232,7 +234,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     k52::Site saved;
     {
         DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
-        typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Dach 12"));
+        typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Dach 12"));
         addTransmitter({2, 3, 2, "freq=947,5 h_txt=20,5 h2_txt=15 d_txt=30 Asl_txt=-10"},
                        QStringLiteral("18000,5"), QStringLiteral("GSM 900"));
         addTransmitter({3, 4, 3, "h_txt=30 a_txt=5 Asl_txt=-12,5 Obw_txt=6,5 Alpha_txt=2"},
@@ -254,7 +256,8 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     w = std::make_unique<WindowUnderTest>();
     QVERIFY(w->window.openSiteFile(path));
     QCOMPARE(siteWindow()->site(), saved);
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->text(), QStringLiteral("Dach 12"));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->text(),
+             QStringLiteral("Dach 12"));
     QCOMPARE(cellText(0, 4), QStringLiteral("50,938.08"));
     QCOMPARE(cellText(0, 6), QStringLiteral("18,000.5"));
     QVERIFY(!siteWindow()->hasUnsavedChanges());
@@ -367,7 +370,7 @@ void Form1SiteTest::closingAsksAboutUnsavedChanges() {
     dialogs.paths << path;
 
     // A site name alone, for the single site check, is nothing to ask about.
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"));
     QVERIFY(siteWindow()->hasUnsavedChanges());
     QCOMPARE(w->window.close(), closed);
@@ -407,7 +410,7 @@ void Form1SiteTest::openingAnotherSiteAsksFirst() {
 // What the window shows and what k52-screen --sites prints for the exported file, to the last
 // digit: both add the same ratios in the same order.
 void Form1SiteTest::exportAgreesWithK52Screen() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof, north"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof, north"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900, \"A\""));
     addTransmitter({2, 3, 2, "freq=1800 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
                    QStringLiteral("30000"), QStringLiteral("LTE 1800"));
@@ -452,7 +455,7 @@ void Form1SiteTest::exportAgreesWithK52Screen() {
 // One PDF for the site: the first page the site, its table and verdicts; then a section per
 // transmitter with what the report of a press holds, each on a page of its own.
 void Form1SiteTest::siteReportReadsBack() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
     SiteDialogs dialogs;
@@ -497,7 +500,7 @@ void Form1SiteTest::siteReportReadsBack() {
 // The site's report details, edited from the site window, saved in its file and printed in its
 // report; every page of the report identified.
 void Form1SiteTest::siteReportIsARecord() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
     addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
