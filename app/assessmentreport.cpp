@@ -175,6 +175,9 @@ QString headerSection(const AssessedPress& press, const SiteEntry& site) {
     QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kTitle));
     html += row(QStringLiteral("Site:"),
                 site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
+    if (!site.transmitter.isEmpty()) {
+        html += row(QStringLiteral("Transmitter:"), escaped(site.transmitter));
+    }
     html +=
         row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
     html += row(QStringLiteral("Program:"),
@@ -256,11 +259,21 @@ QString thresholdsSection(const AssessedPress& press) {
     return html + QStringLiteral("</table>");
 }
 
-QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
+VerdictLine thisTransmitters(const VerdictLine& line) {
+    if (line.text.empty()) {
+        return line;
+    }
+    QString text = fromUtf8(line.text);
+    text[0] = text[0].toLower();
+    return {(QStringLiteral("This transmitter, ") + text).toStdString(), line.compliant};
+}
+
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
+                         const QString& heading) {
     if (site.eirpText.isEmpty()) {
         return {};
     }
-    QString html = QStringLiteral("<h2>Site check</h2><table>");
+    QString html = QStringLiteral("<h2>%1</h2><table>").arg(escaped(heading));
     const std::optional<double> eirp = readEirp(site.eirpText.toStdString(), press.symbols);
     const QString eirpShown =
         eirp ? fromUtf8(formatReadNumber(*eirp, press.symbols)) + QStringLiteral(" W")
@@ -274,10 +287,19 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     for (const VerdictLine& line : lines) {
         if (!line.text.empty()) {
             const QString mark = eirp ? verdictMark(line.compliant) : QString();
-            html += boldRow(QString(), mark + fromUtf8(line.text));
+            const VerdictLine shown = site.siteVerdict ? thisTransmitters(line) : line;
+            html += boldRow(QString(), mark + fromUtf8(shown.text));
         }
     }
-    return html + QStringLiteral("</table>");
+    html += QStringLiteral("</table>");
+    if (site.siteVerdict) {
+        html += QStringLiteral("<p>This transmitter is one of a site's; the site's verdict "
+                               "covers them all:</p><table>");
+        html += boldRow(QString(), verdictMark(site.siteVerdict->compliant) +
+                                       fromUtf8(site.siteVerdict->text));
+        html += QStringLiteral("</table>");
+    }
+    return html;
 }
 
 QString methodNoteSection() {

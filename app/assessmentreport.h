@@ -5,6 +5,7 @@
 #include "app/reportpages.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
+#include "calc/verdict.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QTextDocument;
@@ -43,7 +45,14 @@ struct AssessedPress {
 struct SiteEntry {
     QString site;
     QString eirpText;
+    QString transmitter = {}; // the transmitter's label; empty when none was given
+    // The verdict of the site the transmitter belongs to, while the site has others.
+    std::optional<VerdictLine> siteVerdict = {};
 };
+
+// A transmitter's verdict line where the site's stands beside it: "This transmitter, general
+// public: compliant (...)".
+VerdictLine thisTransmitters(const VerdictLine& line);
 
 // The report as a document that pages onto A4 portrait, black text only: its sections below,
 // in this order, with the report's details after the header and the method after the
@@ -68,8 +77,11 @@ void addSketchImages(QTextDocument& document, const AssessedPress& press, int in
 QString candidatesSection(const AssessedPress& press);
 // The general-public and occupational thresholds.
 QString thresholdsSection(const AssessedPress& press);
-// The installation's EIRP and its verdicts; empty when no EIRP was entered.
-QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
+// The installation's EIRP and its verdicts, and the site's beside them while it has other
+// transmitters; empty when no EIRP was entered. A site report heads each transmitter's own
+// "This transmitter".
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
+                         const QString& heading = QStringLiteral("Site check"));
 
 // The note that closes a report: what the thresholds mean.
 QString methodNoteSection();

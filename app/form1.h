@@ -46,6 +46,7 @@
 #include "app/sketchfiles.h"
 #include "calc/choice.h"
 #include "calc/showresults.h"
+#include "calc/verdict.h"
 
 #include <QString>
 #include <QStringList>
@@ -312,7 +313,29 @@ private:
     void showSiteWindow();                          // "Site…"
     // "Add to site" (or "Update transmitter N" while one is edited), and "Add as new".
     void addToSite(bool asNew);
+    // The transmitter "Add to site" adds, while the results are current and the EIRP reads;
+    // its label as typed, perhaps empty.
+    std::optional<k52::Transmitter> pressedTransmitter() const;
+    // The site the press's transmitter belongs to, while it has others: the site as "Add to
+    // site" leaves it (or as it is, when the transmitter is in it already), its verdict line,
+    // and the transmitter's label there.
+    struct PressInSite {
+        k52::VerdictLine verdict;
+        QString label;
+    };
+    std::optional<PressInSite> pressInSite() const;
+    // "Open site…" made the results on show no verdict on the open site.
+    void siteOpened();
     void loadTransmitter(const k52::Transmitter& t); // "Edit": the inputs back into the pages
 
     SiteWindow* siteWindow_ = nullptr; // "Site assessment", a window of its own
+    // The last pressInSite, with the site's transmitters, the row edited and the press's
+    // transmitter it was worked out from: a keystroke in "Site:" changes none of them.
+    struct PressInSiteMemo {
+        std::vector<k52::Transmitter> transmitters;
+        std::optional<std::size_t> editing;
+        k52::Transmitter pressed;
+        std::optional<PressInSite> found;
+    };
+    mutable std::optional<PressInSiteMemo> pressInSiteMemo_;
 };

@@ -193,13 +193,24 @@ void Form1::updateSiteCheck() {
     }
     const auto lines =
         k52::siteCheckLines(siteCheck_->eirpField()->text().toStdString(), results, symbols);
-    siteCheck_->showVerdicts(lines[0], lines[1]);
+    const std::optional<PressInSite> inSite = lastPress_ ? pressInSite() : std::nullopt;
+    if (inSite) {
+        siteCheck_->showVerdicts(k52::thisTransmitters(lines[0]), k52::thisTransmitters(lines[1]),
+                                 inSite->verdict);
+    } else {
+        siteCheck_->showVerdicts(lines[0], lines[1]);
+    }
 }
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
-    return k52::assessmentReport(*lastPress_,
-                                 {siteCheck_->siteField()->text(), siteCheck_->eirpField()->text()},
+    k52::SiteEntry entry{siteCheck_->siteField()->text(), siteCheck_->eirpField()->text(),
+                         siteCheck_->transmitterField()->text().trimmed(), std::nullopt};
+    if (const std::optional<PressInSite> inSite = pressInSite()) {
+        entry.transmitter = inSite->label;
+        entry.siteVerdict = inSite->verdict;
+    }
+    return k52::assessmentReport(*lastPress_, entry,
                                  reportDetails_.value_or(k52::initialReportDetails()));
 }
 

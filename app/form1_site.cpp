@@ -5,6 +5,7 @@
 
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
+#include "app/siteassessment.h"
 #include "app/sitecheckgroup.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <array>
 
 void Form1::connectSiteTransmitter() {
@@ -69,6 +71,9 @@ SiteWindow* Form1::siteWindow() {
         siteWindow_->setSiteName(siteCheck_->siteField()->text());
         connect(siteWindow_, &SiteWindow::editRequested, this, &Form1::loadTransmitter);
         connect(siteWindow_, &SiteWindow::editingChanged, siteCheck_, &SiteCheckGroup::setEditing);
+        connect(siteWindow_, &SiteWindow::siteNameLoaded, this, &Form1::siteOpened);
+        connect(siteWindow_, &SiteWindow::siteChanged, this, &Form1::updateSiteCheck);
+        connect(siteWindow_, &SiteWindow::editingChanged, this, &Form1::updateSiteCheck);
         connect(siteWindow_, &SiteWindow::siteNameLoaded, siteCheck_->siteField(),
                 &QLineEdit::setText);
     }
@@ -83,25 +88,107 @@ void Form1::showSiteWindow() {
 }
 
 // The press's inputs as entered, which resultsMatchInputs says are those on the pages.
-void Form1::addToSite(bool asNew) {
+std::optional<k52::Transmitter> Form1::pressedTransmitter() const {
     const std::optional<double> eirp = installationEirp();
     if (!resultsMatchInputs() || !eirp) {
-        return;
+        return std::nullopt;
     }
-    SiteWindow* window = siteWindow();
     k52::Transmitter transmitter;
     transmitter.label = siteCheck_->transmitterField()->text().trimmed();
-    if (transmitter.label.isEmpty()) {
-        transmitter.label = window->defaultLabel();
-    }
     transmitter.selection = decision;
     for (const k52::Field field : k52::fieldsUsed(decision)) {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
     }
     transmitter.eirpW = *eirp;
-    window->addTransmitter(std::move(transmitter), asNew);
+    return transmitter;
+}
+
+void Form1::addToSite(bool asNew) {
+    std::optional<k52::Transmitter> transmitter = pressedTransmitter();
+    if (!transmitter) {
+        return;
+    }
+    SiteWindow* window = siteWindow();
+    if (transmitter->label.isEmpty()) {
+        transmitter->label = window->defaultLabel();
+    }
+    window->addTransmitter(std::move(*transmitter), asNew);
     siteCheck_->transmitterField()->clear();
     showSiteWindow();
+}
+
+namespace {
+
+// The same transmitter, whatever its label: the fields its choices use, and its EIRP.
+bool sameInputs(const k52::Transmitter& a, const k52::Transmitter& b) {
+    if (a.selection != b.selection || a.eirpW != b.eirpW) {
+        return false;
+    }
+    for (const k52::Field field : k52::fieldsUsed(a.selection)) {
+        if (a.fields[static_cast<std::size_t>(field)] !=
+            b.fields[static_cast<std::size_t>(field)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "General public: compliant (...)" as the site's line: "<whose>, general public: ...".
+k52::VerdictLine siteLine(const QString& whose, const k52::VerdictLine& line) {
+    QString text = QString::fromStdString(line.text);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toLower();
+    }
+    return {(whose + QStringLiteral(", ") + text).toStdString(), line.compliant};
+}
+
+} // namespace
+
+std::optional<Form1::PressInSite> Form1::pressInSite() const {
+    std::optional<k52::Transmitter> pressed = pressedTransmitter();
+    if (siteWindow_ == nullptr || !pressed) {
+        return std::nullopt;
+    }
+    k52::Site site = siteWindow_->site();
+    const std::optional<std::size_t> editing = siteWindow_->editing();
+    if (pressInSiteMemo_ && pressInSiteMemo_->transmitters == site.transmitters &&
+        pressInSiteMemo_->editing == editing && pressInSiteMemo_->pressed == *pressed) {
+        return pressInSiteMemo_->found;
+    }
+    PressInSiteMemo memo{site.transmitters, editing, *pressed, std::nullopt};
+    std::vector<k52::Transmitter>& transmitters = site.transmitters;
+    const auto same =
+        std::find_if(transmitters.begin(), transmitters.end(),
+                     [&pressed](const k52::Transmitter& t) { return sameInputs(t, *pressed); });
+    QString whose;
+    QString label = pressed->label;
+    if (editing && *editing < transmitters.size()) {
+        whose = QStringLiteral("Site with this one as no. %1").arg(*editing + 1);
+        transmitters[*editing] = *pressed;
+    } else if (same != transmitters.end()) {
+        whose = QStringLiteral("Site");
+        label = label.isEmpty() ? same->label : label;
+    } else {
+        whose = QStringLiteral("Site with this one");
+        transmitters.push_back(*pressed);
+    }
+    if (transmitters.size() > 1) {
+        whose += QStringLiteral(" (%1 transmitters)").arg(transmitters.size());
+        // The group that fails, or the general public's, whose threshold is the lower.
+        const auto lines = k52::siteVerdictLines(site, k52::assessSite(site), lastPress_->symbols);
+        const k52::VerdictLine& binding =
+            lines[0].compliant && !lines[1].compliant ? lines[1] : lines[0];
+        memo.found = PressInSite{siteLine(whose, binding), label};
+    }
+    pressInSiteMemo_ = std::move(memo);
+    return pressInSiteMemo_->found;
+}
+
+// The results stay on show; their verdicts and report wait for the next press.
+void Form1::siteOpened() {
+    pressedInputs_.reset();
+    updateSiteCheck();
+    updateAddToSite();
 }
 
 // Through the pages' own buttons, in the order a user fills them in, so that every handler

@@ -24,10 +24,10 @@ constexpr int kSiteMaxLength = 200;
 // columns of the two field rows, the heights of a field, a verdict line and a button.
 constexpr QMargins kGroupMargins(12, 34, 12, 20);
 constexpr int kFieldIndent = 8;
-constexpr int kCaptionColumn = 200;    // "Site:", "EIRP of the installation:"
-constexpr int kEirpColumn = 100;       // the EIRP field
-constexpr int kUnitGap = 6;            // between the EIRP field and its unit
-constexpr int kUnitColumn = 54;        // "[W]"; the place of a button that fills in the EIRP
+constexpr int kCaptionColumn = 200;     // "Site:", "EIRP of the installation:"
+constexpr int kEirpColumn = 100;        // the EIRP field
+constexpr int kUnitGap = 6;             // between the EIRP field and its unit
+constexpr int kUnitColumn = 54;         // "[W]"; the place of a button that fills in the EIRP
 constexpr int kTransmitterCaption = 90; // "Transmitter:"
 constexpr int kTransmitterColumn = 274; // the transmitter field
 constexpr int kRowGap = 8;
@@ -109,13 +109,14 @@ SiteCheckGroup::SiteCheckGroup(QWidget* parent) : QGroupBox(QStringLiteral("Site
         verdictLine(QStringLiteral("Site: no verdict"), QStringLiteral("siteVerdictLine"), this);
     siteVerdict_->hide();
 
-    addToSiteButton_ = button(QStringLiteral("Add to site"), QStringLiteral("addToSiteButton"), this);
+    addToSiteButton_ =
+        button(QStringLiteral("Add to site"), QStringLiteral("addToSiteButton"), this);
     addToSiteButton_->setEnabled(false);
     addAsNewButton_ = button(QStringLiteral("Add as new"), QStringLiteral("addAsNewButton"), this);
     addAsNewButton_->setEnabled(false);
     addAsNewButton_->hide();
-    reportDetailsButton_ = button(QStringLiteral("Report details\u2026"),
-                                  QStringLiteral("reportDetailsButton"), this);
+    reportDetailsButton_ =
+        button(QStringLiteral("Report details\u2026"), QStringLiteral("reportDetailsButton"), this);
     saveReportButton_ =
         button(QStringLiteral("Save report\u2026"), QStringLiteral("saveReportButton"), this);
     saveReportButton_->setEnabled(false);
@@ -174,22 +175,27 @@ QHBoxLayout* SiteCheckGroup::buttonRow() {
 }
 
 void SiteCheckGroup::fitButtons() {
-    const std::initializer_list<QPushButton*> buttons = {
-        addToSiteButton_,   addAsNewButton_,    reportDetailsButton_,
-        saveReportButton_,  printReportButton_, siteWindowButton_};
+    const std::initializer_list<QPushButton*> buttons = {addToSiteButton_,     addAsNewButton_,
+                                                         reportDetailsButton_, saveReportButton_,
+                                                         printReportButton_,   siteWindowButton_};
     int shown = 0;
-    int needed = 0;
+    int designNeeds = 0;
+    int ownNeeds = 0;
     for (QPushButton* b : buttons) {
         if (!b->isHidden()) {
             ++shown;
-            needed += std::max(kButtonWidth, b->sizeHint().width());
+            designNeeds += std::max(kButtonWidth, b->sizeHint().width());
+            ownNeeds += b->sizeHint().width();
         }
     }
-    const int room = width() - kGroupMargins.left() - kGroupMargins.right();
-    const bool designWidth = needed + (shown - 1) * kButtonGap <= room;
+    const int room =
+        width() - kGroupMargins.left() - kGroupMargins.right() - (shown - 1) * kButtonGap;
+    const bool designWidth = designNeeds <= room;
+    // Otherwise what is left over is shared out evenly.
+    const int share = std::max(0, room - ownNeeds) / std::max(1, shown);
     for (QPushButton* b : buttons) {
         b->setFixedWidth(designWidth ? std::max(kButtonWidth, b->sizeHint().width())
-                                     : b->sizeHint().width());
+                                     : b->sizeHint().width() + share);
     }
 }
 
@@ -215,9 +221,9 @@ void SiteCheckGroup::setEditing(std::optional<std::size_t> row) {
 }
 
 QList<QWidget*> SiteCheckGroup::tabOrder() const {
-    return {siteField_,           eirpField_,       transmitterField_, addToSiteButton_,
-            addAsNewButton_,      reportDetailsButton_, saveReportButton_, printReportButton_,
-            siteWindowButton_};
+    return {siteField_,        eirpField_,         transmitterField_,
+            addToSiteButton_,  addAsNewButton_,    reportDetailsButton_,
+            saveReportButton_, printReportButton_, siteWindowButton_};
 }
 
 void SiteCheckGroup::placeContents() {

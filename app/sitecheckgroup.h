@@ -60,12 +60,12 @@ private:
     // The buttons at the design's width where they all fit it, else each at its own.
     void fitButtons();
 
-    QLabel* siteLabel_ = nullptr;          // "Site:", caption of siteField_
-    QLineEdit* siteField_ = nullptr;       // site name or identifier for the report
-    QLabel* eirpLabel_ = nullptr;          // "EIRP of the installation:", caption of eirpField_
-    QLineEdit* eirpField_ = nullptr;       // the installation's EIRP, W; a number field
-    QLabel* eirpUnit_ = nullptr;           // "[W]", unit after eirpField_
-    QLabel* transmitterLabel_ = nullptr;   // "Transmitter:", caption of transmitterField_
+    QLabel* siteLabel_ = nullptr;           // "Site:", caption of siteField_
+    QLineEdit* siteField_ = nullptr;        // site name or identifier for the report
+    QLabel* eirpLabel_ = nullptr;           // "EIRP of the installation:", caption of eirpField_
+    QLineEdit* eirpField_ = nullptr;        // the installation's EIRP, W; a number field
+    QLabel* eirpUnit_ = nullptr;            // "[W]", unit after eirpField_
+    QLabel* transmitterLabel_ = nullptr;    // "Transmitter:", caption of transmitterField_
     QLineEdit* transmitterField_ = nullptr; // the transmitter's label, up to 100 characters
     QVBoxLayout* verdictLines_ = nullptr;
     VerdictLabel* publicVerdict_ = nullptr;       // general-public verdict on eirpField_

@@ -94,8 +94,17 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
     return html + QStringLiteral("</table>");
 }
 
-QString verdictsSection(const Site& site, const SiteAssessment& assessment,
-                        const RegionalSymbols& symbols) {
+// Marked as the press's verdicts are; a site without a verdict gets no mark.
+QString siteVerdictParagraphs(const std::array<VerdictLine, 2>& lines, bool judged) {
+    QString html;
+    for (const VerdictLine& line : lines) {
+        const QString mark = judged ? verdictMark(line.compliant) : QString();
+        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(mark + fromUtf8(line.text)));
+    }
+    return html;
+}
+
+QString verdictsSection(const Site& site, const std::array<VerdictLine, 2>& lines, bool judged) {
     QString html = QStringLiteral("<h2>The site</h2>");
     if (site.transmitters.empty()) {
         return html + QStringLiteral("<p>The site has no transmitters.</p>");
@@ -104,12 +113,18 @@ QString verdictsSection(const Site& site, const SiteAssessment& assessment,
         "<p>Exposures at different frequencies add as the sum of their ratios; with each "
         "transmitter's worst point assumed to coincide, the site complies for an exposure group "
         "when the sum over its transmitters of EIRP / threshold is below 1.</p>");
-    // Marked as the press's verdicts are; a site without a verdict gets no mark.
-    for (const VerdictLine& line : siteVerdictLines(site, assessment, symbols)) {
-        const QString mark = assessment.verdicts ? verdictMark(line.compliant) : QString();
-        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(mark + fromUtf8(line.text)));
+    return html + siteVerdictParagraphs(lines, judged);
+}
+
+// The site's verdict on its own: on the first page, whatever the length of the table, and again
+// where the report is signed, so that the last transmitter's verdicts just above it are not read
+// as the site's.
+QString verdictSummarySection(const Site& site, const std::array<VerdictLine, 2>& lines,
+                              bool judged) {
+    if (site.transmitters.empty()) {
+        return {};
     }
-    return html;
+    return QStringLiteral("<h2>The site's verdict</h2>") + siteVerdictParagraphs(lines, judged);
 }
 
 } // namespace
@@ -123,6 +138,8 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                                    QStringLiteral("table.site { font-size: 8pt; }"
                                                   "table.site th { white-space: nowrap; }"));
     const SiteAssessment assessment = assessSite(site);
+    const std::array<VerdictLine, 2> verdicts = siteVerdictLines(site, assessment, symbols);
+    const bool judged = assessment.verdicts.has_value();
 
     const QString moment = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
     QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kSiteTitle));
@@ -133,10 +150,11 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
     html += row(QStringLiteral("Transmitters:"), QString::number(site.transmitters.size()));
     html += QStringLiteral("</table>");
+    html += verdictSummarySection(site, verdicts, judged);
     const ReportDetails details = reportDetailsOf(site);
     html += detailsSection(details, symbols);
     html += tableSection(site, assessment, captions, symbols);
-    html += verdictsSection(site, assessment, symbols);
+    html += verdictsSection(site, verdicts, judged);
 
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
@@ -166,10 +184,11 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
         const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols))};
         html += selectionSection(press) + valuesSection(press) + sketchesSection(press, index) +
                 candidatesSection(press) + methodSection(press.record, symbols) +
-                thresholdsSection(press) + siteCheckSection(press, entry);
+                thresholdsSection(press) +
+                siteCheckSection(press, entry, QStringLiteral("This transmitter"));
     }
-    document->setHtml(html + methodNoteSection() + signOffSection(details) +
-                      QStringLiteral("</body></html>"));
+    document->setHtml(html + methodNoteSection() + verdictSummarySection(site, verdicts, judged) +
+                      signOffSection(details) + QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
     return {std::move(document),
             recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment)};

@@ -3,6 +3,7 @@
 // restored with Ctrl+Z; site files saved and opened in two regional formats; damaged files
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
+#include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
@@ -70,6 +71,10 @@ private slots:
     void addToSiteWaitsForCurrentResultsAndAnEirp();
     void addsTheTransmitterOfThePress();
     void editLoadsTheInputsAndTheNextAddReplaces();
+    void whileEditingAddAsNewAppends();
+    void resultPageSaysWhoseVerdictItIs();
+    void singleReportOfATransmitterInASite();
+    void openingASiteMakesTheResultsStale();
     void removeMoveAndUndo();
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
@@ -94,6 +99,11 @@ private:
     QPushButton* addButton() const {
         return w->control<QPushButton>(QStringLiteral("addToSiteButton"));
     }
+    QPushButton* addAsNewButton() const {
+        return w->control<QPushButton>(QStringLiteral("addAsNewButton"));
+    }
+    // The Result page's verdict lines, the site's third while it is shown.
+    QStringList resultLines() const;
 
     QTemporaryDir dir_;
 };
@@ -118,6 +128,17 @@ QStringList Form1SiteTest::labels() const {
 QStringList Form1SiteTest::siteLines() const {
     return {w->control<VerdictLabel>(QStringLiteral("sitePublicVerdict"))->text(),
             w->control<VerdictLabel>(QStringLiteral("siteOccupationalVerdict"))->text()};
+}
+
+QStringList Form1SiteTest::resultLines() const {
+    QStringList texts;
+    for (const char* name : {"publicVerdictLine", "occupationalVerdictLine", "siteVerdictLine"}) {
+        auto* line = w->control<VerdictLabel>(QString::fromLatin1(name));
+        if (!line->isHidden()) {
+            texts << line->text();
+        }
+    }
+    return texts;
 }
 
 void Form1SiteTest::click(const QString& name) const {
@@ -189,14 +210,142 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitterField"))->text(),
              QStringLiteral("GSM"));
     QVERIFY(!addButton()->isEnabled()); // the results on show are the dipole's
+    // The button says which row it replaces; the other way stays open.
+    QCOMPARE(addButton()->text(), QStringLiteral("Update transmitter 1"));
+    QVERIFY(addAsNewButton()->isVisibleTo(&w->window));
     typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("10"));
     pressShowResults(*w);
+    QVERIFY(addAsNewButton()->isEnabled());
     clickControl(addButton());
     QCOMPARE(labels(), QStringList({"GSM", "FM"}));
     QCOMPARE(cellText(0, 4), QStringLiteral("9,047.79"));
     // The edit is spent: the next one is added.
+    QCOMPARE(addButton()->text(), QStringLiteral("Add to site"));
+    QVERIFY(!addAsNewButton()->isVisibleTo(&w->window));
     addTransmitter(kDipoleOnMast, QStringLiteral("1500"), QStringLiteral("DAB"));
     QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
+}
+
+// "Add as new" beside "Update transmitter N" leaves the edited row as it was; every button of
+// the row keeps its text whole.
+void Form1SiteTest::whileEditingAddAsNewAppends() {
+    addTransmitter(kWorkedExample, QStringLiteral("10000"), QStringLiteral("GSM"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    table()->selectRow(1);
+    click(QStringLiteral("editButton"));
+    QCOMPARE(addButton()->text(), QStringLiteral("Update transmitter 2"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("40"));
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitterField")), QStringLiteral("DAB"));
+    showPageOf(addAsNewButton());
+    for (auto* button : addButton()->parentWidget()->findChildren<QPushButton*>()) {
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
+    clickControl(addAsNewButton());
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
+    QCOMPARE(
+        siteWindow()->site().transmitters.at(1).fields[static_cast<std::size_t>(k52::Field::h_txt)],
+        QStringLiteral("25"));
+    QCOMPARE(addButton()->text(), QStringLiteral("Add to site"));
+}
+
+// With other transmitters in the site, the press's lines are this transmitter's and a third is
+// the site's: with this one added, in place of the edited one, or as the site holds it.
+void Form1SiteTest::resultPageSaysWhoseVerdictItIs() {
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM"));
+    // One transmitter, this one: its verdict is the site's.
+    QCOMPARE(resultLines().size(), 2);
+    QVERIFY(resultLines()[0].startsWith(QStringLiteral("General public: compliant")));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    QCOMPARE(resultLines().size(), 3);
+    QVERIFY2(resultLines()[2].startsWith(
+                 QStringLiteral("Site (2 transmitters), general public: compliant (sum 0.4")),
+             qPrintable(resultLines()[2]));
+
+    // 18000 / 45804.42 + 300 / 13295.22 + 30000 / 45804.42 = 1.0705 for the general public.
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("30000"));
+    const QStringList lines = resultLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("This transmitter, general public: compliant (30,000 W is "
+                                      "65.5 % of the threshold)"));
+    QCOMPARE(lines[1], QStringLiteral("This transmitter, occupational: compliant (30,000 W is "
+                                      "13.1 % of the threshold)"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Site with this one (3 transmitters), general "
+                                                "public: further assessment needed (sum 1.07")),
+             qPrintable(lines[2]));
+    auto* siteLine = w->control<VerdictLabel>(QStringLiteral("siteVerdictLine"));
+    QVERIFY(!siteLine->compliant());
+
+    // In place of the edited GSM row: 30000 / 45804.42 + 300 / 13295.22 = 0.6775.
+    table()->selectRow(0);
+    click(QStringLiteral("editButton"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("30000"));
+    pressShowResults(*w);
+    QVERIFY2(resultLines().value(2).startsWith(
+                 QStringLiteral("Site with this one as no. 1 (2 transmitters), general public: "
+                                "compliant (sum 0.6")),
+             qPrintable(resultLines().value(2)));
+    QVERIFY(siteLine->compliant());
+
+    // The lines follow the site: FM removed, which ends the edit, the GSM row stays as it was
+    // and this one comes beside it: (18000 + 30000) / 45804.42 = 1.048.
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    QVERIFY2(resultLines().value(2).startsWith(
+                 QStringLiteral("Site with this one (2 transmitters), general public: "
+                                "further assessment needed (sum 1.04")),
+             qPrintable(resultLines().value(2)));
+}
+
+// The report of one press names its transmitter and, in a site of several, the site's verdict
+// beside this transmitter's.
+void Form1SiteTest::singleReportOfATransmitterInASite() {
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Roof"));
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    const QString siteLine = resultLines().value(2);
+    QVERIFY(!siteLine.isEmpty());
+    const QString pdf = dir_.filePath(QStringLiteral("fm.pdf"));
+    const k52::ReportFileNameAsker previous =
+        k52::setReportFileNameAsker([&pdf](QWidget*, const QString&) { return pdf; });
+    clickControl(w->control(QStringLiteral("saveReportButton")));
+    k52::setReportFileNameAsker(previous);
+    QVERIFY(w->log.messages.isEmpty());
+    const QString text = k52::test::pdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Transmitter: FM"),
+          QStringLiteral("This transmitter, general public: compliant (300 W is"),
+          QStringLiteral("This transmitter is one of a site's; the site's verdict covers them all"),
+          siteLine}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + " in " + text));
+    }
+}
+
+// A press of a transmitter of one site says nothing about a site opened after it: its verdicts
+// wait for the next press, and so does its report.
+void Form1SiteTest::openingASiteMakesTheResultsStale() {
+    const QString path = dir_.filePath(QStringLiteral("b.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "k52-site", "version": 1, "site": "Site B", "transmitters": []})");
+    file.close();
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Site A"));
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("10000"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
+    QVERIFY(save->isEnabled());
+    QVERIFY(w->window.openSiteFile(path));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->text(),
+             QStringLiteral("Site B"));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!addButton()->isEnabled());
+    QCOMPARE(resultLines().value(0), QStringLiteral("Inputs changed since the last results: press "
+                                                    "\"Show results\" to check again"));
+    pressShowResults(*w);
+    QVERIFY(save->isEnabled());
 }
 
 void Form1SiteTest::removeMoveAndUndo() {
@@ -495,6 +644,15 @@ void Form1SiteTest::siteReportReadsBack() {
     const QString fmPart = all.mid(fm);
     QVERIFY2(fmPart.contains(QStringLiteral("Occupational: 66,476.1 W")), qPrintable(fmPart));
     QVERIFY(!fmPart.contains(QStringLiteral("Precise frequency")));
+    // Each transmitter's own verdicts are headed as its own, and the site's verdict stands
+    // again where the report is signed, after the last transmitter's.
+    QVERIFY2(!all.contains(QStringLiteral("Site check")), qPrintable(all));
+    QCOMPARE(all.count(QStringLiteral("This transmitter EIRP of the installation")), 2);
+    const qsizetype signOff = all.lastIndexOf(QStringLiteral("Sign-off"));
+    const qsizetype lastOwn = all.lastIndexOf(QStringLiteral("This transmitter EIRP"));
+    const qsizetype repeated = all.lastIndexOf(siteLines()[0]);
+    QVERIFY2(lastOwn < repeated && repeated < signOff, qPrintable(all.mid(lastOwn)));
+    QVERIFY(all.lastIndexOf(siteLines()[1]) < signOff);
 }
 
 // The site's report details, edited from the site window, saved in its file and printed in its
