@@ -269,12 +269,20 @@ void Form1SiteCheckTest::eirpReadInTheRegionalFormat_data() {
     QTest::addColumn<QString>("generalPublic");
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("en: thousands") << english << "50,000" << false
-                                   << "General public: further assessment needed (50,000 W is "
-                                      "109.2 % of the threshold)";
-    QTest::newRow("de: thousands") << german << "50.000" << false
-                                   << "General public: further assessment needed (50.000 W is "
-                                      "109,2 % of the threshold)";
+    // One group mark before three digits: "h" and the other fields would read a decimal point.
+    QTest::newRow("en: thousands alone")
+        << english << "50,000" << false << "50,000: 50000 W or 50 W? Type 50000 or 50";
+    QTest::newRow("de: thousands alone")
+        << german << "1.500" << false << "1.500: 1500 W or 1,5 W? Type 1500 or 1,5";
+    QTest::newRow("en: thousands and decimals")
+        << english << "50,000.5" << false
+        << "General public: further assessment needed (50,000.5 W is 109.2 % of the threshold)";
+    QTest::newRow("de: millions") << german << "1.050.000" << false
+                                  << "General public: further assessment needed (1.050.000 W is "
+                                     "2.292,4 % of the threshold)";
+    QTest::newRow("en: thousands unmarked")
+        << english << "50000" << false
+        << "General public: further assessment needed (50,000 W is 109.2 % of the threshold)";
     QTest::newRow("en: threshold copied from its box")
         << english << "@" << true
         << "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)";
