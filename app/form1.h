@@ -289,6 +289,7 @@ private:
     // Result page, site check and assessment report: the group below "Show results"
     // (app/sitecheckgroup.h), what it shows and what its buttons do (app/form1_result.cpp).
     void buildSiteCheck(QWidget* page);
+    void buildCorrectedFormulaNote(QWidget* page);
     void inputsChanged(); // a choice or a number field changed
     void eirp_txt_KeyPress(k52::KeyPressEventArgs& e);
     void updateSiteCheck();               // the verdict lines, after an edit or a press
@@ -300,6 +301,7 @@ private:
     k52::ReportDetails& reportDetails();
 
     SiteCheckGroup* siteCheck_ = nullptr;             // "Site check", below "Show results"
+    QLabel* correctedFormulaNote_ = nullptr;          // under the results of a corrected cell
     std::optional<k52::ReportDetails> reportDetails_; // what the reports name; see reportDetails()
     std::optional<k52::AssessedPress> lastPress_;     // what produced the results on show
     std::optional<PressInputs> pressedInputs_;        // what that press read

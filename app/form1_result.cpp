@@ -90,7 +90,20 @@ void Form1::buildResultPage() {
     connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
+    buildCorrectedFormulaNote(page);
     buildSiteCheck(page);
+}
+
+// Between the results and "Show results", shown only by a press whose formula cell is one of the
+// corrected ones, so that the figures are never taken for the published cell's.
+void Form1::buildCorrectedFormulaNote(QWidget* page) {
+    correctedFormulaNote_ = label(QStringLiteral("Corrected formula: the published cell "
+                                                 "overstates this threshold; see the report"),
+                                  page);
+    place(correctedFormulaNote_, QStringLiteral("correctedFormulaNote"), QRect(8, 213, 764, 24));
+    correctedFormulaNote_->setAlignment(Qt::AlignCenter);
+    setFontWhenShown(correctedFormulaNote_, designFont(kResultPagePoints, false, true));
+    correctedFormulaNote_->hide();
 }
 
 // The default locale is the user's regional settings unless a test has set another. The
@@ -102,7 +115,9 @@ void Form1::button1_Click() {
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
     k52::PressDetails details;
     const k52::PressOutcome outcome = k52::showResults(decision, view, symbols, &details);
-    if (std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details)) {
+    std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details);
+    correctedFormulaNote_->setVisible(record && record->correctedCell);
+    if (record) {
         const std::array<const QRadioButton*, 3> ranges = {radioButton1, radioButton2,
                                                            radioButton3};
         const std::array<const QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};

@@ -40,6 +40,7 @@ private slots:
     void fieldsAndLinesAreAnnounced();
     void tabOrderContinuesAfterTheResults();
     void groupFitsBelowShowResults();
+    void correctedFormulaIsNamedUnderTheResults();
 
 private:
     QStringList verdictTexts() const;
@@ -420,6 +421,26 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
                      qPrintable(button->objectName()));
         }
     }
+}
+
+// Range 2 with the high-gain antenna over categories 1 and 3 uses a corrected cell: the line under
+// the results says so while its results are on show, clear of the boxes and the button.
+void Form1SiteCheckTest::correctedFormulaIsNamedUnderTheResults() {
+    auto* note = w->control<QLabel>(QStringLiteral("correctedFormulaNote"));
+    QVERIFY(note->isHidden());
+    enter(*w, {2, 1, 3, "freq=900 h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"});
+    pressShowResults(*w);
+    QVERIFY(note->isVisibleTo(&w->window));
+    QCOMPARE(note->text(), QStringLiteral("Corrected formula: the published cell overstates this "
+                                          "threshold; see the report"));
+    QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
+    for (const char* name : {"textBox1", "textBox2", "label18", "label19", "button1"}) {
+        QVERIFY2(!note->geometry().intersects(w->control(QString::fromLatin1(name))->geometry()),
+                 name);
+    }
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    QVERIFY(note->isHidden());
 }
 
 QTEST_MAIN(Form1SiteCheckTest)
