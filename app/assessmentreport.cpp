@@ -65,14 +65,24 @@ QString isoDateTime(const QDateTime& moment) {
 
 QString row(const QString& label, const QString& valueHtml) {
     return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-        .arg(escaped(label), valueHtml);
+        .arg(escaped(label), keepNumbersWhole(valueHtml));
 }
 
-QString enteredText(const UsedValue& value, const QString& unit, const RegionalSymbols& symbols) {
+QString regionalText(const UsedValue& value, const QString& unit, const RegionalSymbols& symbols) {
     if (!value.entered) {
         return QStringLiteral("not entered");
     }
     return fromUtf8(formatExactValue(*value.entered, symbols)) + QLatin1Char(' ') + unit;
+}
+
+// The field's text as it was typed, which the "In the formula" column shows as read.
+QString enteredText(const AssessedPress& press, const UsedValue& value, const QString& unit) {
+    const QString& typed = press.enteredTexts[static_cast<std::size_t>(value.field)];
+    if (!value.entered) {
+        return QStringLiteral("not entered");
+    }
+    return (typed.isEmpty() ? fromUtf8(formatExactValue(*value.entered, press.symbols)) : typed) +
+           QLatin1Char(' ') + unit;
 }
 
 QString valueRows(const AssessedPress& press) {
@@ -81,14 +91,15 @@ QString valueRows(const AssessedPress& press) {
     for (const UsedValue& value : press.record.values) {
         const Quantity quantity = quantityOf(value.field);
         const QString unit = fromUtf8(quantity.unit);
-        const QString entered = enteredText(value, unit, press.symbols);
+        const QString entered = enteredText(press, value, unit);
         const QString formulaUnit =
             quantity.formulaUnit.empty() ? unit : fromUtf8(quantity.formulaUnit);
         const QString used = fromUtf8(formatExactValue(value.inFormula, press.symbols)) +
                              QLatin1Char(' ') + formulaUnit;
-        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(escaped(fromUtf8(quantity.symbol)),
-                         escaped(fromUtf8(quantity.description)), escaped(entered), escaped(used));
+        rows +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                .arg(escaped(fromUtf8(quantity.symbol)), escaped(fromUtf8(quantity.description)),
+                     keepNumbersWhole(escaped(entered)), keepNumbersWhole(escaped(used)));
     }
     return rows;
 }
@@ -192,7 +203,7 @@ QString selectionSection(const AssessedPress& press) {
     for (const UsedValue& value : record.values) {
         if (value.field == Field::freq) {
             html += row(QStringLiteral("Precise frequency:"),
-                        escaped(enteredText(value, QStringLiteral("MHz"), press.symbols)));
+                        escaped(regionalText(value, QStringLiteral("MHz"), press.symbols)));
         }
     }
     html += row(QStringLiteral("Accessibility category:"),

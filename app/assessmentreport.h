@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,8 @@ struct AssessedPress {
     QString directivity;     // the antenna's caption
     ShownSketch accessibilitySketch;
     ShownSketch directivitySketch;
+    // The number fields' texts as typed, by k52::Field; empty for a value known only as read.
+    std::array<QString, kFieldCount> enteredTexts = {};
 };
 
 // What the site check held when the report was made.

@@ -131,7 +131,8 @@ void Form1::button1_Click() {
             k52::windowString(accessibilityText),
             antennas[static_cast<std::size_t>(decision.directivityCategory - 1)]->text(),
             shownSketch(pictureBox2),
-            shownSketch(pictureBox1)};
+            shownSketch(pictureBox1),
+            currentInputs().texts};
         pressedInputs_ = currentInputs();
     }
     updateSiteCheck();

@@ -39,7 +39,7 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
     const auto add = [&rows](const char* label, const QString& value) {
         if (!value.isEmpty()) {
             rows << QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-                        .arg(QString::fromUtf8(label), multiline(value));
+                        .arg(QString::fromUtf8(label), keepNumbersWhole(multiline(value)));
         }
     };
     add("Report number:", details.reportNumber);
@@ -88,6 +88,15 @@ QString methodSection(const PressRecord& record, const RegionalSymbols& symbols)
     html += paragraph(utf8(method.setter));
     html += paragraph(utf8(method.occupational));
     html += paragraph(utf8(method.referenceLevel));
+    return html;
+}
+
+QString keepNumbersWhole(QString html) {
+    for (qsizetype i = 1; i < html.size(); ++i) {
+        if (html[i] == QLatin1Char(' ') && html[i - 1].isDigit()) {
+            html[i] = QChar(0x00A0);
+        }
+    }
     return html;
 }
 

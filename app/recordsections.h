@@ -22,6 +22,12 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
 // form, and the reference level the range's formulas imply.
 QString methodSection(const PressRecord& record, const RegionalSymbols& symbols);
 
+// The text or HTML with each space after a digit made a no-break space, so that a number keeps
+// its digit groups and its unit on one line: "2 000 MHz", "45,804.42 W", "21.9 %". A space
+// after any other character still breaks ("400 - 2 000 MHz" may break after the dash). No
+// element of the reports has a digit before a space inside its tag.
+QString keepNumbersWhole(QString html);
+
 // The mark before a verdict, with its space: a check mark or a warning sign, shapes that a
 // black and white printout keeps apart.
 QString verdictMark(bool compliant);

@@ -33,7 +33,7 @@ QString escaped(const QString& text) {
 
 QString row(const QString& label, const QString& valueHtml) {
     return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-        .arg(escaped(label), valueHtml);
+        .arg(escaped(label), keepNumbersWhole(valueHtml));
 }
 
 // The sketch a page shows for the choice: category 4's circular area, as the page first shows it.
@@ -50,6 +50,19 @@ QString directivitySketchName(int category) {
     return category == 1 ? QStringLiteral("dir1.bmp") : QStringLiteral("dir2.bmp");
 }
 
+// The range's caption and, under range 2, the frequency as the press read it, in the regional
+// format: "400 - 2 000 MHz, 1,842.5 MHz" for a typed "1842,5"; the text as typed where it does
+// not read.
+QString frequencyCell(const Transmitter& t, const TransmitterAssessment& a,
+                      const SiteCaptions& captions, const RegionalSymbols& symbols) {
+    const std::optional<double>& read = a.details.values[static_cast<std::size_t>(Field::freq)];
+    if (t.selection.frequencyRange != 2 || !read) {
+        return frequencyText(t, captions);
+    }
+    return captions.ranges[1] + QStringLiteral(", ") + fromUtf8(formatReadNumber(*read, symbols)) +
+           QStringLiteral(" MHz");
+}
+
 QString tableSection(const Site& site, const SiteAssessment& assessment,
                      const SiteCaptions& captions, const RegionalSymbols& symbols) {
     QString html = QStringLiteral(
@@ -63,7 +76,7 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
         const TransmitterAssessment& a = assessment.transmitters[i];
         QString cells = QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
                             .arg(i + 1)
-                            .arg(escaped(t.label), escaped(frequencyText(t, captions)))
+                            .arg(escaped(t.label), escaped(frequencyCell(t, a, captions, symbols)))
                             .arg(t.selection.accessibilityCategory)
                             .arg(t.selection.directivityCategory);
         const QString eirp = escaped(fromUtf8(formatReadNumber(t.eirpW, symbols)));
@@ -89,7 +102,7 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
             cells += QStringLiteral("<td colspan=\"2\">%1</td><td>%2</td><td></td><td></td>")
                          .arg(escaped(messages.join(QStringLiteral("; "))), eirp);
         }
-        html += QStringLiteral("<tr>") + cells + QStringLiteral("</tr>");
+        html += QStringLiteral("<tr>") + keepNumbersWhole(cells) + QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }
@@ -133,10 +146,13 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                             const QStringList& sketchFolders, const RegionalSymbols& symbols,
                             const QDateTime& madeAt) {
     std::unique_ptr<QTextDocument> document = emptyReportDocument(kSiteTitle);
-    // The table's headers stay whole; its cells wrap between words.
-    document->setDefaultStyleSheet(document->defaultStyleSheet() +
-                                   QStringLiteral("table.site { font-size: 8pt; }"
-                                                  "table.site th { white-space: nowrap; }"));
+    // The table's headers stay whole; its cells wrap between words, never inside a number
+    // (keepNumbersWhole), with narrow gaps so that the columns of numbers have the room.
+    document->setDefaultStyleSheet(
+        document->defaultStyleSheet() +
+        QStringLiteral("table.site { font-size: 8pt; }"
+                       "table.site th { white-space: nowrap; }"
+                       "table.site td, table.site th { padding: 1px 4px 1px 0; }"));
     const SiteAssessment assessment = assessSite(site);
     const std::array<VerdictLine, 2> verdicts = siteVerdictLines(site, assessment, symbols);
     const bool judged = assessment.verdicts.has_value();
@@ -148,7 +164,8 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
     html += row(QStringLiteral("Date and time of the report:"), escaped(moment));
     html += row(QStringLiteral("Program:"),
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-    html += row(QStringLiteral("Transmitters:"), QString::number(site.transmitters.size()));
+    html += row(QStringLiteral("Transmitters:"),
+                fromUtf8(formatReadNumber(static_cast<double>(site.transmitters.size()), symbols)));
     html += QStringLiteral("</table>");
     html += verdictSummarySection(site, verdicts, judged);
     const ReportDetails details = reportDetailsOf(site);
@@ -178,7 +195,8 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
             windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
             captions.antennas[static_cast<std::size_t>(directivity - 1)],
             sketch(accessibilitySketchName(accessibility), sketchFolders),
-            sketch(directivitySketchName(directivity), sketchFolders)};
+            sketch(directivitySketchName(directivity), sketchFolders),
+            t.fields};
         const int index = static_cast<int>(i) + 1;
         addSketchImages(*document, press, index);
         const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols))};

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -87,6 +88,7 @@ private slots:
     void exportAgreesWithK52Screen();
     void siteReportReadsBack();
     void siteReportIsARecord();
+    void siteReportNumbersAreRegionalAndWhole();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -737,6 +739,68 @@ void Form1SiteTest::siteReportIsARecord() {
         QVERIFY2(all.contains(QStringLiteral("\u2713 ") + line) ||
                      all.contains(QStringLiteral("\u26A0 ") + line),
                  qPrintable(line));
+    }
+}
+
+// The report's numbers in the regional format, a frequency as the press read it in the table
+// and as typed under "As entered", and no number broken across the lines of a table cell.
+void Form1SiteTest::siteReportNumbersAreRegionalAndWhole() {
+    const auto lines = [](const QString& pdf) {
+        return k52::test::pdfRawText(pdf, {QStringLiteral("-layout")})
+            .replace(QChar(0x00A0), QLatin1Char(' '))
+            .split(QLatin1Char('\n'));
+    };
+    const auto anyLineHas = [](const QStringList& text, const QString& wanted) {
+        return std::any_of(text.begin(), text.end(),
+                           [&wanted](const QString& line) { return line.contains(wanted); });
+    };
+    {
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        addTransmitter({2, 3, 2, "freq=947.5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                       QStringLiteral("18000"), QStringLiteral("GSM 900"));
+        addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
+                       QStringLiteral("40000"), QStringLiteral("NR 3500"));
+        SiteDialogs dialogs;
+        const QString pdf = dir_.filePath(QStringLiteral("dach.pdf"));
+        dialogs.paths << pdf;
+        click(QStringLiteral("reportButton"));
+        QVERIFY(w->log.messages.isEmpty());
+        const QStringList text = lines(pdf);
+        const auto anyLineMatches = [&text](const QString& pattern) {
+            const QRegularExpression expression(pattern);
+            return std::any_of(text.begin(), text.end(), [&expression](const QString& line) {
+                return expression.match(line).hasMatch();
+            });
+        };
+        for (const QString& whole : {QStringLiteral("2 000 - 300 000 MHz"),
+                                     QStringLiteral("18.000"), QStringLiteral("40.000")}) {
+            QVERIFY2(anyLineHas(text, whole), qPrintable(whole + " in " + text.join('\n')));
+        }
+        QVERIFY2(anyLineMatches(QStringLiteral("Precise frequency: +947,5 MHz")),
+                 qPrintable(text.join('\n')));
+        // In the table as read (the cell may break after the range), under "As entered" as
+        // typed, then as read.
+        QVERIFY2(anyLineMatches(QStringLiteral("(MHz, |^ +)947,5 MHz")),
+                 qPrintable(text.join('\n')));
+        QVERIFY2(anyLineMatches(QStringLiteral("947\\.5 MHz +947,5 MHz")),
+                 qPrintable(text.join('\n')));
+    }
+    // A typed "1842,5" reads as 1 842.5 MHz in English.
+    w = std::make_unique<WindowUnderTest>();
+    addTransmitter({2, 3, 2, "freq=1842,5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("18000"), QStringLiteral("LTE 1800"));
+    // A long label leaves the frequency column little room.
+    addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
+                   QStringLiteral("40000"), QString(60, QLatin1Char('N')));
+    SiteDialogs dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("roof.pdf"));
+    dialogs.paths << pdf;
+    click(QStringLiteral("reportButton"));
+    const QStringList text = lines(pdf);
+    for (const QString& whole :
+         {QStringLiteral("1,842.5 MHz"), QStringLiteral("1842,5 MHz"),
+          QStringLiteral("300 000 MHz"), QStringLiteral("40,000"), QStringLiteral("18,000")}) {
+        QVERIFY2(anyLineHas(text, whole), qPrintable(whole + " in " + text.join('\n')));
     }
 }
 
