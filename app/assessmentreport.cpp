@@ -125,12 +125,13 @@ QString setterText(ThresholdSetter setter) {
     return {};
 }
 
-const QString kAccessibilitySketchUrl = QStringLiteral("k52-sketch://accessibility");
-const QString kDirectivitySketchUrl = QStringLiteral("k52-sketch://directivity");
-
-// The sketches of one of several presses in a document have names of their own.
-QString sketchUrl(const QString& url, int index) {
-    return index == 0 ? url : url + QStringLiteral("-%1").arg(index);
+// Named by its file: a document that shows a sketch on many pages holds it, and its PDF embeds
+// it, once.
+QUrl sketchUrl(const ShownSketch& sketch) {
+    QUrl url;
+    url.setScheme(QStringLiteral("k52-sketch"));
+    url.setPath(QLatin1Char('/') + sketch.fileName);
+    return url;
 }
 
 // The last paragraph, after every section: what the thresholds mean.
@@ -225,23 +226,25 @@ QString valuesSection(const AssessedPress& press) {
 // Twice the size they are shown at on the screen: some 400 dots per inch on the page.
 constexpr int kSketchPrintScale = 2;
 
-void addSketchImages(QTextDocument& document, const AssessedPress& press, int index) {
-    for (const auto& [url, sketch] :
-         {std::pair{&kAccessibilitySketchUrl, &press.accessibilitySketch},
-          std::pair{&kDirectivitySketchUrl, &press.directivitySketch}}) {
-        document.addResource(QTextDocument::ImageResource, QUrl(sketchUrl(*url, index)),
-                             sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+void addSketchImages(QTextDocument& document, const AssessedPress& press) {
+    for (const ShownSketch* sketch : {&press.accessibilitySketch, &press.directivitySketch}) {
+        const QUrl url = sketchUrl(*sketch);
+        if (!document.resource(QTextDocument::ImageResource, url).isValid()) {
+            document.addResource(
+                QTextDocument::ImageResource, url,
+                sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+        }
     }
 }
 
-QString sketchesSection(const AssessedPress& press, int index) {
+QString sketchesSection(const AssessedPress& press) {
     const choice& selection = press.record.selection;
     QString html = QStringLiteral("<h2>Sketches</h2><table><tr>");
     html += sketchCell(
-        press.accessibilitySketch, sketchUrl(kAccessibilitySketchUrl, index),
+        press.accessibilitySketch, sketchUrl(press.accessibilitySketch).toString(),
         QStringLiteral("Accessibility category %1").arg(selection.accessibilityCategory));
     html +=
-        sketchCell(press.directivitySketch, sketchUrl(kDirectivitySketchUrl, index),
+        sketchCell(press.directivitySketch, sketchUrl(press.directivitySketch).toString(),
                    QStringLiteral("Directivity category %1").arg(selection.directivityCategory));
     return html + QStringLiteral("</tr></table>");
 }

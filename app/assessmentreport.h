@@ -72,10 +72,9 @@ QString selectionSection(const AssessedPress& press);
 // Each value the formula used, as entered and as the formula took it.
 QString valuesSection(const AssessedPress& press);
 // The two sketches the pages showed; their images are the document's, added by
-// addSketchImages.
-// `index` tells apart the sketches of several presses in one document (0 for the only one).
-QString sketchesSection(const AssessedPress& press, int index = 0);
-void addSketchImages(QTextDocument& document, const AssessedPress& press, int index = 0);
+// addSketchImages, one for each sketch file however many presses show it.
+QString sketchesSection(const AssessedPress& press);
+void addSketchImages(QTextDocument& document, const AssessedPress& press);
 // The two candidates, which of them set the thresholds, and the corrected cell's note.
 QString candidatesSection(const AssessedPress& press);
 // The general-public and occupational thresholds.

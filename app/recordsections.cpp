@@ -104,9 +104,10 @@ QString verdictMark(bool compliant) {
     return compliant ? QStringLiteral("\u2713 ") : QStringLiteral("\u26A0 ");
 }
 
-QString signOffSection(const ReportDetails& details) {
-    QString html = QStringLiteral("<h2>Sign-off</h2><table><tr><th></th><th>Name</th>"
-                                  "<th>Date</th><th>Signature</th></tr>");
+QString signOffSection(const ReportDetails& details, const QString& signedHtml) {
+    QString html = QStringLiteral("<h2>Sign-off</h2>") + signedHtml +
+                   QStringLiteral("<table><tr><th></th><th>Name</th><th>Date</th>"
+                                  "<th>Signature</th></tr>");
     const auto line = [&html](const char* role, const QString& name) {
         html += QStringLiteral("<tr><td class=\"signoff\">%1</td><td class=\"signoff\">%2</td>"
                                "<td class=\"signoff\">%3</td><td class=\"signoff\">%4</td></tr>")

@@ -33,8 +33,9 @@ QString keepNumbersWhole(QString html);
 QString verdictMark(bool compliant);
 
 // Prepared by, Checked by, Approved by: name, date and signature lines, the assessor's name
-// filled in.
-QString signOffSection(const ReportDetails& details);
+// filled in; after the heading, on the same page, `signedHtml`: what the signatures stand for
+// where the text just above could be taken for it.
+QString signOffSection(const ReportDetails& details, const QString& signedHtml = {});
 
 // The report number and revision as a page's running header names them: "Report RF-17,
 // revision B"; empty when neither is given.

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -66,24 +67,65 @@ qreal bottomOfText(const QTextDocument& document) {
     return bottom;
 }
 
-// Moves each section that a page boundary cuts, and that fits a page, to the next page; in
-// order, since each move shifts what follows.
+void breakBefore(const QTextBlock& block) {
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+// Whether the section from `top` to `bottom` (in the paged layout) is cut by a page boundary
+// although it would fit a page of its own, and does not start one.
+bool cutButFits(qreal top, qreal bottom, qreal pageHeight) {
+    const int firstPage = int(top / pageHeight);
+    const bool cut = bottom > (firstPage + 1) * pageHeight + 0.5;
+    return cut && bottom - top <= pageHeight && top > firstPage * pageHeight + 0.5;
+}
+
+// Moves each section that a page boundary cuts, and that fits a page, to the next page. The
+// sections are measured once, laid out as one endless page, and the breaks follow from their
+// heights; they are set while the document has no page size, which lays nothing out, and the
+// document is then laid out for its pages once. Only a section after one longer than a page,
+// whose own page boundaries add space that the heights do not show, can still be cut: it is
+// moved then, the document laid out again from the start (the layout after a change is not
+// always redone where the change moves the text that follows).
 void keepSectionsTogether(QTextDocument& document, qreal pageHeight) {
     const std::vector<QTextBlock> starts = sectionStarts(document);
+    if (starts.empty()) {
+        return;
+    }
+    const QSizeF pageSize = document.pageSize();
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    document.setTextWidth(pageSize.width());
+    std::vector<qreal> tops;
+    tops.reserve(starts.size() + 1);
+    for (const QTextBlock& start : starts) {
+        tops.push_back(layout->blockBoundingRect(start).top());
+    }
+    tops.push_back(bottomOfText(document));
+
+    std::vector<std::size_t> moved;
+    qreal onPage = std::fmod(tops.front(), pageHeight);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const qreal height = tops[i + 1] - tops[i];
+        if (onPage > 0.5 && onPage + height > pageHeight + 0.5 && height <= pageHeight) {
+            moved.push_back(i);
+            onPage = 0;
+        }
+        onPage = std::fmod(onPage + height, pageHeight);
+    }
+    document.setPageSize(QSizeF());
+    for (const std::size_t i : moved) {
+        breakBefore(starts[i]);
+    }
+    document.setPageSize(pageSize);
+
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const qreal top = layout->blockBoundingRect(starts[i]).top();
         const qreal bottom = i + 1 < starts.size() ? layout->blockBoundingRect(starts[i + 1]).top()
                                                    : bottomOfText(document);
-        const int firstPage = int(top / pageHeight);
-        const bool cut = bottom > (firstPage + 1) * pageHeight + 0.5;
-        if (cut && bottom - top <= pageHeight && top > firstPage * pageHeight + 0.5) {
-            QTextBlockFormat format = starts[i].blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(starts[i]).setBlockFormat(format);
-            // Laid out again from the start: the layout after a change is not always redone
-            // where the change moves the text that follows.
-            document.setPageSize(document.pageSize());
+        if (cutButFits(top, bottom, pageHeight)) {
+            breakBefore(starts[i]);
+            document.setPageSize(pageSize);
         }
     }
 }

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QTextDocument>
 
+#include <map>
+
 #ifndef K52_VERSION
 #error "K52_VERSION must be defined by the build"
 #endif
@@ -37,9 +39,17 @@ QString row(const QString& label, const QString& valueHtml) {
 }
 
 // The sketch a page shows for the choice: category 4's circular area, as the page first shows it.
-ShownSketch sketch(const QString& fileName, const QStringList& folders) {
+// Each file is read once for the report, so that every transmitter that shows it shares one image.
+ShownSketch sketch(const QString& fileName, const QStringList& folders,
+                   std::map<QString, ShownSketch>& read) {
+    const auto found = read.find(fileName);
+    if (found != read.end()) {
+        return found->second;
+    }
     const QString path = locateSketch(fileName, folders);
-    return {fileName, path.isEmpty() ? QImage() : QImage(path)};
+    const ShownSketch shown{fileName, path.isEmpty() ? QImage() : QImage(path)};
+    read.emplace(fileName, shown);
+    return shown;
 }
 
 QString accessibilitySketchName(int category) {
@@ -129,15 +139,23 @@ QString verdictsSection(const Site& site, const std::array<VerdictLine, 2>& line
     return html + siteVerdictParagraphs(lines, judged);
 }
 
-// The site's verdict on its own: on the first page, whatever the length of the table, and again
-// where the report is signed, so that the last transmitter's verdicts just above it are not read
-// as the site's.
+// The site's verdict on its own, on the first page whatever the length of the table.
 QString verdictSummarySection(const Site& site, const std::array<VerdictLine, 2>& lines,
                               bool judged) {
     if (site.transmitters.empty()) {
         return {};
     }
     return QStringLiteral("<h2>The site's verdict</h2>") + siteVerdictParagraphs(lines, judged);
+}
+
+// Again in the sign-off, so that the last transmitter's verdicts just above it are not read as
+// the site's.
+QString signedVerdict(const Site& site, const std::array<VerdictLine, 2>& lines, bool judged) {
+    if (site.transmitters.empty()) {
+        return {};
+    }
+    return QStringLiteral("<p>The site's verdict, which the signatures below cover:</p>") +
+           siteVerdictParagraphs(lines, judged);
 }
 
 } // namespace
@@ -173,6 +191,7 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
     html += tableSection(site, assessment, captions, symbols);
     html += verdictsSection(site, verdicts, judged);
 
+    std::map<QString, ShownSketch> sketches;
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
         const TransmitterAssessment& a = assessment.transmitters[i];
@@ -194,19 +213,19 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
             captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
             windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
             captions.antennas[static_cast<std::size_t>(directivity - 1)],
-            sketch(accessibilitySketchName(accessibility), sketchFolders),
-            sketch(directivitySketchName(directivity), sketchFolders),
+            sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
+            sketch(directivitySketchName(directivity), sketchFolders, sketches),
             t.fields};
-        const int index = static_cast<int>(i) + 1;
-        addSketchImages(*document, press, index);
+        addSketchImages(*document, press);
         const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols))};
-        html += selectionSection(press) + valuesSection(press) + sketchesSection(press, index) +
+        html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
                 candidatesSection(press) + methodSection(press.record, symbols) +
                 thresholdsSection(press) +
                 siteCheckSection(press, entry, QStringLiteral("This transmitter"));
     }
-    document->setHtml(html + methodNoteSection() + verdictSummarySection(site, verdicts, judged) +
-                      signOffSection(details) + QStringLiteral("</body></html>"));
+    document->setHtml(html + methodNoteSection() +
+                      signOffSection(details, signedVerdict(site, verdicts, judged)) +
+                      QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
     return {std::move(document),
             recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment)};

@@ -629,7 +629,7 @@ void Form1SiteTest::siteReportReadsBack() {
     }
     // Then each transmitter's own sections, in the site's order.
     QString all;
-    for (int page = 1; page <= 6; ++page) {
+    for (int page = 1; page <= k52::test::pdfPageCount(pdf); ++page) {
         all += pageText(page);
     }
     const qsizetype gsm = all.indexOf(QStringLiteral("Transmitter 1: GSM 900"));
@@ -647,14 +647,14 @@ void Form1SiteTest::siteReportReadsBack() {
     QVERIFY2(fmPart.contains(QStringLiteral("Occupational: 66,476.1 W")), qPrintable(fmPart));
     QVERIFY(!fmPart.contains(QStringLiteral("Precise frequency")));
     // Each transmitter's own verdicts are headed as its own, and the site's verdict stands
-    // again where the report is signed, after the last transmitter's.
+    // again in the sign-off, after the last transmitter's.
     QVERIFY2(!all.contains(QStringLiteral("Site check")), qPrintable(all));
     QCOMPARE(all.count(QStringLiteral("This transmitter EIRP of the installation")), 2);
     const qsizetype signOff = all.lastIndexOf(QStringLiteral("Sign-off"));
-    const qsizetype lastOwn = all.lastIndexOf(QStringLiteral("This transmitter EIRP"));
-    const qsizetype repeated = all.lastIndexOf(siteLines()[0]);
-    QVERIFY2(lastOwn < repeated && repeated < signOff, qPrintable(all.mid(lastOwn)));
-    QVERIFY(all.lastIndexOf(siteLines()[1]) < signOff);
+    QVERIFY2(signOff > all.lastIndexOf(QStringLiteral("This transmitter EIRP")), qPrintable(all));
+    const QString signOffPart = all.mid(signOff);
+    QVERIFY2(signOffPart.contains(siteLines()[0]) && signOffPart.contains(siteLines()[1]),
+             qPrintable(signOffPart));
 }
 
 // The site's report details, edited from the site window, saved in its file and printed in its
