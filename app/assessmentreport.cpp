@@ -20,6 +20,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <new>
+
 #include <cstdlib>
 #include <utility>
 
@@ -185,10 +187,10 @@ const QString kReportStyleSheet = QStringLiteral(
 
 QString headerSection(const AssessedPress& press, const SiteEntry& site) {
     QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kTitle));
-    html += row(QStringLiteral("Site:"),
-                site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
+    html += row(QStringLiteral("Site:"), site.site.isEmpty() ? QStringLiteral("<i>not given</i>")
+                                                             : escaped(wrappable(site.site)));
     if (!site.transmitter.isEmpty()) {
-        html += row(QStringLiteral("Transmitter:"), escaped(site.transmitter));
+        html += row(QStringLiteral("Transmitter:"), escaped(wrappable(site.transmitter)));
     }
     html +=
         row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
@@ -423,6 +425,14 @@ bool printReport(const AssessmentReport& report, QPrinter& printer) {
     printer.setDocName(kTitle);
     paintPages(*report.document, report.lines, printer);
     return printer.printerState() != QPrinter::Error;
+}
+
+void makeReport(QWidget* parent, const std::function<void()>& make) {
+    try {
+        make();
+    } catch (const std::bad_alloc&) {
+        showError(parent, QStringLiteral("The report could not be made: not enough memory"));
+    }
 }
 
 void printWithDialog(QWidget* parent, const AssessmentReport& report) {

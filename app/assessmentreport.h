@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -125,6 +126,11 @@ bool printsToFile(const QPrinter& printer);
 
 // Prints the report on a printer the caller has set up; false when printing failed.
 bool printReport(const AssessmentReport& report, QPrinter& printer);
+
+// Makes, and saves or prints, a report through `make`; a report too large for the memory left
+// gives a message instead, and what the window holds (the press, the site) stays as it was,
+// the report being made from copies of it.
+void makeReport(QWidget* parent, const std::function<void()>& make);
 
 // "Print…": asks for an A4 printer, then prints the document there, or writes the PDF file the
 // dialog chose; a failure shows its message.

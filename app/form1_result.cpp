@@ -241,17 +241,19 @@ void Form1::saveReport() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::saveReportPdf(report(), path);
-    if (!failure.isEmpty()) {
-        k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-    }
+    k52::makeReport(this, [this, &path] {
+        const QString failure = k52::saveReportPdf(report(), path);
+        if (!failure.isEmpty()) {
+            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
+        }
+    });
 }
 
 void Form1::printReport() {
     if (!resultsMatchInputs()) {
         return;
     }
-    k52::printWithDialog(this, report());
+    k52::makeReport(this, [this] { k52::printWithDialog(this, report()); });
 }
 
 k52::ReportDetails& Form1::reportDetails() {

@@ -23,9 +23,10 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Escaped, with the line breaks of a text of several lines kept.
+// Escaped, with the line breaks of a text of several lines kept, and a word too long for any
+// column given places to break (wrappable).
 QString multiline(const QString& text) {
-    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return wrappable(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
 QString paragraph(const QString& text) {
@@ -89,6 +90,21 @@ QString methodSection(const PressRecord& record, const RegionalSymbols& symbols)
     html += paragraph(utf8(method.occupational));
     html += paragraph(utf8(method.referenceLevel));
     return html;
+}
+
+QString wrappable(const QString& text) {
+    constexpr qsizetype kLongestWord = 32;
+    constexpr qsizetype kPiece = 16;
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord && run % kPiece == 1) {
+            out += QChar(0x200B);
+        }
+        out += c;
+    }
+    return out;
 }
 
 QString keepNumbersWhole(QString html) {

@@ -22,6 +22,11 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
 // form, and the reference level the range's formulas imply.
 QString methodSection(const PressRecord& record, const RegionalSymbols& symbols);
 
+// The text with a zero-width space every 16 characters of a word longer than 32: the layout
+// finds a place to break such a word near the end of each line instead of searching the whole
+// word for one on every line, which for a note of a million letters took minutes.
+QString wrappable(const QString& text);
+
 // The text or HTML with each space after a digit made a no-break space, so that a number keeps
 // its digit groups and its unit on one line: "2 000 MHz", "45,804.42 W", "21.9 %". A space
 // after any other character still breaks ("400 - 2 000 MHz" may break after the dash). No

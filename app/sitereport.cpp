@@ -84,11 +84,12 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
         const TransmitterAssessment& a = assessment.transmitters[i];
-        QString cells = QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
-                            .arg(i + 1)
-                            .arg(escaped(t.label), escaped(frequencyCell(t, a, captions, symbols)))
-                            .arg(t.selection.accessibilityCategory)
-                            .arg(t.selection.directivityCategory);
+        QString cells =
+            QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
+                .arg(i + 1)
+                .arg(escaped(wrappable(t.label)), escaped(frequencyCell(t, a, captions, symbols)))
+                .arg(t.selection.accessibilityCategory)
+                .arg(t.selection.directivityCategory);
         const QString eirp = escaped(fromUtf8(formatReadNumber(t.eirpW, symbols)));
         if (const auto& results = a.outcome.results) {
             cells +=
@@ -177,8 +178,8 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
 
     const QString moment = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
     QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kSiteTitle));
-    html += row(QStringLiteral("Site:"),
-                site.name.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.name));
+    html += row(QStringLiteral("Site:"), site.name.isEmpty() ? QStringLiteral("<i>not given</i>")
+                                                             : escaped(wrappable(site.name)));
     html += row(QStringLiteral("Date and time of the report:"), escaped(moment));
     html += row(QStringLiteral("Program:"),
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
@@ -195,7 +196,9 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
         const TransmitterAssessment& a = assessment.transmitters[i];
-        html += QStringLiteral("<h1>Transmitter %1: %2</h1>").arg(i + 1).arg(escaped(t.label));
+        html += QStringLiteral("<h1>Transmitter %1: %2</h1>")
+                    .arg(i + 1)
+                    .arg(escaped(wrappable(t.label)));
         std::optional<PressRecord> record = recordPress(t.selection, a.outcome, a.details);
         if (!record) {
             html += QStringLiteral("<p>Not assessed: its inputs give these messages:</p>");

@@ -5,7 +5,10 @@
 // medians and ranges, the ratio of the report's PDF to print's, the PDF sizes and the process's
 // peak memory above its size before the first report. Fails when a report comes out empty.
 //
-//   k52-report-bench [--sizes=10,100,1000] [--rounds=N]
+//   k52-report-bench [--sizes=10,100,1000] [--rounds=N] [--note=BYTES]
+//
+// --note gives the site's report details a note of that many letters without a space, the
+// longest word a text field can hold.
 #include "app/assessmentreport.h"
 #include "app/siteassessment.h"
 #include "app/sitefile.h"
@@ -126,14 +129,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<std::size_t> sizes = {10, 100, 1000};
     int rounds = 0;
+    qsizetype noteBytes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--sizes=", 0) == 0) {
             sizes = sizesFrom(argument.substr(8));
         } else if (argument.rfind("--rounds=", 0) == 0) {
             rounds = std::stoi(argument.substr(9));
+        } else if (argument.rfind("--note=", 0) == 0) {
+            noteBytes = std::stol(argument.substr(7));
         } else {
-            std::fprintf(stderr, "usage: k52-report-bench [--sizes=10,100,1000] [--rounds=N]\n");
+            std::fprintf(
+                stderr,
+                "usage: k52-report-bench [--sizes=10,100,1000] [--rounds=N] [--note=BYTES]\n");
             return 2;
         }
     }
@@ -150,7 +158,8 @@ int main(int argc, char** argv) {
                 "report PDF s (range)", "print s (range)", "ratio", "PDF KiB", "print KiB",
                 "peak MiB");
     for (const std::size_t count : sizes) {
-        const k52::Site site = siteOf(count);
+        k52::Site site = siteOf(count);
+        site.details.notes = QString(noteBytes, QLatin1Char('x'));
         const int roundsHere = rounds > 0 ? rounds : count >= 1000 ? 3 : count >= 100 ? 5 : 11;
         std::vector<double> made, painted, printed, ratios;
         qsizetype reportBytes = 0;
@@ -158,8 +167,8 @@ int main(int argc, char** argv) {
         for (int round = 0; round < roundsHere; ++round) {
             // In turn, so that drift of the machine falls on both alike.
             Clock::time_point start = Clock::now();
-            const k52::AssessmentReport report = k52::siteReport(
-                site, captions, folders, symbols, QDateTime::currentDateTimeUtc());
+            const k52::AssessmentReport report =
+                k52::siteReport(site, captions, folders, symbols, QDateTime::currentDateTimeUtc());
             made.push_back(secondsSince(start));
             const std::unique_ptr<QTextDocument> same(report.document->clone());
             start = Clock::now();

@@ -3,6 +3,7 @@
 // printed through the print dialog, and never left half-written.
 
 #include "app/assessmentreport.h"
+#include "app/recordsections.h"
 #include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/showresults.h"
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 
 #include <initializer_list>
+#include <new>
 
 #include <optional>
 #include <sys/stat.h>
@@ -106,6 +108,10 @@ class AssessmentReportTest : public ResultsTestCase {
     Q_OBJECT
 
 private slots:
+    void longWordsGetPlacesToBreak_data();
+    void longWordsGetPlacesToBreak();
+    void numbersKeepTheirSpaces();
+    void reportBeyondTheMemoryGivesAMessage();
     void workedExampleReport_data();
     void workedExampleReport();
     void reportOnlyForTheInputsOfThePress();
@@ -643,6 +649,48 @@ void AssessmentReportTest::siteEntryIsShownAsTyped() {
     QVERIFY2(text.contains(QStringLiteral("Site: ") + site), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("EIRP of the installation: 1.2.3 Invalid EIRP value")));
     QVERIFY(!document->toHtml().contains(QStringLiteral("<img src=\"file:")));
+}
+
+// A zero-width space before the 33rd letter of a word and every 16 after it; shorter words and
+// spaces as they are. "|" stands for the zero-width space.
+void AssessmentReportTest::longWordsGetPlacesToBreak_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString x32(32, QLatin1Char('x'));
+    const QString x16(16, QLatin1Char('x'));
+    QTest::newRow("words") << "Roof access by the east stair."
+                           << "Roof access by the east stair.";
+    QTest::newRow("32 letters") << x32 << x32;
+    QTest::newRow("33 letters") << x32 + "y" << x32 + "|y";
+    QTest::newRow("50 letters") << x32 + x16 + "yz" << x32 + "|" + x16 + "|yz";
+    QTest::newRow("a space starts a word") << x32 + " " + x32 + "y" << x32 + " " + x32 + "|y";
+    QTest::newRow("a line break starts a word") << x32 + "\n" + x32 << x32 + "\n" + x32;
+}
+
+void AssessmentReportTest::longWordsGetPlacesToBreak() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(k52::wrappable(text), expected.replace(QLatin1Char('|'), QChar(0x200B)));
+}
+
+// A space after a digit binds; others break, and no tag has one.
+void AssessmentReportTest::numbersKeepTheirSpaces() {
+    const QString nbsp(QChar(0x00A0));
+    QCOMPARE(k52::keepNumbersWhole(QStringLiteral("<td>2 000 - 300 000 MHz</td>")),
+             "<td>2" + nbsp + "000" + nbsp + "- 300" + nbsp + "000" + nbsp + "MHz</td>");
+    QCOMPARE(k52::keepNumbersWhole(QStringLiteral("<td colspan=\"2\">21.9 % of it</td>")),
+             "<td colspan=\"2\">21.9" + nbsp + "% of it</td>");
+}
+
+// An allocation that fails while a report is made or painted ends that report only.
+void AssessmentReportTest::reportBeyondTheMemoryGivesAMessage() {
+    MessageLog log;
+    bool after = false;
+    k52::makeReport(nullptr, [] { throw std::bad_alloc(); });
+    k52::makeReport(nullptr, [&after] { after = true; });
+    QCOMPARE(log.messages,
+             QStringList{QStringLiteral("The report could not be made: not enough memory")});
+    QVERIFY(after);
 }
 
 QTEST_MAIN(AssessmentReportTest)
