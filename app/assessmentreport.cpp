@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The assessment report of one press: its sections, the document, and its PDF and printing.
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
@@ -15,6 +16,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -23,6 +25,7 @@
 #include <new>
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #ifndef K52_VERSION
@@ -392,7 +395,8 @@ QPageLayout reportPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) {
+QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
+                     const PageProgress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -401,7 +405,9 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
         writer.setPageLayout(layout);
         writer.setTitle(kTitle);
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-        paintPages(*report.document, report.lines, writer);
+        if (paintPages(*report.document, report.lines, writer, progress) == 0) {
+            return {};
+        }
     }
     // The writer sets only a title and a creator; the document's own information replaces them.
     const PdfDocumentInfo info = documentInfo(*report.document);
@@ -412,18 +418,59 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
     return described.isEmpty() ? bytes : described;
 }
 
+ReportProgress::ReportProgress(QWidget* parent, const QTextDocument& document) : parent_(parent) {
+    // Some 50 transmitters of a site report.
+    constexpr int kLargeDocument = 200000;
+    clock_.start();
+    if (document.characterCount() > kLargeDocument) {
+        showDialog(0);
+        dialog_->setValue(0);
+    }
+}
+
+ReportProgress::~ReportProgress() = default;
+
+void ReportProgress::showDialog(int pageCount) {
+    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Making the report\u2026"),
+                                                QStringLiteral("Cancel"), 0, pageCount, parent_);
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+}
+
+bool ReportProgress::operator()(int page, int pageCount) {
+    constexpr qint64 kQuietMilliseconds = 2000;
+    if (!dialog_ && clock_.elapsed() >= kQuietMilliseconds) {
+        showDialog(pageCount);
+    }
+    if (dialog_) {
+        dialog_->setMaximum(pageCount);
+        // Handles the events while the dialog is modal.
+        dialog_->setValue(page);
+        cancelled_ = dialog_->wasCanceled();
+    }
+    return !cancelled_;
+}
+
 QString saveReportPdf(const AssessmentReport& report, const QString& path,
-                      const QPageLayout& layout) {
-    return writeFileChecked(path, reportPdf(report, layout));
+                      const QPageLayout& layout, QWidget* window) {
+    if (window == nullptr) {
+        return writeFileChecked(path, reportPdf(report, layout));
+    }
+    ReportProgress progress(window, *report.document);
+    const QByteArray bytes = reportPdf(report, layout, std::ref(progress));
+    return progress.cancelled() ? QString() : writeFileChecked(path, bytes);
 }
 
 bool printsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-bool printReport(const AssessmentReport& report, QPrinter& printer) {
+bool printReport(const AssessmentReport& report, QPrinter& printer, const PageProgress& progress) {
     printer.setDocName(kTitle);
-    paintPages(*report.document, report.lines, printer);
+    if (paintPages(*report.document, report.lines, printer, progress) == 0) {
+        printer.abort();
+        return true;
+    }
     return printer.printerState() != QPrinter::Error;
 }
 
@@ -443,13 +490,14 @@ void printWithDialog(QWidget* parent, const AssessmentReport& report) {
     }
     if (printsToFile(printer)) {
         const QString failure =
-            saveReportPdf(report, printer.outputFileName(), printer.pageLayout());
+            saveReportPdf(report, printer.outputFileName(), printer.pageLayout(), parent);
         if (!failure.isEmpty()) {
             showError(parent, QStringLiteral("The report could not be saved: ") + failure);
         }
         return;
     }
-    if (!printReport(report, printer)) {
+    ReportProgress progress(parent, *report.document);
+    if (!printReport(report, printer, std::ref(progress))) {
         showError(parent, QStringLiteral("The report could not be printed"));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <optional>
 
 class QPrinter;
+class QProgressDialog;
 class QTextDocument;
 class QWidget;
 
@@ -111,21 +113,48 @@ AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& s
 // 15 mm below.
 QPageLayout reportPageLayout();
 
-// The report as the bytes of a PDF on pages of the layout, rendered completely in memory.
-QByteArray reportPdf(const AssessmentReport& report,
-                     const QPageLayout& layout = reportPageLayout());
+// The report as the bytes of a PDF on pages of the layout, rendered completely in memory; empty
+// when `progress` stopped it.
+QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout = reportPageLayout(),
+                     const PageProgress& progress = {});
+
+// Painting in steps for a window: once it has taken two seconds, a progress dialog, modal so
+// that nothing else takes input meanwhile, counts the pages and can cancel; only then are the
+// window's events handled between pages. A document large enough to take seconds to lay out
+// shows the dialog before the layout, which cannot be interrupted.
+class ReportProgress {
+public:
+    ReportProgress(QWidget* parent, const QTextDocument& document);
+    ~ReportProgress();
+    ReportProgress(const ReportProgress&) = delete;
+    ReportProgress& operator=(const ReportProgress&) = delete;
+
+    bool operator()(int page, int pageCount);
+    bool cancelled() const { return cancelled_; }
+
+private:
+    void showDialog(int pageCount);
+
+    QWidget* parent_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+    bool cancelled_ = false;
+};
 
 // Writes the report as a PDF at `path`, whole or not at all (writeFileChecked). Returns the
-// system's reason of a failure, or an empty string.
+// system's reason of a failure, or an empty string; with a window, painted in steps
+// (ReportProgress), and nothing written when the user cancels.
 QString saveReportPdf(const AssessmentReport& report, const QString& path,
-                      const QPageLayout& layout = reportPageLayout());
+                      const QPageLayout& layout = reportPageLayout(), QWidget* window = nullptr);
 
 // Whether the printer the print dialog set up writes a PDF file rather than printing: that file
 // is then written by saveReportPdf, on the printer's pages.
 bool printsToFile(const QPrinter& printer);
 
-// Prints the report on a printer the caller has set up; false when printing failed.
-bool printReport(const AssessmentReport& report, QPrinter& printer);
+// Prints the report on a printer the caller has set up; false when printing failed. A cancelled
+// `progress` aborts the print job.
+bool printReport(const AssessmentReport& report, QPrinter& printer,
+                 const PageProgress& progress = {});
 
 // Makes, and saves or prints, a report through `make`; a report too large for the memory left
 // gives a message instead, and what the window holds (the press, the site) stays as it was,

@@ -242,7 +242,7 @@ void Form1::saveReport() {
         return;
     }
     k52::makeReport(this, [this, &path] {
-        const QString failure = k52::saveReportPdf(report(), path);
+        const QString failure = k52::saveReportPdf(report(), path, k52::reportPageLayout(), this);
         if (!failure.isEmpty()) {
             k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
         }

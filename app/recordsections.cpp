@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The sections that make a report a record, and the text rules every report shares.
 #include "app/recordsections.h"
 
 #include "calc/coordinates.h"

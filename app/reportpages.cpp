@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A report laid out on pages: sections kept together, running header and footer.
 #include "app/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -210,8 +211,8 @@ QString pageNumberText(int page, int pageCount) {
     return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
 }
 
-int paintPages(const QTextDocument& document, const RunningLines& lines,
-               QPagedPaintDevice& device) {
+int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
+               const PageProgress& progress) {
     QPainter painter(&device);
     // Images as they are, never as JPEG: the sketches' thin lines and small letters blur.
     painter.setRenderHint(QPainter::LosslessImageRendering);
@@ -233,6 +234,9 @@ int paintPages(const QTextDocument& document, const RunningLines& lines,
     const int pageCount = paged->pageCount();
 
     for (int page = 0; page < pageCount; ++page) {
+        if (progress && !progress(page, pageCount)) {
+            return 0;
+        }
         if (page > 0) {
             device.newPage();
         }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The site report: the site, its table and verdicts, then each transmitter's sections.
 #include "app/sitereport.h"
 
 #include "app/assessmentreport.h"
