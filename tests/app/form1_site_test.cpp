@@ -89,6 +89,7 @@ private slots:
     void siteReportReadsBack();
     void siteReportIsARecord();
     void siteReportNumbersAreRegionalAndWhole();
+    void cancelledSiteReportWritesNothing();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -802,6 +803,40 @@ void Form1SiteTest::siteReportNumbersAreRegionalAndWhole() {
           QStringLiteral("300 000 MHz"), QStringLiteral("40,000"), QStringLiteral("18,000")}) {
         QVERIFY2(anyLineHas(text, whole), qPrintable(whole + " in " + text.join('\n')));
     }
+}
+
+// A site large enough that its report shows the progress dialog before the layout: the dialog
+// closed (as the watch closes any modal window) cancels the report, and nothing is written.
+void Form1SiteTest::cancelledSiteReportWritesNothing() {
+    QString transmitters;
+    for (int i = 0; i < 100; ++i) {
+        transmitters += QStringLiteral(
+                            R"({"label": "T%1", "frequencyRange": 2, "accessibility": 3,
+                "directivity": 2, "fields": {"freq": "900", "h": "20", "h2": "15", "d": "30",
+                "sideLobe": "-10"}, "eirpW": 18000})")
+                            .arg(i + 1) +
+                        (i < 99 ? QStringLiteral(",") : QString());
+    }
+    const QString path = dir_.filePath(QStringLiteral("large.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral(R"({"format": "k52-site", "version": 1, "site": "large",
+        "transmitters": [)") +
+                transmitters + QStringLiteral("]}"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(w->window.openSiteFile(path));
+    QCOMPARE(table()->rowCount(), 100);
+    SiteDialogs dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("large.pdf"));
+    dialogs.paths << pdf;
+    const qsizetype modalsBefore = w->watch.closed.size();
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->watch.closed.size() > modalsBefore);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(w->log.messages.isEmpty());
+    QCOMPARE(table()->rowCount(), 100);
+    w->watch.closed.clear(); // the one modal window this test expects
 }
 
 QTEST_MAIN(Form1SiteTest)
