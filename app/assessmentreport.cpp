@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The assessment report of one press: its sections, the document, and its PDF and printing.
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
@@ -17,12 +18,16 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QUrl>
 
+#include <new>
+
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #ifndef K52_VERSION
@@ -68,14 +73,24 @@ QString isoDateTime(const QDateTime& moment) {
 
 QString row(const QString& label, const QString& valueHtml) {
     return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-        .arg(escaped(label), valueHtml);
+        .arg(escaped(label), keepNumbersWhole(valueHtml));
 }
 
-QString enteredText(const UsedValue& value, const QString& unit, const RegionalSymbols& symbols) {
+QString regionalText(const UsedValue& value, const QString& unit, const RegionalSymbols& symbols) {
     if (!value.entered) {
         return QStringLiteral("not entered");
     }
     return fromUtf8(formatExactValue(*value.entered, symbols)) + QLatin1Char(' ') + unit;
+}
+
+// The field's text as it was typed, which the "In the formula" column shows as read.
+QString enteredText(const AssessedPress& press, const UsedValue& value, const QString& unit) {
+    const QString& typed = press.enteredTexts[static_cast<std::size_t>(value.field)];
+    if (!value.entered) {
+        return QStringLiteral("not entered");
+    }
+    return (typed.isEmpty() ? fromUtf8(formatExactValue(*value.entered, press.symbols)) : typed) +
+           QLatin1Char(' ') + unit;
 }
 
 QString valueRows(const AssessedPress& press) {
@@ -84,14 +99,15 @@ QString valueRows(const AssessedPress& press) {
     for (const UsedValue& value : press.record.values) {
         const Quantity quantity = quantityOf(value.field);
         const QString unit = fromUtf8(quantity.unit);
-        const QString entered = enteredText(value, unit, press.symbols);
+        const QString entered = enteredText(press, value, unit);
         const QString formulaUnit =
             quantity.formulaUnit.empty() ? unit : fromUtf8(quantity.formulaUnit);
         const QString used = fromUtf8(formatExactValue(value.inFormula, press.symbols)) +
                              QLatin1Char(' ') + formulaUnit;
-        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(escaped(fromUtf8(quantity.symbol)),
-                         escaped(fromUtf8(quantity.description)), escaped(entered), escaped(used));
+        rows +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                .arg(escaped(fromUtf8(quantity.symbol)), escaped(fromUtf8(quantity.description)),
+                     keepNumbersWhole(escaped(entered)), keepNumbersWhole(escaped(used)));
     }
     return rows;
 }
@@ -117,12 +133,13 @@ QString setterText(ThresholdSetter setter) {
     return {};
 }
 
-const QString kAccessibilitySketchUrl = QStringLiteral("k52-sketch://accessibility");
-const QString kDirectivitySketchUrl = QStringLiteral("k52-sketch://directivity");
-
-// The sketches of one of several presses in a document have names of their own.
-QString sketchUrl(const QString& url, int index) {
-    return index == 0 ? url : url + QStringLiteral("-%1").arg(index);
+// Named by its file: a document that shows a sketch on many pages holds it, and its PDF embeds
+// it, once.
+QUrl sketchUrl(const ShownSketch& sketch) {
+    QUrl url;
+    url.setScheme(QStringLiteral("k52-sketch"));
+    url.setPath(QLatin1Char('/') + sketch.fileName);
+    return url;
 }
 
 // The last paragraph, after every section: what the thresholds mean.
@@ -176,8 +193,11 @@ const QString kReportStyleSheet = QStringLiteral(
 
 QString headerSection(const AssessedPress& press, const SiteEntry& site) {
     QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kTitle));
-    html += row(QStringLiteral("Site:"),
-                site.site.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.site));
+    html += row(QStringLiteral("Site:"), site.site.isEmpty() ? QStringLiteral("<i>not given</i>")
+                                                             : escaped(wrappable(site.site)));
+    if (!site.transmitter.isEmpty()) {
+        html += row(QStringLiteral("Transmitter:"), escaped(wrappable(site.transmitter)));
+    }
     html +=
         row(QStringLiteral("Date and time of the press:"), escaped(isoDateTime(press.pressedAt)));
     html += row(QStringLiteral("Program:"),
@@ -192,7 +212,7 @@ QString selectionSection(const AssessedPress& press) {
     for (const UsedValue& value : record.values) {
         if (value.field == Field::freq) {
             html += row(QStringLiteral("Precise frequency:"),
-                        escaped(enteredText(value, QStringLiteral("MHz"), press.symbols)));
+                        escaped(regionalText(value, QStringLiteral("MHz"), press.symbols)));
         }
     }
     html += row(QStringLiteral("Accessibility category:"),
@@ -214,23 +234,25 @@ QString valuesSection(const AssessedPress& press) {
 // Twice the size they are shown at on the screen: some 400 dots per inch on the page.
 constexpr int kSketchPrintScale = 2;
 
-void addSketchImages(QTextDocument& document, const AssessedPress& press, int index) {
-    for (const auto& [url, sketch] :
-         {std::pair{&kAccessibilitySketchUrl, &press.accessibilitySketch},
-          std::pair{&kDirectivitySketchUrl, &press.directivitySketch}}) {
-        document.addResource(QTextDocument::ImageResource, QUrl(sketchUrl(*url, index)),
-                             sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+void addSketchImages(QTextDocument& document, const AssessedPress& press) {
+    for (const ShownSketch* sketch : {&press.accessibilitySketch, &press.directivitySketch}) {
+        const QUrl url = sketchUrl(*sketch);
+        if (!document.resource(QTextDocument::ImageResource, url).isValid()) {
+            document.addResource(
+                QTextDocument::ImageResource, url,
+                sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+        }
     }
 }
 
-QString sketchesSection(const AssessedPress& press, int index) {
+QString sketchesSection(const AssessedPress& press) {
     const choice& selection = press.record.selection;
     QString html = QStringLiteral("<h2>Sketches</h2><table><tr>");
     html += sketchCell(
-        press.accessibilitySketch, sketchUrl(kAccessibilitySketchUrl, index),
+        press.accessibilitySketch, sketchUrl(press.accessibilitySketch).toString(),
         QStringLiteral("Accessibility category %1").arg(selection.accessibilityCategory));
     html +=
-        sketchCell(press.directivitySketch, sketchUrl(kDirectivitySketchUrl, index),
+        sketchCell(press.directivitySketch, sketchUrl(press.directivitySketch).toString(),
                    QStringLiteral("Directivity category %1").arg(selection.directivityCategory));
     return html + QStringLiteral("</tr></table>");
 }
@@ -259,11 +281,21 @@ QString thresholdsSection(const AssessedPress& press) {
     return html + QStringLiteral("</table>");
 }
 
-QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
+VerdictLine thisTransmitters(const VerdictLine& line) {
+    if (line.text.empty()) {
+        return line;
+    }
+    QString text = fromUtf8(line.text);
+    text[0] = text[0].toLower();
+    return {(QStringLiteral("This transmitter, ") + text).toStdString(), line.compliant};
+}
+
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
+                         const QString& heading) {
     if (site.eirpText.isEmpty()) {
         return {};
     }
-    QString html = QStringLiteral("<h2>Site check</h2><table>");
+    QString html = QStringLiteral("<h2>%1</h2><table>").arg(escaped(heading));
     const std::optional<double> eirp = readEirp(site.eirpText.toStdString(), press.symbols);
     const QString eirpShown =
         eirp ? fromUtf8(formatReadNumber(*eirp, press.symbols)) + QStringLiteral(" W")
@@ -281,10 +313,19 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site) {
     for (const VerdictLine& line : lines) {
         if (!line.text.empty()) {
             const QString mark = eirp ? verdictMark(line.compliant) : QString();
-            html += boldRow(QString(), mark + fromUtf8(line.text));
+            const VerdictLine shown = site.siteVerdict ? thisTransmitters(line) : line;
+            html += boldRow(QString(), mark + fromUtf8(shown.text));
         }
     }
-    return html + QStringLiteral("</table>");
+    html += QStringLiteral("</table>");
+    if (site.siteVerdict) {
+        html += QStringLiteral("<p>This transmitter is one of a site's; the site's verdict "
+                               "covers them all:</p><table>");
+        html += boldRow(QString(), verdictMark(site.siteVerdict->compliant) +
+                                       fromUtf8(site.siteVerdict->text));
+        html += QStringLiteral("</table>");
+    }
+    return html;
 }
 
 QString methodNoteSection() {
@@ -371,7 +412,8 @@ QPageLayout reportPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) {
+QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
+                     const PageProgress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -380,7 +422,9 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
         writer.setPageLayout(layout);
         writer.setTitle(kTitle);
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-        paintPages(*report.document, report.lines, writer);
+        if (paintPages(*report.document, report.lines, writer, progress) == 0) {
+            return {};
+        }
     }
     // The writer sets only a title and a creator; the document's own information replaces them.
     const PdfDocumentInfo info = documentInfo(*report.document);
@@ -393,9 +437,50 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout) 
                : withInputsAttached(bytes, report.inputs, QDateTime::currentDateTimeUtc());
 }
 
+ReportProgress::ReportProgress(QWidget* parent, const QTextDocument& document) : parent_(parent) {
+    // Some 50 transmitters of a site report.
+    constexpr int kLargeDocument = 200000;
+    clock_.start();
+    if (document.characterCount() > kLargeDocument) {
+        showDialog(0);
+        dialog_->setValue(0);
+    }
+}
+
+ReportProgress::~ReportProgress() = default;
+
+void ReportProgress::showDialog(int pageCount) {
+    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Making the report\u2026"),
+                                                QStringLiteral("Cancel"), 0, pageCount, parent_);
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+}
+
+bool ReportProgress::operator()(int page, int pageCount) {
+    constexpr qint64 kQuietMilliseconds = 2000;
+    if (!dialog_ && clock_.elapsed() >= kQuietMilliseconds) {
+        showDialog(pageCount);
+    }
+    if (dialog_) {
+        dialog_->setMaximum(pageCount);
+        // Handles the events while the dialog is modal.
+        dialog_->setValue(page);
+        cancelled_ = dialog_->wasCanceled();
+    }
+    return !cancelled_;
+}
+
 QString saveReportPdf(const AssessmentReport& report, const QString& path,
-                      const QPageLayout& layout) {
-    const QByteArray bytes = reportPdf(report, layout);
+                      const QPageLayout& layout, QWidget* window) {
+    std::optional<ReportProgress> progress;
+    if (window != nullptr) {
+        progress.emplace(window, *report.document);
+    }
+    const QByteArray bytes =
+        progress ? reportPdf(report, layout, std::ref(*progress)) : reportPdf(report, layout);
+    if (progress && progress->cancelled()) {
+        return {};
+    }
     if (bytes.isEmpty()) {
         return QStringLiteral("its inputs could not be attached to the PDF");
     }
@@ -406,10 +491,21 @@ bool printsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-bool printReport(const AssessmentReport& report, QPrinter& printer) {
+bool printReport(const AssessmentReport& report, QPrinter& printer, const PageProgress& progress) {
     printer.setDocName(kTitle);
-    paintPages(*report.document, report.lines, printer);
+    if (paintPages(*report.document, report.lines, printer, progress) == 0) {
+        printer.abort();
+        return true;
+    }
     return printer.printerState() != QPrinter::Error;
+}
+
+void makeReport(QWidget* parent, const std::function<void()>& make) {
+    try {
+        make();
+    } catch (const std::bad_alloc&) {
+        showError(parent, QStringLiteral("The report could not be made: not enough memory"));
+    }
 }
 
 void printWithDialog(QWidget* parent, const AssessmentReport& report) {
@@ -420,13 +516,14 @@ void printWithDialog(QWidget* parent, const AssessmentReport& report) {
     }
     if (printsToFile(printer)) {
         const QString failure =
-            saveReportPdf(report, printer.outputFileName(), printer.pageLayout());
+            saveReportPdf(report, printer.outputFileName(), printer.pageLayout(), parent);
         if (!failure.isEmpty()) {
             showError(parent, QStringLiteral("The report could not be saved: ") + failure);
         }
         return;
     }
-    if (!printReport(report, printer)) {
+    ReportProgress progress(parent, *report.document);
+    if (!printReport(report, printer, std::ref(progress))) {
         showError(parent, QStringLiteral("The report could not be printed"));
     }
 }

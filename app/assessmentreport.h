@@ -6,17 +6,22 @@
 #include "calc/linkbudget.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
+#include "calc/verdict.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QPrinter;
+class QProgressDialog;
 class QTextDocument;
 class QWidget;
 
@@ -39,6 +44,8 @@ struct AssessedPress {
     QString directivity;     // the antenna's caption
     ShownSketch accessibilitySketch;
     ShownSketch directivitySketch;
+    // The number fields' texts as typed, by k52::Field; empty for a value known only as read.
+    std::array<QString, kFieldCount> enteredTexts = {};
 };
 
 // What the site check held when the report was made.
@@ -46,7 +53,14 @@ struct SiteEntry {
     QString site;
     QString eirpText;
     std::optional<EirpBudget> budget = std::nullopt; // what the EIRP was worked out from, if it was
+    QString transmitter = {}; // the transmitter's label; empty when none was given
+    // The verdict of the site the transmitter belongs to, while the site has others.
+    std::optional<VerdictLine> siteVerdict = {};
 };
+
+// A transmitter's verdict line where the site's stands beside it: "This transmitter, general
+// public: compliant (...)".
+VerdictLine thisTransmitters(const VerdictLine& line);
 
 // The report as a document that pages onto A4 portrait, black text only: its sections below,
 // in this order, with the report's details after the header and the method after the
@@ -66,16 +80,18 @@ QString selectionSection(const AssessedPress& press);
 // Each value the formula used, as entered and as the formula took it.
 QString valuesSection(const AssessedPress& press);
 // The two sketches the pages showed; their images are the document's, added by
-// addSketchImages.
-// `index` tells apart the sketches of several presses in one document (0 for the only one).
-QString sketchesSection(const AssessedPress& press, int index = 0);
-void addSketchImages(QTextDocument& document, const AssessedPress& press, int index = 0);
+// addSketchImages, one for each sketch file however many presses show it.
+QString sketchesSection(const AssessedPress& press);
+void addSketchImages(QTextDocument& document, const AssessedPress& press);
 // The two candidates, which of them set the thresholds, and the corrected cell's note.
 QString candidatesSection(const AssessedPress& press);
 // The general-public and occupational thresholds.
 QString thresholdsSection(const AssessedPress& press);
-// The installation's EIRP and its verdicts; empty when no EIRP was entered.
-QString siteCheckSection(const AssessedPress& press, const SiteEntry& site);
+// The installation's EIRP and its verdicts, and the site's beside them while it has other
+// transmitters; empty when no EIRP was entered. A site report heads each transmitter's own
+// "This transmitter".
+QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
+                         const QString& heading = QStringLiteral("Site check"));
 
 // The note that closes a report: what the thresholds mean.
 QString methodNoteSection();
@@ -104,21 +120,52 @@ AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& s
 QPageLayout reportPageLayout();
 
 // The report as the bytes of a PDF on pages of the layout, rendered completely in memory, with
-// its inputs attached; empty when they cannot be.
-QByteArray reportPdf(const AssessmentReport& report,
-                     const QPageLayout& layout = reportPageLayout());
+// its inputs attached; empty when `progress` stopped it or when the inputs cannot be attached.
+QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout = reportPageLayout(),
+                     const PageProgress& progress = {});
+
+// Painting in steps for a window: once it has taken two seconds, a progress dialog, modal so
+// that nothing else takes input meanwhile, counts the pages and can cancel; only then are the
+// window's events handled between pages. A document large enough to take seconds to lay out
+// shows the dialog before the layout, which cannot be interrupted.
+class ReportProgress {
+public:
+    ReportProgress(QWidget* parent, const QTextDocument& document);
+    ~ReportProgress();
+    ReportProgress(const ReportProgress&) = delete;
+    ReportProgress& operator=(const ReportProgress&) = delete;
+
+    bool operator()(int page, int pageCount);
+    bool cancelled() const { return cancelled_; }
+
+private:
+    void showDialog(int pageCount);
+
+    QWidget* parent_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+    bool cancelled_ = false;
+};
 
 // Writes the report as a PDF at `path`, whole or not at all (writeFileChecked). Returns the
-// system's reason of a failure, or an empty string.
+// system's reason of a failure, or an empty string; with a window, painted in steps
+// (ReportProgress), and nothing written when the user cancels.
 QString saveReportPdf(const AssessmentReport& report, const QString& path,
-                      const QPageLayout& layout = reportPageLayout());
+                      const QPageLayout& layout = reportPageLayout(), QWidget* window = nullptr);
 
 // Whether the printer the print dialog set up writes a PDF file rather than printing: that file
 // is then written by saveReportPdf, on the printer's pages.
 bool printsToFile(const QPrinter& printer);
 
-// Prints the report on a printer the caller has set up; false when printing failed.
-bool printReport(const AssessmentReport& report, QPrinter& printer);
+// Prints the report on a printer the caller has set up; false when printing failed. A cancelled
+// `progress` aborts the print job.
+bool printReport(const AssessmentReport& report, QPrinter& printer,
+                 const PageProgress& progress = {});
+
+// Makes, and saves or prints, a report through `make`; a report too large for the memory left
+// gives a message instead, and what the window holds (the press, the site) stays as it was,
+// the report being made from copies of it.
+void makeReport(QWidget* parent, const std::function<void()>& make);
 
 // "Print…": asks for an A4 printer, then prints the document there, or writes the PDF file the
 // dialog chose; a failure shows its message.

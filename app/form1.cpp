@@ -5,6 +5,7 @@
 #include "app/designstyle.h"
 #include "app/eirpbudgetbutton.h"
 #include "app/picturebox.h"
+#include "app/sitecheckgroup.h"
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
 
@@ -93,8 +94,7 @@ void Form1::buildRest() {
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
                    Alpha_txt,   button1,      textBox1,     textBox2});
-    chainTabOrder({textBox2, site_txt, eirp_txt, button7, transmitter_txt, button5, button4,
-                   button2, button3, button6});
+    chainTabOrder(QList<QWidget*>{textBox2} + siteCheck_->tabOrder());
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -245,12 +245,16 @@ QLineEdit* Form1::numberField(const QString& name, const QRect& geometry, KeyPre
     auto* field = new QLineEdit(parent);
     place(field, name, geometry);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filterKeys(field, handler);
+    return field;
+}
+
+void Form1::filterKeys(QLineEdit* field, KeyPressHandler handler) {
     // Without an input method every typed character arrives as a key event, and so meets the
     // filter.
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->installEventFilter(this);
     numberFields_.push_back({field, handler});
-    return field;
 }
 
 void Form1::stackInAddedOrder(std::initializer_list<QWidget*> controls) {
@@ -259,7 +263,7 @@ void Form1::stackInAddedOrder(std::initializer_list<QWidget*> controls) {
     }
 }
 
-void Form1::chainTabOrder(std::initializer_list<QWidget*> controls) {
+void Form1::chainTabOrder(const QList<QWidget*>& controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
         if (previous != nullptr) {

@@ -9,7 +9,8 @@
 //   Directivity    app/form1_directivity.cpp    antenna 1-3 (dir_1-dir_3), its sketch, beamwidth,
 //                                               side lobe, tilt
 //   Result         app/form1_result.cpp         "Show results" (button1), the two result boxes;
-//                                               below them the site check and the report
+//                                               below them the site check group
+//                                               (app/sitecheckgroup.h) and what it does
 //
 // app/resultsview.h is what a press reads and writes of the window: the number fields, the
 // message box and the result boxes, whose font shrinks until the longer result fits.
@@ -72,7 +73,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTextDocument;
-class VerdictLabel;
+class SiteCheckGroup;
 class WrappingRadioButton;
 
 // The selection record: written by the choice handlers, read when the results are shown.
@@ -143,12 +144,14 @@ private:
     void setFontWhenShown(QWidget* control, const QFont& font);
     QLineEdit* numberField(const QString& name, const QRect& geometry, KeyPressHandler handler,
                            QWidget* parent);
+    // Typed characters reach the field only through its handler.
+    void filterKeys(QLineEdit* field, KeyPressHandler handler);
     // The number fields' key filter and context menu.
     bool refuses(const NumberField& entry, const QKeyEvent& key);
     void showContextMenu(const NumberField& entry, const QPoint& globalPos);
     // The first control of the list ends on top, as the pages list their controls.
     static void stackInAddedOrder(std::initializer_list<QWidget*> controls);
-    static void chainTabOrder(std::initializer_list<QWidget*> controls);
+    static void chainTabOrder(const QList<QWidget*>& controls);
 
     // Steps of the choice handlers, each on the listed controls in the order given. Unchecking
     // a checked button runs its handler inside the step.
@@ -198,7 +201,7 @@ private:
     bool restBuilt_ = false;                // buildRest has run
     QStringList sketchFolders_;             // where the sketches are looked for
     DesignStyle* designStyle_ = nullptr;    // the tab control's and group boxes' geometry
-    std::vector<NumberField> numberFields_; // the eight number fields and their key handlers
+    std::vector<NumberField> numberFields_; // the nine number fields and their key handlers
     // Steps for pages not shown yet, with their page, in the order they were asked for.
     using WaitingStep = std::pair<const QWidget*, std::function<void()>>;
     std::vector<WaitingStep> waitingSteps_;
@@ -284,51 +287,62 @@ private:
     };
     PressInputs currentInputs() const;
 
-    // Result page, site check and assessment report: the group below "Show results".
+    // Result page, site check and assessment report: the group below "Show results"
+    // (app/sitecheckgroup.h), what it shows and what its buttons do (app/form1_result.cpp).
     void buildSiteCheck(QWidget* page);
+    void buildCorrectedFormulaNote(QWidget* page);
     void inputsChanged(); // a choice or a number field changed
     void eirp_txt_KeyPress(k52::KeyPressEventArgs& e);
     void updateSiteCheck();               // the verdict lines, after an edit or a press
     k52::AssessmentReport report() const; // of the last successful press
-    void button2_Click();                 // saves the report as a PDF
-    void button3_Click();                 // prints the report
-    void button4_Click();                 // edits the report's details
+    void saveReport();                    // "Save report…": the report as a PDF
+    void printReport();                   // "Print…"
+    void editReportDetails();             // "Report details…"
     // The report's details, the remembered assessor and today's date read when first needed.
     k52::ReportDetails& reportDetails();
 
-    QGroupBox* groupBox3 = nullptr;         // "Site check"
-    QLabel* site_label = nullptr;           // "Site:", caption of site_txt
-    QLineEdit* site_txt = nullptr;          // site name or identifier for the report
-    QLabel* eirp_label = nullptr;           // "EIRP of the installation:", caption of eirp_txt
-    QLineEdit* eirp_txt = nullptr;          // the installation's EIRP, W; a number field
-    QLabel* label25 = nullptr;              // "[W]", unit after eirp_txt
-    EirpBudgetButton* button7 = nullptr;    // "…": "EIRP from transmitter power" into eirp_txt
-    VerdictLabel* public_verdict = nullptr; // general-public verdict on eirp_txt
-    VerdictLabel* occupational_verdict = nullptr; // occupational verdict on eirp_txt
-    QPushButton* button2 = nullptr;               // "Save report…", enabled by the first result
-    QPushButton* button3 = nullptr;               // "Print…", enabled by the first result
-    QPushButton* button4 = nullptr;               // "Report details…", always enabled
+    SiteCheckGroup* siteCheck_ = nullptr;             // "Site check", below "Show results"
+    QLabel* correctedFormulaNote_ = nullptr;          // under the results of a corrected cell
     std::optional<k52::ReportDetails> reportDetails_; // what the reports name; see reportDetails()
     std::optional<k52::AssessedPress> lastPress_;     // what produced the results on show
     std::optional<PressInputs> pressedInputs_;        // what that press read
 
     // Result page, site check: the transmitter of the press added to the site
     // (app/form1_site.cpp), and the site window, made when first needed.
-    void buildSiteTransmitter(QGroupBox* box);
+    void connectSiteTransmitter();
     void updateAddToSite(); // enabled by current results and an EIRP
-    std::optional<k52::EirpAsWritten>
-    installationEirp() const; // eirp_txt as the site check reads it
+    // The EIRP field as the site check reads it, with its digits as written.
+    std::optional<k52::EirpAsWritten> installationEirp() const;
     // The press as a site of one transmitter, the inputs its report carries; without an EIRP
     // the transmitter's is 0 W.
     k52::Site pressSite(const k52::ReportDetails& details) const;
-    SiteWindow* siteWindow();                        // made on first use
-    void showSiteWindow();                           // "Site…"
-    void button5_Click();                            // adds the press's transmitter
+    SiteWindow* siteWindow(); // made on first use
+    void showSiteWindow();    // "Site…"
+    // "Add to site" (or "Update transmitter N" while one is edited), and "Add as new".
+    void addToSite(bool asNew);
+    // The transmitter "Add to site" adds, while the results are current and the EIRP reads;
+    // its label as typed, perhaps empty.
+    std::optional<k52::Transmitter> pressedTransmitter() const;
+    // The site the press's transmitter belongs to, while it has others: the site as "Add to
+    // site" leaves it (or as it is, when the transmitter is in it already), its verdict line,
+    // and the transmitter's label there.
+    struct PressInSite {
+        k52::VerdictLine verdict;
+        QString label;
+    };
+    std::optional<PressInSite> pressInSite() const;
+    // "Open site…" made the results on show no verdict on the open site.
+    void siteOpened();
     void loadTransmitter(const k52::Transmitter& t); // "Edit": the inputs back into the pages
 
-    QLabel* transmitter_label = nullptr;  // "Transmitter:", caption of transmitter_txt
-    QLineEdit* transmitter_txt = nullptr; // the transmitter's label, up to 100 characters
-    QPushButton* button5 = nullptr;       // "Add to site", while the results are current
-    QPushButton* button6 = nullptr;       // "Site…": shows the site window
-    SiteWindow* siteWindow_ = nullptr;    // "Site assessment", a window of its own
+    SiteWindow* siteWindow_ = nullptr; // "Site assessment", a window of its own
+    // The last pressInSite, with the site's transmitters, the row edited and the press's
+    // transmitter it was worked out from: a keystroke in "Site:" changes none of them.
+    struct PressInSiteMemo {
+        std::vector<k52::Transmitter> transmitters;
+        std::optional<std::size_t> editing;
+        k52::Transmitter pressed;
+        std::optional<PressInSite> found;
+    };
+    mutable std::optional<PressInSiteMemo> pressInSiteMemo_;
 };

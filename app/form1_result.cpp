@@ -8,7 +8,7 @@
 #include "app/picturebox.h"
 #include "app/reportdialogs.h"
 #include "app/resultsview.h"
-#include "app/verdictlabel.h"
+#include "app/sitecheckgroup.h"
 #include "app/windowresources.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/pressrecord.h"
@@ -16,7 +16,6 @@
 #include "calc/verdict.h"
 
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,8 +30,8 @@
 
 namespace {
 
-const QString kInputsChanged =
-    QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
+const std::string kInputsChanged =
+    "Inputs changed since the last results: press \"Show results\" to check again";
 
 k52::ShownSketch shownSketch(const PictureBox* box) {
     return {box->imageLocation(), box->showsErrorImage() ? QImage() : box->image().toImage()};
@@ -92,7 +91,20 @@ void Form1::buildResultPage() {
     connect(button1, &QPushButton::clicked, this, &Form1::button1_Click);
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
+    buildCorrectedFormulaNote(page);
     buildSiteCheck(page);
+}
+
+// Between the results and "Show results", shown only by a press whose formula cell is one of the
+// corrected ones, so that the figures are never taken for the published cell's.
+void Form1::buildCorrectedFormulaNote(QWidget* page) {
+    correctedFormulaNote_ = label(QStringLiteral("Corrected formula: the published cell "
+                                                 "overstates this threshold; see the report"),
+                                  page);
+    place(correctedFormulaNote_, QStringLiteral("correctedFormulaNote"), QRect(8, 213, 764, 24));
+    correctedFormulaNote_->setAlignment(Qt::AlignCenter);
+    setFontWhenShown(correctedFormulaNote_, designFont(kResultPagePoints, false, true));
+    correctedFormulaNote_->hide();
 }
 
 // The default locale is the user's regional settings unless a test has set another. The
@@ -104,7 +116,9 @@ void Form1::button1_Click() {
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
     k52::PressDetails details;
     const k52::PressOutcome outcome = k52::showResults(decision, view, symbols, &details);
-    if (std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details)) {
+    std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details);
+    correctedFormulaNote_->setVisible(record && record->correctedCell);
+    if (record) {
         const std::array<const QRadioButton*, 3> ranges = {radioButton1, radioButton2,
                                                            radioButton3};
         const std::array<const QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};
@@ -118,7 +132,8 @@ void Form1::button1_Click() {
             k52::windowString(accessibilityText),
             antennas[static_cast<std::size_t>(decision.directivityCategory - 1)]->text(),
             shownSketch(pictureBox2),
-            shownSketch(pictureBox1)};
+            shownSketch(pictureBox1),
+            currentInputs().texts};
         pressedInputs_ = currentInputs();
     }
     updateSiteCheck();
@@ -127,49 +142,13 @@ void Form1::button1_Click() {
 // The free area below "Show results": the installation's EIRP against the thresholds on show,
 // and the report of the press that produced them.
 void Form1::buildSiteCheck(QWidget* page) {
-    const QFont text = designFont(kResultPagePoints);
+    siteCheck_ = new SiteCheckGroup(page);
+    place(siteCheck_, QStringLiteral("siteCheckGroup"), QRect(8, 292, 764, 226));
+    siteCheck_->setStyle(designStyle_);
+    setFontWhenShown(siteCheck_, designFont(kResultPagePoints));
+    filterKeys(siteCheck_->eirpField(), &Form1::eirp_txt_KeyPress);
 
-    groupBox3 = new QGroupBox(QStringLiteral("Site check"), page);
-    place(groupBox3, QStringLiteral("groupBox3"), QRect(8, 292, 764, 226));
-    groupBox3->setStyle(designStyle_);
-    setFontWhenShown(groupBox3, text);
-    QGroupBox* box = groupBox3;
-
-    site_label = label(QStringLiteral("Site:"), box);
-    placeAutoSize(site_label, QStringLiteral("site_label"), QPoint(20, 37));
-    site_txt = new QLineEdit(box);
-    place(site_txt, QStringLiteral("site_txt"), QRect(220, 34, 524, 24));
-    site_txt->setMaxLength(k52::kSiteNameMaxLength);
-    site_label->setBuddy(site_txt);
-
-    eirp_label = label(QStringLiteral("EIRP of the installation:"), box);
-    placeAutoSize(eirp_label, QStringLiteral("eirp_label"), QPoint(20, 69));
-    eirp_txt = numberField(QStringLiteral("eirp_txt"), QRect(220, 66, 100, 24),
-                           &Form1::eirp_txt_KeyPress, box);
-    eirp_label->setBuddy(eirp_txt);
-    label25 = label(QStringLiteral("[W]"), box);
-    placeAutoSize(label25, QStringLiteral("label25"), QPoint(326, 69));
-    label25->setAccessibleDescription(QStringLiteral("Unit of the EIRP of the installation"));
-
-    public_verdict = new VerdictLabel(QStringLiteral("General public: no verdict"), box);
-    place(public_verdict, QStringLiteral("public_verdict"), QRect(12, 104, 740, 24));
-    occupational_verdict = new VerdictLabel(QStringLiteral("Occupational: no verdict"), box);
-    place(occupational_verdict, QStringLiteral("occupational_verdict"), QRect(12, 132, 740, 24));
-
-    button4 = new QPushButton(QStringLiteral("Report details\u2026"), box);
-    place(button4, QStringLiteral("button4"), QRect(189, 176, 121, 30));
-    button2 = new QPushButton(QStringLiteral("Save report\u2026"), box);
-    place(button2, QStringLiteral("button2"), QRect(322, 176, 121, 30));
-    button3 = new QPushButton(QStringLiteral("Print\u2026"), box);
-    place(button3, QStringLiteral("button3"), QRect(455, 176, 121, 30));
-    for (QPushButton* button : {button4, button2, button3}) {
-        // Enter presses the focused button, as it does "Show results".
-        button->setAutoDefault(true);
-    }
-    button2->setEnabled(false);
-    button3->setEnabled(false);
-
-    connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
+    connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
     // Connected after the pages' own handlers, so that a choice is judged once its handler has
     // recorded it and cleared the fields it closes.
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
@@ -181,10 +160,11 @@ void Form1::buildSiteCheck(QWidget* page) {
     for (QRadioButton* choice : choices) {
         connect(choice, &QRadioButton::toggled, this, &Form1::inputsChanged);
     }
-    connect(button2, &QPushButton::clicked, this, &Form1::button2_Click);
-    connect(button3, &QPushButton::clicked, this, &Form1::button3_Click);
-    connect(button4, &QPushButton::clicked, this, &Form1::button4_Click);
-    buildSiteTransmitter(box);
+    connect(siteCheck_->saveReportButton(), &QPushButton::clicked, this, &Form1::saveReport);
+    connect(siteCheck_->printReportButton(), &QPushButton::clicked, this, &Form1::printReport);
+    connect(siteCheck_->reportDetailsButton(), &QPushButton::clicked, this,
+            &Form1::editReportDetails);
+    connectSiteTransmitter();
 }
 
 void Form1::eirp_txt_KeyPress(k52::KeyPressEventArgs& e) {
@@ -216,11 +196,10 @@ void Form1::inputsChanged() {
 void Form1::updateSiteCheck() {
     runWaitingSteps(Result);
     const bool current = resultsMatchInputs();
-    button2->setEnabled(current);
-    button3->setEnabled(current);
+    siteCheck_->saveReportButton()->setEnabled(current);
+    siteCheck_->printReportButton()->setEnabled(current);
     if (lastPress_ && !current) {
-        public_verdict->setVerdict(kInputsChanged, false);
-        occupational_verdict->setVerdict(QString(), false);
+        siteCheck_->showVerdicts({kInputsChanged, false}, {});
         return;
     }
     std::optional<k52::ThresholdResults> results;
@@ -229,43 +208,58 @@ void Form1::updateSiteCheck() {
         results = lastPress_->record.results;
         symbols = lastPress_->symbols;
     }
-    const auto lines = k52::siteCheckLines(eirp_txt->text().toStdString(), results, symbols);
-    public_verdict->setVerdict(QString::fromStdString(lines[0].text), lines[0].compliant);
-    occupational_verdict->setVerdict(QString::fromStdString(lines[1].text), lines[1].compliant);
+    const auto lines =
+        k52::siteCheckLines(siteCheck_->eirpField()->text().toStdString(), results, symbols);
+    const std::optional<PressInSite> inSite = lastPress_ ? pressInSite() : std::nullopt;
+    if (inSite) {
+        siteCheck_->showVerdicts(k52::thisTransmitters(lines[0]), k52::thisTransmitters(lines[1]),
+                                 inSite->verdict);
+    } else {
+        siteCheck_->showVerdicts(lines[0], lines[1]);
+    }
 }
 
 // Details never edited are the remembered assessor and organisation, issued today.
 k52::AssessmentReport Form1::report() const {
     const std::optional<k52::EirpAsWritten> eirp = installationEirp();
+    k52::SiteEntry entry;
+    entry.site = siteCheck_->siteField()->text();
+    entry.eirpText = siteCheck_->eirpField()->text();
+    entry.budget = eirp ? siteCheck_->eirpBudgetButton()->budgetOf(eirp->watts) : std::nullopt;
+    entry.transmitter = siteCheck_->transmitterField()->text().trimmed();
+    if (const std::optional<PressInSite> inSite = pressInSite()) {
+        entry.transmitter = inSite->label;
+        entry.siteVerdict = inSite->verdict;
+    }
     const k52::ReportDetails details = reportDetails_.value_or(k52::initialReportDetails());
-    return k52::assessmentReport(
-        *lastPress_,
-        {site_txt->text(), eirp_txt->text(), eirp ? button7->budgetOf(eirp->watts) : std::nullopt},
-        details, k52::siteFileBytes(pressSite(details)));
+    return k52::assessmentReport(*lastPress_, entry, details,
+                                 k52::siteFileBytes(pressSite(details)));
 }
 
-void Form1::button2_Click() {
+void Form1::saveReport() {
     if (!resultsMatchInputs()) {
         return;
     }
-    const QString suggested =
-        QDir(reportFolder())
-            .filePath(k52::defaultReportFileName(site_txt->text(), lastPress_->pressedAt));
+    const QString suggested = QDir(reportFolder())
+                                  .filePath(k52::defaultReportFileName(
+                                      siteCheck_->siteField()->text(), lastPress_->pressedAt));
     const QString path = k52::askReportFileName(this, suggested);
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::saveReportPdf(report(), path);
-    if (!failure.isEmpty()) {
-        k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-    }
+    k52::makeReport(this, [this, &path] {
+        const QString failure = k52::saveReportPdf(report(), path, k52::reportPageLayout(), this);
+        if (!failure.isEmpty()) {
+            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
+        }
+    });
 }
 
-void Form1::button3_Click() {
+void Form1::printReport() {
     if (!resultsMatchInputs()) {
         return;
     }
-    k52::printWithDialog(this, report());
+    k52::makeReport(this, [this] { k52::printWithDialog(this, report()); });
 }
 
 k52::ReportDetails& Form1::reportDetails() {
@@ -275,7 +269,7 @@ k52::ReportDetails& Form1::reportDetails() {
     return *reportDetails_;
 }
 
-void Form1::button4_Click() {
+void Form1::editReportDetails() {
     if (std::optional<k52::ReportDetails> edited = k52::editReportDetails(this, reportDetails())) {
         reportDetails() = std::move(*edited);
     }

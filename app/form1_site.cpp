@@ -6,6 +6,8 @@
 #include "app/eirpbudgetbutton.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
+#include "app/siteassessment.h"
+#include "app/sitecheckgroup.h"
 #include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/wrappingradiobutton.h"
@@ -15,36 +17,16 @@
 #include "calc/verdict.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <array>
 
-void Form1::buildSiteTransmitter(QGroupBox* box) {
-    button7 = new EirpBudgetButton(eirp_txt, box);
-    place(button7, QStringLiteral("button7"), QRect(352, 66, 24, 24));
-    transmitter_label = label(QStringLiteral("Transmitter:"), box);
-    placeAutoSize(transmitter_label, QStringLiteral("transmitter_label"), QPoint(380, 69));
-    transmitter_txt = new QLineEdit(box);
-    place(transmitter_txt, QStringLiteral("transmitter_txt"), QRect(470, 66, 274, 24));
-    transmitter_txt->setMaxLength(k52::kTransmitterLabelMaxLength);
-    transmitter_txt->setPlaceholderText(QStringLiteral("e.g. LTE 1800 sector A"));
-    transmitter_label->setBuddy(transmitter_txt);
-
-    button5 = new QPushButton(QStringLiteral("Add to site"), box);
-    place(button5, QStringLiteral("button5"), QRect(56, 176, 121, 30));
-    button5->setEnabled(false);
-    button6 = new QPushButton(QStringLiteral("Site\u2026"), box);
-    place(button6, QStringLiteral("button6"), QRect(588, 176, 121, 30));
-    for (QPushButton* button : {button5, button6}) {
-        button->setAutoDefault(true);
-    }
-
+void Form1::connectSiteTransmitter() {
     // After the pages' handlers and the press, so that the state they leave is judged.
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
         connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this,
@@ -55,11 +37,13 @@ void Form1::buildSiteTransmitter(QGroupBox* box) {
     for (QRadioButton* choice : choices) {
         connect(choice, &QRadioButton::toggled, this, &Form1::updateAddToSite);
     }
-    connect(eirp_txt, &QLineEdit::textChanged, this, &Form1::updateAddToSite);
+    connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateAddToSite);
     connect(button1, &QPushButton::clicked, this, &Form1::updateAddToSite);
-    connect(button5, &QPushButton::clicked, this, &Form1::button5_Click);
-    connect(button6, &QPushButton::clicked, this, &Form1::showSiteWindow);
-    connect(site_txt, &QLineEdit::textChanged, this, [this](const QString& name) {
+    connect(siteCheck_->addToSiteButton(), &QPushButton::clicked, this,
+            [this] { addToSite(false); });
+    connect(siteCheck_->addAsNewButton(), &QPushButton::clicked, this, [this] { addToSite(true); });
+    connect(siteCheck_->siteWindowButton(), &QPushButton::clicked, this, &Form1::showSiteWindow);
+    connect(siteCheck_->siteField(), &QLineEdit::textChanged, this, [this](const QString& name) {
         if (siteWindow_ != nullptr) {
             siteWindow_->setSiteName(name);
         }
@@ -70,12 +54,12 @@ void Form1::buildSiteTransmitter(QGroupBox* box) {
 std::optional<k52::EirpAsWritten> Form1::installationEirp() const {
     const k52::RegionalSymbols symbols =
         lastPress_ ? lastPress_->symbols : localeSymbols(QLocale());
-    return k52::readEirpAsWritten(eirp_txt->text().toStdString(), symbols);
+    return k52::readEirpAsWritten(siteCheck_->eirpField()->text().toStdString(), symbols);
 }
 
 k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
     k52::Transmitter transmitter;
-    transmitter.label = transmitter_txt->text().trimmed();
+    transmitter.label = siteCheck_->transmitterField()->text().trimmed();
     if (transmitter.label.isEmpty()) {
         transmitter.label = QStringLiteral("Transmitter 1");
     }
@@ -86,12 +70,18 @@ k52::Site Form1::pressSite(const k52::ReportDetails& details) const {
     }
     const std::optional<k52::EirpAsWritten> eirp = installationEirp();
     transmitter.eirpW = eirp ? eirp->watts : 0.0;
-    transmitter.budget = eirp ? button7->budgetOf(eirp->watts) : std::nullopt;
-    return {site_txt->text(), {std::move(transmitter)}, k52::siteDetailsOf(details)};
+    if (eirp && !k52::doubleHoldsDecimal(eirp->written, eirp->watts)) {
+        transmitter.eirpWritten = QString::fromStdString(eirp->written);
+    }
+    transmitter.budget =
+        eirp ? siteCheck_->eirpBudgetButton()->budgetOf(eirp->watts) : std::nullopt;
+    return {siteCheck_->siteField()->text(), {std::move(transmitter)}, k52::siteDetailsOf(details)};
 }
 
 void Form1::updateAddToSite() {
-    button5->setEnabled(resultsMatchInputs() && installationEirp().has_value());
+    const bool ready = resultsMatchInputs() && installationEirp().has_value();
+    siteCheck_->addToSiteButton()->setEnabled(ready);
+    siteCheck_->addAsNewButton()->setEnabled(ready);
 }
 
 SiteWindow* Form1::siteWindow() {
@@ -102,9 +92,14 @@ SiteWindow* Form1::siteWindow() {
             {radioButton1->text(), radioButton2->text(), radioButton3->text()},
             {dir_1->text(), dir_2->text(), dir_3->text()}};
         siteWindow_ = new SiteWindow(captions, pictureBox2->sketchFolders(), this);
-        siteWindow_->setSiteName(site_txt->text());
+        siteWindow_->setSiteName(siteCheck_->siteField()->text());
         connect(siteWindow_, &SiteWindow::editRequested, this, &Form1::loadTransmitter);
-        connect(siteWindow_, &SiteWindow::siteNameLoaded, site_txt, &QLineEdit::setText);
+        connect(siteWindow_, &SiteWindow::editingChanged, siteCheck_, &SiteCheckGroup::setEditing);
+        connect(siteWindow_, &SiteWindow::siteNameLoaded, this, &Form1::siteOpened);
+        connect(siteWindow_, &SiteWindow::siteChanged, this, &Form1::updateSiteCheck);
+        connect(siteWindow_, &SiteWindow::editingChanged, this, &Form1::updateSiteCheck);
+        connect(siteWindow_, &SiteWindow::siteNameLoaded, siteCheck_->siteField(),
+                &QLineEdit::setText);
     }
     return siteWindow_;
 }
@@ -117,17 +112,13 @@ void Form1::showSiteWindow() {
 }
 
 // The press's inputs as entered, which resultsMatchInputs says are those on the pages.
-void Form1::button5_Click() {
+std::optional<k52::Transmitter> Form1::pressedTransmitter() const {
     const std::optional<k52::EirpAsWritten> eirp = installationEirp();
     if (!resultsMatchInputs() || !eirp) {
-        return;
+        return std::nullopt;
     }
-    SiteWindow* window = siteWindow();
     k52::Transmitter transmitter;
-    transmitter.label = transmitter_txt->text().trimmed();
-    if (transmitter.label.isEmpty()) {
-        transmitter.label = window->defaultLabel();
-    }
+    transmitter.label = siteCheck_->transmitterField()->text().trimmed();
     transmitter.selection = decision;
     for (const k52::Field field : k52::fieldsUsed(decision)) {
         transmitter.fields[static_cast<std::size_t>(field)] = numberBox(field)->text();
@@ -136,10 +127,96 @@ void Form1::button5_Click() {
     if (!k52::doubleHoldsDecimal(eirp->written, eirp->watts)) {
         transmitter.eirpWritten = QString::fromStdString(eirp->written);
     }
-    transmitter.budget = button7->budgetOf(eirp->watts);
-    window->addTransmitter(std::move(transmitter));
-    transmitter_txt->clear();
+    transmitter.budget = siteCheck_->eirpBudgetButton()->budgetOf(eirp->watts);
+    return transmitter;
+}
+
+void Form1::addToSite(bool asNew) {
+    std::optional<k52::Transmitter> transmitter = pressedTransmitter();
+    if (!transmitter) {
+        return;
+    }
+    SiteWindow* window = siteWindow();
+    if (transmitter->label.isEmpty()) {
+        transmitter->label = window->defaultLabel();
+    }
+    window->addTransmitter(std::move(*transmitter), asNew);
+    siteCheck_->transmitterField()->clear();
     showSiteWindow();
+}
+
+namespace {
+
+// The same transmitter, whatever its label: the fields its choices use, and its EIRP.
+bool sameInputs(const k52::Transmitter& a, const k52::Transmitter& b) {
+    if (a.selection != b.selection || a.eirpW != b.eirpW) {
+        return false;
+    }
+    for (const k52::Field field : k52::fieldsUsed(a.selection)) {
+        if (a.fields[static_cast<std::size_t>(field)] !=
+            b.fields[static_cast<std::size_t>(field)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "General public: compliant (...)" as the site's line: "<whose>, general public: ...".
+k52::VerdictLine siteLine(const QString& whose, const k52::VerdictLine& line) {
+    QString text = QString::fromStdString(line.text);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toLower();
+    }
+    return {(whose + QStringLiteral(", ") + text).toStdString(), line.compliant};
+}
+
+} // namespace
+
+std::optional<Form1::PressInSite> Form1::pressInSite() const {
+    std::optional<k52::Transmitter> pressed = pressedTransmitter();
+    if (siteWindow_ == nullptr || !pressed) {
+        return std::nullopt;
+    }
+    k52::Site site = siteWindow_->site();
+    const std::optional<std::size_t> editing = siteWindow_->editing();
+    if (pressInSiteMemo_ && pressInSiteMemo_->transmitters == site.transmitters &&
+        pressInSiteMemo_->editing == editing && pressInSiteMemo_->pressed == *pressed) {
+        return pressInSiteMemo_->found;
+    }
+    PressInSiteMemo memo{site.transmitters, editing, *pressed, std::nullopt};
+    std::vector<k52::Transmitter>& transmitters = site.transmitters;
+    const auto same =
+        std::find_if(transmitters.begin(), transmitters.end(),
+                     [&pressed](const k52::Transmitter& t) { return sameInputs(t, *pressed); });
+    QString whose;
+    QString label = pressed->label;
+    if (editing && *editing < transmitters.size()) {
+        whose = QStringLiteral("Site with this one as no. %1").arg(*editing + 1);
+        transmitters[*editing] = *pressed;
+    } else if (same != transmitters.end()) {
+        whose = QStringLiteral("Site");
+        label = label.isEmpty() ? same->label : label;
+    } else {
+        whose = QStringLiteral("Site with this one");
+        transmitters.push_back(*pressed);
+    }
+    if (transmitters.size() > 1) {
+        whose += QStringLiteral(" (%1 transmitters)").arg(transmitters.size());
+        // The group that fails, or the general public's, whose threshold is the lower.
+        const auto lines = k52::siteVerdictLines(site, k52::assessSite(site), lastPress_->symbols);
+        const k52::VerdictLine& binding =
+            lines[0].compliant && !lines[1].compliant ? lines[1] : lines[0];
+        memo.found = PressInSite{siteLine(whose, binding), label};
+    }
+    pressInSiteMemo_ = std::move(memo);
+    return pressInSiteMemo_->found;
+}
+
+// The results stay on show; their verdicts and report wait for the next press.
+void Form1::siteOpened() {
+    pressedInputs_.reset();
+    updateSiteCheck();
+    updateAddToSite();
 }
 
 // Through the pages' own buttons, in the order a user fills them in, so that every handler
@@ -160,13 +237,13 @@ void Form1::loadTransmitter(const k52::Transmitter& t) {
     antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]->setChecked(true);
     fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
-    eirp_txt->setText(
+    siteCheck_->eirpField()->setText(
         t.eirpWritten.isEmpty()
             ? QString::fromStdString(k52::formatExactValue(t.eirpW, symbols))
             : QString(t.eirpWritten)
                   .replace(QLatin1Char('.'), QString::fromStdString(symbols.decimalSeparator)));
-    button7->setBudget(t.budget, t.eirpW);
-    transmitter_txt->setText(t.label);
+    siteCheck_->eirpBudgetButton()->setBudget(t.budget, t.eirpW);
+    siteCheck_->transmitterField()->setText(t.label);
     tabControl1->setCurrentWidget(Result);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The sections that make a report a record, and the text rules every report shares.
 #include "app/recordsections.h"
 
 #include "calc/coordinates.h"
@@ -23,9 +24,10 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Escaped, with the line breaks of a text of several lines kept.
+// Escaped, with the line breaks of a text of several lines kept, and a word too long for any
+// column given places to break (wrappable).
 QString multiline(const QString& text) {
-    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return wrappable(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
 QString paragraph(const QString& text) {
@@ -39,7 +41,7 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
     const auto add = [&rows](const char* label, const QString& value) {
         if (!value.isEmpty()) {
             rows << QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-                        .arg(QString::fromUtf8(label), multiline(value));
+                        .arg(QString::fromUtf8(label), keepNumbersWhole(multiline(value)));
         }
     };
     add("Report number:", details.reportNumber);
@@ -91,13 +93,38 @@ QString methodSection(const PressRecord& record, const RegionalSymbols& symbols)
     return html;
 }
 
+QString wrappable(const QString& text) {
+    constexpr qsizetype kLongestWord = 32;
+    constexpr qsizetype kPiece = 16;
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord && run % kPiece == 1) {
+            out += QChar(0x200B);
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString keepNumbersWhole(QString html) {
+    for (qsizetype i = 1; i < html.size(); ++i) {
+        if (html[i] == QLatin1Char(' ') && html[i - 1].isDigit()) {
+            html[i] = QChar(0x00A0);
+        }
+    }
+    return html;
+}
+
 QString verdictMark(bool compliant) {
     return compliant ? QStringLiteral("\u2713 ") : QStringLiteral("\u26A0 ");
 }
 
-QString signOffSection(const ReportDetails& details) {
-    QString html = QStringLiteral("<h2>Sign-off</h2><table><tr><th></th><th>Name</th>"
-                                  "<th>Date</th><th>Signature</th></tr>");
+QString signOffSection(const ReportDetails& details, const QString& signedHtml) {
+    QString html = QStringLiteral("<h2>Sign-off</h2>") + signedHtml +
+                   QStringLiteral("<table><tr><th></th><th>Name</th><th>Date</th>"
+                                  "<th>Signature</th></tr>");
     const auto line = [&html](const char* role, const QString& name) {
         html += QStringLiteral("<tr><td class=\"signoff\">%1</td><td class=\"signoff\">%2</td>"
                                "<td class=\"signoff\">%3</td><td class=\"signoff\">%4</td></tr>")

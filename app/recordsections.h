@@ -22,13 +22,25 @@ QString detailsSection(const ReportDetails& details, const RegionalSymbols& symb
 // form, and the reference level the range's formulas imply.
 QString methodSection(const PressRecord& record, const RegionalSymbols& symbols);
 
+// The text with a zero-width space every 16 characters of a word longer than 32: the layout
+// finds a place to break such a word near the end of each line instead of searching the whole
+// word for one on every line, which for a note of a million letters took minutes.
+QString wrappable(const QString& text);
+
+// The text or HTML with each space after a digit made a no-break space, so that a number keeps
+// its digit groups and its unit on one line: "2 000 MHz", "45,804.42 W", "21.9 %". A space
+// after any other character still breaks ("400 - 2 000 MHz" may break after the dash). No
+// element of the reports has a digit before a space inside its tag.
+QString keepNumbersWhole(QString html);
+
 // The mark before a verdict, with its space: a check mark or a warning sign, shapes that a
 // black and white printout keeps apart.
 QString verdictMark(bool compliant);
 
 // Prepared by, Checked by, Approved by: name, date and signature lines, the assessor's name
-// filled in.
-QString signOffSection(const ReportDetails& details);
+// filled in; after the heading, on the same page, `signedHtml`: what the signatures stand for
+// where the text just above could be taken for it.
+QString signOffSection(const ReportDetails& details, const QString& signedHtml = {});
 
 // The report number and revision as a page's running header names them: "Report RF-17,
 // revision B"; empty when neither is given.

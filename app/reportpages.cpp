@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A report laid out on pages: sections kept together, running header and footer.
 #include "app/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -66,25 +68,113 @@ qreal bottomOfText(const QTextDocument& document) {
     return bottom;
 }
 
-// Moves each section that a page boundary cuts, and that fits a page, to the next page; in
-// order, since each move shifts what follows.
-void keepSectionsTogether(QTextDocument& document, qreal pageHeight) {
-    const std::vector<QTextBlock> starts = sectionStarts(document);
-    const QAbstractTextDocumentLayout* layout = document.documentLayout();
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const qreal top = layout->blockBoundingRect(starts[i]).top();
-        const qreal bottom = i + 1 < starts.size() ? layout->blockBoundingRect(starts[i + 1]).top()
-                                                   : bottomOfText(document);
-        const int firstPage = int(top / pageHeight);
-        const bool cut = bottom > (firstPage + 1) * pageHeight + 0.5;
-        if (cut && bottom - top <= pageHeight && top > firstPage * pageHeight + 0.5) {
-            QTextBlockFormat format = starts[i].blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(starts[i]).setBlockFormat(format);
-            // Laid out again from the start: the layout after a change is not always redone
-            // where the change moves the text that follows.
-            document.setPageSize(document.pageSize());
+void setBreakBefore(const QTextBlock& block, bool breaks) {
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(breaks ? QTextFormat::PageBreak_AlwaysBefore
+                                     : QTextFormat::PageBreak_Auto);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+// Whether the section from `top` to `bottom` (in the paged layout) is cut by a page boundary
+// although it would fit a page of its own, and does not start one.
+bool cutButFits(qreal top, qreal bottom, qreal pageHeight) {
+    const int firstPage = int(top / pageHeight);
+    const bool cut = bottom > (firstPage + 1) * pageHeight + 0.5;
+    return cut && bottom - top <= pageHeight && top > firstPage * pageHeight + 0.5;
+}
+
+// The sections of a document, measured once as one endless page, and where the page breaks go.
+class SectionPlan {
+public:
+    SectionPlan(QTextDocument& document, qreal pageHeight)
+        : document_(document), starts_(sectionStarts(document)), pageHeight_(pageHeight),
+          breaks_(starts_.size(), false) {
+        const QAbstractTextDocumentLayout* layout = document.documentLayout();
+        const qreal scale =
+            layout->paintDevice() != nullptr ? layout->paintDevice()->logicalDpiY() / 96.0 : 1.0;
+        for (const QTextBlock& start : starts_) {
+            tops_.push_back(layout->blockBoundingRect(start).top());
+            // A section moved to a new page starts below its heading's top margin.
+            pageTopOffsets_.push_back(start.blockFormat().topMargin() * scale);
         }
+        tops_.push_back(bottomOfText(document));
+    }
+
+    std::size_t size() const { return starts_.size(); }
+    qreal firstTop() const { return tops_.front(); }
+    qreal height(std::size_t i) const { return tops_[i + 1] - tops_[i]; }
+
+    // From section `from` on, which starts `onPage` below the top of its page, each section
+    // that does not fit the rest of its page but fits a page starts the next one.
+    void planFrom(std::size_t from, qreal onPage) {
+        for (std::size_t i = from; i < starts_.size(); ++i) {
+            breaks_[i] =
+                onPage > 0.5 && onPage + height(i) > pageHeight_ + 0.5 && height(i) <= pageHeight_;
+            if (breaks_[i]) {
+                onPage = pageTopOffsets_[i];
+            }
+            onPage = std::fmod(onPage + height(i), pageHeight_);
+        }
+    }
+    void moveToNextPage(std::size_t i) {
+        breaks_[i] = true;
+        planFrom(i + 1, std::fmod(pageTopOffsets_[i] + height(i), pageHeight_));
+    }
+
+    // Set while the document has no page size, which lays nothing out.
+    void apply(const QSizeF& pageSize) {
+        document_.setPageSize(QSizeF());
+        for (std::size_t i = 0; i < starts_.size(); ++i) {
+            const bool breaks =
+                starts_[i].blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            if (breaks != breaks_[i]) {
+                setBreakBefore(starts_[i], breaks_[i]);
+            }
+        }
+        document_.setPageSize(pageSize);
+    }
+
+    // The first section from `from` on that the paged layout still cuts, or size().
+    std::size_t firstCut(std::size_t from) const {
+        const QAbstractTextDocumentLayout* layout = document_.documentLayout();
+        for (std::size_t i = from; i < starts_.size(); ++i) {
+            // With its height as measured: the next section may start a later page.
+            const qreal top = layout->blockBoundingRect(starts_[i]).top();
+            if (cutButFits(top, top + height(i), pageHeight_)) {
+                return i;
+            }
+        }
+        return starts_.size();
+    }
+
+private:
+    QTextDocument& document_;
+    std::vector<QTextBlock> starts_;
+    qreal pageHeight_;
+    std::vector<qreal> tops_; // and the bottom of the text
+    std::vector<qreal> pageTopOffsets_;
+    std::vector<bool> breaks_;
+};
+
+// Moves each section that a page boundary cuts, and that fits a page, to the next page. The
+// breaks follow from the sections' heights, measured once; the document is then laid out for
+// its pages. Where a section crosses a page boundary, the lines and rows moved past it add
+// space that the heights do not show: the first section that is still cut is moved, the rest
+// planned again from there, and the document laid out again from the start (the layout after a
+// change is not always redone where the change moves the text that follows).
+void keepSectionsTogether(QTextDocument& document, qreal pageHeight) {
+    const QSizeF pageSize = document.pageSize();
+    document.setTextWidth(pageSize.width());
+    SectionPlan plan(document, pageHeight);
+    if (plan.size() == 0) {
+        document.setPageSize(pageSize);
+        return;
+    }
+    plan.planFrom(0, std::fmod(plan.firstTop(), pageHeight));
+    plan.apply(pageSize);
+    for (std::size_t cut = plan.firstCut(0); cut < plan.size(); cut = plan.firstCut(cut + 1)) {
+        plan.moveToNextPage(cut);
+        plan.apply(pageSize);
     }
 }
 
@@ -121,8 +211,8 @@ QString pageNumberText(int page, int pageCount) {
     return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
 }
 
-int paintPages(const QTextDocument& document, const RunningLines& lines,
-               QPagedPaintDevice& device) {
+int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
+               const PageProgress& progress) {
     QPainter painter(&device);
     // Images as they are, never as JPEG: the sketches' thin lines and small letters blur.
     painter.setRenderHint(QPainter::LosslessImageRendering);
@@ -144,6 +234,9 @@ int paintPages(const QTextDocument& document, const RunningLines& lines,
     const int pageCount = paged->pageCount();
 
     for (int page = 0; page < pageCount; ++page) {
+        if (progress && !progress(page, pageCount)) {
+            return 0;
+        }
         if (page > 0) {
             device.newPage();
         }

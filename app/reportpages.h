@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QTextDocument;
 
@@ -20,10 +22,14 @@ struct RunningLines {
 // "Page 2 of 3".
 QString pageNumberText(int page, int pageCount);
 
+// Told before each page is painted which one (from 0) of how many; false stops the painting.
+using PageProgress = std::function<bool(int page, int pageCount)>;
+
 // Lays the document out on the device's pages and paints it there, each page with the running
 // lines. A section, from a heading to the next one, that does not fit the rest of a page starts
 // the next one, as long as it fits a page; the text after the last section stays on the page of
-// that section. Returns the number of pages.
-int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device);
+// that section. Returns the number of pages, or 0 when `progress` stopped it.
+int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
+               const PageProgress& progress = {});
 
 } // namespace k52

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The site report: the site, its table and verdicts, then each transmitter's sections.
 #include "app/sitereport.h"
 
 #include "app/assessmentreport.h"
@@ -13,6 +14,8 @@
 
 #include <QImage>
 #include <QTextDocument>
+
+#include <map>
 
 #ifndef K52_VERSION
 #error "K52_VERSION must be defined by the build"
@@ -34,13 +37,21 @@ QString escaped(const QString& text) {
 
 QString row(const QString& label, const QString& valueHtml) {
     return QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>")
-        .arg(escaped(label), valueHtml);
+        .arg(escaped(label), keepNumbersWhole(valueHtml));
 }
 
 // The sketch a page shows for the choice: category 4's circular area, as the page first shows it.
-ShownSketch sketch(const QString& fileName, const QStringList& folders) {
+// Each file is read once for the report, so that every transmitter that shows it shares one image.
+ShownSketch sketch(const QString& fileName, const QStringList& folders,
+                   std::map<QString, ShownSketch>& read) {
+    const auto found = read.find(fileName);
+    if (found != read.end()) {
+        return found->second;
+    }
     const QString path = locateSketch(fileName, folders);
-    return {fileName, path.isEmpty() ? QImage() : QImage(path)};
+    const ShownSketch shown{fileName, path.isEmpty() ? QImage() : QImage(path)};
+    read.emplace(fileName, shown);
+    return shown;
 }
 
 QString accessibilitySketchName(int category) {
@@ -67,6 +78,19 @@ QString budgetsSection(const Site& site, const RegionalSymbols& symbols) {
                           : QStringLiteral("<p>%1</p>").arg(escaped(budgetMarkNote())) + html;
 }
 
+// The range's caption and, under range 2, the frequency as the press read it, in the regional
+// format: "400 - 2 000 MHz, 1,842.5 MHz" for a typed "1842,5"; the text as typed where it does
+// not read.
+QString frequencyCell(const Transmitter& t, const TransmitterAssessment& a,
+                      const SiteCaptions& captions, const RegionalSymbols& symbols) {
+    const std::optional<double>& read = a.details.values[static_cast<std::size_t>(Field::freq)];
+    if (t.selection.frequencyRange != 2 || !read) {
+        return frequencyText(t, captions);
+    }
+    return captions.ranges[1] + QStringLiteral(", ") + fromUtf8(formatReadNumber(*read, symbols)) +
+           QStringLiteral(" MHz");
+}
+
 QString tableSection(const Site& site, const SiteAssessment& assessment,
                      const SiteCaptions& captions, const RegionalSymbols& symbols) {
     QString html = QStringLiteral(
@@ -78,11 +102,12 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
         const TransmitterAssessment& a = assessment.transmitters[i];
-        QString cells = QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
-                            .arg(i + 1)
-                            .arg(escaped(t.label), escaped(frequencyText(t, captions)))
-                            .arg(t.selection.accessibilityCategory)
-                            .arg(t.selection.directivityCategory);
+        QString cells =
+            QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>")
+                .arg(i + 1)
+                .arg(escaped(wrappable(t.label)), escaped(frequencyCell(t, a, captions, symbols)))
+                .arg(t.selection.accessibilityCategory)
+                .arg(t.selection.directivityCategory);
         const QString eirp = escaped(eirpText(t, symbols));
         if (const auto& results = a.outcome.results) {
             cells +=
@@ -103,14 +128,23 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
             cells += QStringLiteral("<td colspan=\"2\">%1</td><td>%2</td><td></td><td></td>")
                          .arg(escaped(messages.join(QStringLiteral("; "))), eirp);
         }
-        html += QStringLiteral("<tr>") + cells + QStringLiteral("</tr>");
+        html += QStringLiteral("<tr>") + keepNumbersWhole(cells) + QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
     return html + budgetsSection(site, symbols);
 }
 
-QString verdictsSection(const Site& site, const SiteAssessment& assessment,
-                        const RegionalSymbols& symbols) {
+// Marked as the press's verdicts are; a site without a verdict gets no mark.
+QString siteVerdictParagraphs(const std::array<VerdictLine, 2>& lines, bool judged) {
+    QString html;
+    for (const VerdictLine& line : lines) {
+        const QString mark = judged ? verdictMark(line.compliant) : QString();
+        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(mark + fromUtf8(line.text)));
+    }
+    return html;
+}
+
+QString verdictsSection(const Site& site, const std::array<VerdictLine, 2>& lines, bool judged) {
     QString html = QStringLiteral("<h2>The site</h2>");
     if (site.transmitters.empty()) {
         return html + QStringLiteral("<p>The site has no transmitters.</p>");
@@ -119,12 +153,26 @@ QString verdictsSection(const Site& site, const SiteAssessment& assessment,
         "<p>Exposures at different frequencies add as the sum of their ratios; with each "
         "transmitter's worst point assumed to coincide, the site complies for an exposure group "
         "when the sum over its transmitters of EIRP / threshold is below 1.</p>");
-    // Marked as the press's verdicts are; a site without a verdict gets no mark.
-    for (const VerdictLine& line : siteVerdictLines(site, assessment, symbols)) {
-        const QString mark = assessment.verdicts ? verdictMark(line.compliant) : QString();
-        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(mark + fromUtf8(line.text)));
+    return html + siteVerdictParagraphs(lines, judged);
+}
+
+// The site's verdict on its own, on the first page whatever the length of the table.
+QString verdictSummarySection(const Site& site, const std::array<VerdictLine, 2>& lines,
+                              bool judged) {
+    if (site.transmitters.empty()) {
+        return {};
     }
-    return html;
+    return QStringLiteral("<h2>The site's verdict</h2>") + siteVerdictParagraphs(lines, judged);
+}
+
+// Again in the sign-off, so that the last transmitter's verdicts just above it are not read as
+// the site's.
+QString signedVerdict(const Site& site, const std::array<VerdictLine, 2>& lines, bool judged) {
+    if (site.transmitters.empty()) {
+        return {};
+    }
+    return QStringLiteral("<p>The site's verdict, which the signatures below cover:</p>") +
+           siteVerdictParagraphs(lines, judged);
 }
 
 } // namespace
@@ -133,30 +181,40 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                             const QStringList& sketchFolders, const RegionalSymbols& symbols,
                             const QDateTime& madeAt) {
     std::unique_ptr<QTextDocument> document = emptyReportDocument(kSiteTitle);
-    // The table's headers stay whole; its cells wrap between words.
-    document->setDefaultStyleSheet(document->defaultStyleSheet() +
-                                   QStringLiteral("table.site { font-size: 8pt; }"
-                                                  "table.site th { white-space: nowrap; }"));
+    // The table's headers stay whole; its cells wrap between words, never inside a number
+    // (keepNumbersWhole), with narrow gaps so that the columns of numbers have the room.
+    document->setDefaultStyleSheet(
+        document->defaultStyleSheet() +
+        QStringLiteral("table.site { font-size: 8pt; }"
+                       "table.site th { white-space: nowrap; }"
+                       "table.site td, table.site th { padding: 1px 4px 1px 0; }"));
     const SiteAssessment assessment = assessSite(site);
+    const std::array<VerdictLine, 2> verdicts = siteVerdictLines(site, assessment, symbols);
+    const bool judged = assessment.verdicts.has_value();
 
     const QString moment = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
     QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kSiteTitle));
-    html += row(QStringLiteral("Site:"),
-                site.name.isEmpty() ? QStringLiteral("<i>not given</i>") : escaped(site.name));
+    html += row(QStringLiteral("Site:"), site.name.isEmpty() ? QStringLiteral("<i>not given</i>")
+                                                             : escaped(wrappable(site.name)));
     html += row(QStringLiteral("Date and time of the report:"), escaped(moment));
     html += row(QStringLiteral("Program:"),
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-    html += row(QStringLiteral("Transmitters:"), QString::number(site.transmitters.size()));
+    html += row(QStringLiteral("Transmitters:"),
+                fromUtf8(formatReadNumber(static_cast<double>(site.transmitters.size()), symbols)));
     html += QStringLiteral("</table>");
+    html += verdictSummarySection(site, verdicts, judged);
     const ReportDetails details = reportDetailsOf(site);
     html += detailsSection(details, symbols);
     html += tableSection(site, assessment, captions, symbols);
-    html += verdictsSection(site, assessment, symbols);
+    html += verdictsSection(site, verdicts, judged);
 
+    std::map<QString, ShownSketch> sketches;
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
         const Transmitter& t = site.transmitters[i];
         const TransmitterAssessment& a = assessment.transmitters[i];
-        html += QStringLiteral("<h1>Transmitter %1: %2</h1>").arg(i + 1).arg(escaped(t.label));
+        html += QStringLiteral("<h1>Transmitter %1: %2</h1>")
+                    .arg(i + 1)
+                    .arg(escaped(wrappable(t.label)));
         std::optional<PressRecord> record = recordPress(t.selection, a.outcome, a.details);
         if (!record) {
             html += QStringLiteral("<p>Not assessed: its inputs give these messages:</p>");
@@ -174,17 +232,19 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
             captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
             windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
             captions.antennas[static_cast<std::size_t>(directivity - 1)],
-            sketch(accessibilitySketchName(accessibility), sketchFolders),
-            sketch(directivitySketchName(directivity), sketchFolders)};
-        const int index = static_cast<int>(i) + 1;
-        addSketchImages(*document, press, index);
+            sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
+            sketch(directivitySketchName(directivity), sketchFolders, sketches),
+            t.fields};
+        addSketchImages(*document, press);
         const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
-        html += selectionSection(press) + valuesSection(press) + sketchesSection(press, index) +
+        html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
                 candidatesSection(press) + methodSection(press.record, symbols) +
-                thresholdsSection(press) + siteCheckSection(press, entry);
+                thresholdsSection(press) +
+                siteCheckSection(press, entry, QStringLiteral("This transmitter"));
     }
     const QByteArray inputs = siteFileBytes(site);
-    document->setHtml(html + methodNoteSection() + signOffSection(details) +
+    document->setHtml(html + methodNoteSection() +
+                      signOffSection(details, signedVerdict(site, verdicts, judged)) +
                       inputsSection(inputs, symbols) + QStringLiteral("</body></html>"));
     setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
     return {std::move(document),

@@ -506,14 +506,16 @@ void SiteWindow::saveReport() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = k52::saveReportPdf(report(), path);
-    if (!failure.isEmpty()) {
-        k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-    }
+    k52::makeReport(this, [this, &path] {
+        const QString failure = k52::saveReportPdf(report(), path, k52::reportPageLayout(), this);
+        if (!failure.isEmpty()) {
+            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
+        }
+    });
 }
 
 void SiteWindow::print() {
-    k52::printWithDialog(this, report());
+    k52::makeReport(this, [this] { k52::printWithDialog(this, report()); });
 }
 
 std::optional<std::size_t> SiteWindow::selectedRow() const {

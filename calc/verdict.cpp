@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace k52 {
@@ -75,7 +76,53 @@ std::string ratioFigure(const ExposureVerdict& verdict, char decimalSeparator) {
     return ratioFigure(exactRatio(verdict), verdict.compliant, decimalSeparator);
 }
 
+std::optional<std::string> eirpAmbiguity(std::string_view text, const RegionalSymbols& symbols) {
+    const std::string& group = symbols.groupSeparator;
+    if ((group != "," && group != ".") || symbols.decimalSeparator.empty() ||
+        text.find(symbols.decimalSeparator) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t mark = text.find(group[0]);
+    if (mark == std::string_view::npos || text.find(group[0], mark + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t end = mark + 1;
+    while (end < text.size() && isDigit(text[end])) {
+        ++end;
+    }
+    // A text that no reading makes an EIRP is simply invalid.
+    const std::optional<double> grouped = readRegionalNumber(text, symbols);
+    if (end - mark - 1 != 3 || !grouped || std::signbit(*grouped)) {
+        return std::nullopt;
+    }
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::size_t first = 0;
+    while (isSpace(text[first])) {
+        ++first;
+    }
+    std::size_t last = text.size();
+    while (isSpace(text[last - 1])) {
+        --last;
+    }
+    const std::string_view lead = text.substr(first, mark - first);
+    std::string_view digits = text.substr(mark + 1, 3);
+    const std::string_view rest = text.substr(end, last - end);
+    const std::string whole = std::string(lead) + std::string(digits) + std::string(rest);
+    while (!digits.empty() && digits.back() == '0') {
+        digits.remove_suffix(1);
+    }
+    const std::string decimal =
+        std::string(lead) + (digits.empty() ? "" : symbols.decimalSeparator + std::string(digits)) +
+        std::string(rest);
+    return std::string(text.substr(first, last - first)) + ": " + whole + " W or " + decimal +
+           " W? Type " + whole + " or " + decimal;
+}
+
 std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols) {
+    if (eirpAmbiguity(text, symbols)) {
+        return std::nullopt;
+    }
     const std::optional<double> eirp = readRegionalNumber(text, symbols);
     if (!eirp || !(*eirp >= 0.0 && *eirp < kEirpLimit)) {
         return std::nullopt;
@@ -117,7 +164,8 @@ std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
     }
     const std::optional<EirpAsWritten> eirp = readEirpAsWritten(eirpText, symbols);
     if (!eirp) {
-        return {VerdictLine{"Invalid EIRP value", false}, VerdictLine{}};
+        return {VerdictLine{eirpAmbiguity(eirpText, symbols).value_or("Invalid EIRP value"), false},
+                VerdictLine{}};
     }
     const ExposureVerdict generalPublic =
         judgeEirp(eirp->written, eirp->watts, results->generalPublic);

@@ -55,7 +55,13 @@ inline constexpr double kEirpLimit = 1e15;
 // (readRegionalNumber): "50,000" is 50 000 W in English, "50.000" in German, and a threshold
 // copied from a result box reads as itself. Empty when the text does not read that way, is
 // negative, or is kEirpLimit or more.
+// The design's number fields read every "," and "." as the decimal point, so a text whose one
+// group mark stands before exactly three digits, with no decimal mark, reads a thousand times
+// larger here than there: readEirp refuses it, and this says why, naming both readings in the
+// regional marks: "1.500: 1500 W or 1,5 W? Type 1500 or 1,5" in German. Empty for any other
+// text, and where the region's group mark is neither "," nor ".".
 std::optional<double> readEirp(std::string_view text, const RegionalSymbols& symbols);
+std::optional<std::string> eirpAmbiguity(std::string_view text, const RegionalSymbols& symbols);
 
 // readEirp with the number as written: the EIRP and its text in the form readFieldValue reads
 // (the regional marks replaced), for judgeEirp.
@@ -82,7 +88,8 @@ struct VerdictLine {
 
 // The site check's two lines, general public then occupational, for the EIRP text as typed and
 // the results of the last successful press: both empty without results or without an EIRP, and
-// "Invalid EIRP value" on the first line for a text that readEirp refuses with `symbols`.
+// "Invalid EIRP value" on the first line for a text that readEirp refuses with `symbols`, or its
+// eirpAmbiguity where it has one.
 std::array<VerdictLine, 2> siteCheckLines(std::string_view eirpText,
                                           const std::optional<ThresholdResults>& results,
                                           const RegionalSymbols& symbols);

@@ -416,7 +416,7 @@ int main(int argc, char** argv) {
     control<QLineEdit>(window, "d_txt")->setText(QStringLiteral("30"));
     control<QAbstractButton>(window, "dir_2")->click();
     control<QLineEdit>(window, "Asl_txt")->setText(QStringLiteral("-10"));
-    control<QLineEdit>(window, "eirp_txt")->setText(QStringLiteral("40000"));
+    control<QLineEdit>(window, "eirpField")->setText(QStringLiteral("40000"));
     control<QTabWidget>(window, "tabControl1")
         ->setCurrentWidget(control<QWidget>(window, "Result"));
     settle();

@@ -228,7 +228,7 @@ void enterWorkedExample(Form1& window) {
     control<QLineEdit>(&window, "d_txt")->setText(QStringLiteral("30"));
     control<QRadioButton>(&window, "dir_2")->click();
     control<QLineEdit>(&window, "Asl_txt")->setText(QStringLiteral("-10"));
-    control<QLineEdit>(&window, "eirp_txt")->setText(QStringLiteral("1000"));
+    control<QLineEdit>(&window, "eirpField")->setText(QStringLiteral("1000"));
 }
 
 void runSize(int count, int rounds) {
@@ -259,9 +259,9 @@ void runSize(int count, int rounds) {
     auto* table = control<QTableView>(site, "transmitters");
     QWidget* rows = table->viewport();
     auto* siteLine = control<QLabel>(site, "siteLabel");
-    auto* siteField = control<QLineEdit>(&window, "site_txt");
+    auto* siteField = control<QLineEdit>(&window, "siteNameField");
     auto* press = control<QPushButton>(&window, "button1");
-    auto* add = control<QPushButton>(&window, "button5");
+    auto* add = control<QPushButton>(&window, "addToSiteButton");
     const auto button = [site](const char* name) { return control<QPushButton>(site, name); };
 
     // The yardsticks, each in a window of the table's size.
@@ -347,7 +347,7 @@ void runSize(int count, int rounds) {
         t["Edit"] = timed(
             rows, [&] { button("editButton")->click(); }, "Edit");
         check(site->editing() == static_cast<std::size_t>(edited) &&
-                  control<QLineEdit>(&window, "transmitter_txt")->text() ==
+                  control<QLineEdit>(&window, "transmitterField")->text() ==
                       site->site().transmitters[static_cast<std::size_t>(edited)].label,
               QStringLiteral("\"Edit\" loaded nothing"));
 

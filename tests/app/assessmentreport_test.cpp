@@ -3,6 +3,7 @@
 // printed through the print dialog, and never left half-written.
 
 #include "app/assessmentreport.h"
+#include "app/recordsections.h"
 #include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/showresults.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <new>
 
 #include <optional>
 #include <sys/stat.h>
@@ -110,6 +112,10 @@ class AssessmentReportTest : public ResultsTestCase {
     Q_OBJECT
 
 private slots:
+    void longWordsGetPlacesToBreak_data();
+    void longWordsGetPlacesToBreak();
+    void numbersKeepTheirSpaces();
+    void reportBeyondTheMemoryGivesAMessage();
     void workedExampleReport_data();
     void workedExampleReport();
     void reportOnlyForTheInputsOfThePress();
@@ -148,12 +154,12 @@ void AssessmentReportTest::pressWorkedExample(const QString& site, const QString
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     QCOMPARE(w->log.messages, QStringList());
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), site);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirp);
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), site);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirp);
 }
 
 void AssessmentReportTest::clickSave() {
-    clickControl(w->control(QStringLiteral("button2")));
+    clickControl(w->control(QStringLiteral("saveReportButton")));
 }
 
 void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
@@ -170,7 +176,7 @@ void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
         printer.setOutputFileName(path);
         return true;
     });
-    clickControl(w->control(QStringLiteral("button3")));
+    clickControl(w->control(QStringLiteral("printReportButton")));
     k52::setPrinterAsker(previous);
     QCOMPARE(asked, 1);
 }
@@ -277,7 +283,7 @@ void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     SaveAnswer answer(path);
     pressWorkedExample(QString(), QString());
-    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
     auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
     typeInto(h, QStringLiteral("33"));
     QVERIFY(!save->isEnabled());
@@ -286,7 +292,7 @@ void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     QVERIFY(!QFileInfo::exists(path));
 
     typeInto(h, QStringLiteral("20"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Roof 3"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Roof 3"));
     clickSave();
     QCOMPARE(answer.asked, 1);
     QCOMPARE(w->log.messages, QStringList());
@@ -322,7 +328,7 @@ void AssessmentReportTest::keyboardSave() {
     QFETCH(int, modifiers);
     SaveAnswer answer{QString()};
     pressWorkedExample(QStringLiteral("Mast"), QString());
-    auto* save = w->control(QStringLiteral("button2"));
+    auto* save = w->control(QStringLiteral("saveReportButton"));
     save->setFocus();
     QTest::keyClick(save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(answer.asked, 1);
@@ -404,7 +410,7 @@ void AssessmentReportTest::printsTheSameDocument() {
         printer.setOutputFileName(printed);
         return accept;
     });
-    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    auto* print = w->control<QPushButton>(QStringLiteral("printReportButton"));
     pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("63000"));
     clickControl(print);
     QCOMPARE(asked, 1);
@@ -720,6 +726,48 @@ void AssessmentReportTest::printDialogChecksTheFileFirst() {
     struct stat status {};
     QCOMPARE(::lstat(name.constData(), &status), 0);
     QCOMPARE(status.st_mode & S_IFMT, kind == QLatin1String("fifo") ? S_IFIFO : S_IFLNK);
+}
+
+// A zero-width space before the 33rd letter of a word and every 16 after it; shorter words and
+// spaces as they are. "|" stands for the zero-width space.
+void AssessmentReportTest::longWordsGetPlacesToBreak_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString x32(32, QLatin1Char('x'));
+    const QString x16(16, QLatin1Char('x'));
+    QTest::newRow("words") << "Roof access by the east stair."
+                           << "Roof access by the east stair.";
+    QTest::newRow("32 letters") << x32 << x32;
+    QTest::newRow("33 letters") << x32 + "y" << x32 + "|y";
+    QTest::newRow("50 letters") << x32 + x16 + "yz" << x32 + "|" + x16 + "|yz";
+    QTest::newRow("a space starts a word") << x32 + " " + x32 + "y" << x32 + " " + x32 + "|y";
+    QTest::newRow("a line break starts a word") << x32 + "\n" + x32 << x32 + "\n" + x32;
+}
+
+void AssessmentReportTest::longWordsGetPlacesToBreak() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(k52::wrappable(text), expected.replace(QLatin1Char('|'), QChar(0x200B)));
+}
+
+// A space after a digit binds; others break, and no tag has one.
+void AssessmentReportTest::numbersKeepTheirSpaces() {
+    const QString nbsp(QChar(0x00A0));
+    QCOMPARE(k52::keepNumbersWhole(QStringLiteral("<td>2 000 - 300 000 MHz</td>")),
+             "<td>2" + nbsp + "000" + nbsp + "- 300" + nbsp + "000" + nbsp + "MHz</td>");
+    QCOMPARE(k52::keepNumbersWhole(QStringLiteral("<td colspan=\"2\">21.9 % of it</td>")),
+             "<td colspan=\"2\">21.9" + nbsp + "% of it</td>");
+}
+
+// An allocation that fails while a report is made or painted ends that report only.
+void AssessmentReportTest::reportBeyondTheMemoryGivesAMessage() {
+    MessageLog log;
+    bool after = false;
+    k52::makeReport(nullptr, [] { throw std::bad_alloc(); });
+    k52::makeReport(nullptr, [&after] { after = true; });
+    QCOMPARE(log.messages,
+             QStringList{QStringLiteral("The report could not be made: not enough memory")});
+    QVERIFY(after);
 }
 
 QTEST_MAIN(AssessmentReportTest)

@@ -64,11 +64,11 @@ private slots:
 private:
     k52::EirpBudgetDialog* open();
     void fill(k52::EirpBudgetDialog* d, const Budget& b);
-    QLineEdit* eirp() const { return w->control<QLineEdit>(QStringLiteral("eirp_txt")); }
+    QLineEdit* eirp() const { return w->control<QLineEdit>(QStringLiteral("eirpField")); }
 };
 
 k52::EirpBudgetDialog* EirpBudgetTest::open() {
-    auto* button = w->control<QToolButton>(QStringLiteral("button7"));
+    auto* button = w->control<QToolButton>(QStringLiteral("eirpBudgetButton"));
     clickControl(button);
     auto* dialog = w->window.findChild<k52::EirpBudgetDialog*>();
     const bool modal = dialog != nullptr && dialog->windowModality() != Qt::NonModal &&
@@ -242,9 +242,9 @@ void EirpBudgetTest::reopensWithTheBudgetThatGaveTheEirp() {
 // Tab walks the entries, their units and the buttons; the other way of working it out is one
 // arrow key or its mnemonic away.
 void EirpBudgetTest::everyControlIsReachableByKeyboard() {
-    QCOMPARE(w->control(QStringLiteral("eirp_txt"))->nextInFocusChain(),
-             w->control(QStringLiteral("button7")));
-    QCOMPARE(w->control(QStringLiteral("button7"))->accessibleName(),
+    QCOMPARE(w->control(QStringLiteral("eirpField"))->nextInFocusChain(),
+             w->control(QStringLiteral("eirpBudgetButton")));
+    QCOMPARE(w->control(QStringLiteral("eirpBudgetButton"))->accessibleName(),
              QStringLiteral("EIRP from transmitter power"));
     k52::EirpBudgetDialog* dialog = open();
     QVERIFY(dialog != nullptr);

@@ -141,7 +141,7 @@ void Form1PlainTextTest::siteWindowShowsTextsAsText() {
                  qPrintable(verdict->text()));
         QCOMPARE(shownText(verdict->toolTip()), verdict->text());
     }
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->text(), kSafe);
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->text(), kSafe);
 
     auto* table = site->findChild<QAbstractItemView*>(QStringLiteral("transmitters"));
     QVERIFY(table != nullptr);
@@ -221,13 +221,13 @@ void Form1PlainTextTest::siteReportShowsTextsAsText() {
 // The PDFs as saved, running lines included: the press's report with the site named in markup,
 // and the site's.
 void Form1PlainTextTest::savedReportsShowTextsAsText() {
-    pasteInto(w->control<QLineEdit>(QStringLiteral("site_txt")), kSafe);
+    pasteInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), kSafe);
     enter(*w, {2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"});
     pressShowResults(*w);
     const QString press = dir_.filePath(QStringLiteral("press.pdf"));
     const k52::ReportFileNameAsker previous =
         k52::setReportFileNameAsker([&press](QWidget*, const QString&) { return press; });
-    clickControl(w->control<QPushButton>(QStringLiteral("button2")));
+    clickControl(w->control<QPushButton>(QStringLiteral("saveReportButton")));
     k52::setReportFileNameAsker(previous);
     QVERIFY2(w->log.messages.isEmpty(), qPrintable(w->log.messages.join('\n')));
     const QString pressText = k52::test::pdfText(press);

@@ -109,6 +109,10 @@ private slots:
     void addToSiteWaitsForCurrentResultsAndAnEirp();
     void addsTheTransmitterOfThePress();
     void editLoadsTheInputsAndTheNextAddReplaces();
+    void whileEditingAddAsNewAppends();
+    void resultPageSaysWhoseVerdictItIs();
+    void singleReportOfATransmitterInASite();
+    void openingASiteMakesTheResultsStale();
     void removeMoveAndUndo();
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
@@ -135,6 +139,8 @@ private slots:
     void textsFromTheFileShowAsTheyStand_data();
     void textsFromTheFileShowAsTheyStand();
     void budgetTravelsWithTheTransmitter();
+    void siteReportNumbersAreRegionalAndWhole();
+    void cancelledSiteReportWritesNothing();
 
 private:
     void addTransmitter(const Entry& entry, const QString& eirp, const QString& label = {});
@@ -147,7 +153,14 @@ private:
     QStringList labels() const;
     QStringList siteLines() const;
     void click(const QString& name) const;
-    QPushButton* addButton() const { return w->control<QPushButton>(QStringLiteral("button5")); }
+    QPushButton* addButton() const {
+        return w->control<QPushButton>(QStringLiteral("addToSiteButton"));
+    }
+    QPushButton* addAsNewButton() const {
+        return w->control<QPushButton>(QStringLiteral("addAsNewButton"));
+    }
+    // The Result page's verdict lines, the site's third while it is shown.
+    QStringList resultLines() const;
 
     QByteArray exported();
     bool k52ScreenReadsRangeNames();
@@ -187,8 +200,8 @@ bool Form1SiteTest::k52ScreenReadsRangeNames() {
 void Form1SiteTest::addTransmitter(const Entry& entry, const QString& eirp, const QString& label) {
     enter(*w, entry);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirp);
-    typeInto(w->control<QLineEdit>(QStringLiteral("transmitter_txt")), label);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirp);
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitterField")), label);
     QVERIFY(addButton()->isEnabled());
     clickControl(addButton());
 }
@@ -206,6 +219,17 @@ QStringList Form1SiteTest::siteLines() const {
             w->control<VerdictLabel>(QStringLiteral("siteOccupationalVerdict"))->text()};
 }
 
+QStringList Form1SiteTest::resultLines() const {
+    QStringList texts;
+    for (const char* name : {"publicVerdictLine", "occupationalVerdictLine", "siteVerdictLine"}) {
+        auto* line = w->control<VerdictLabel>(QString::fromLatin1(name));
+        if (!line->isHidden()) {
+            texts << line->text();
+        }
+    }
+    return texts;
+}
+
 void Form1SiteTest::click(const QString& name) const {
     QPushButton* button = siteWindow()->findChild<QPushButton*>(name);
     QVERIFY(button != nullptr);
@@ -218,7 +242,7 @@ void Form1SiteTest::addToSiteWaitsForCurrentResultsAndAnEirp() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     QVERIFY(!addButton()->isEnabled()); // no EIRP yet
-    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirpField"));
     typeInto(eirp, QStringLiteral("1.2.3"));
     QVERIFY(!addButton()->isEnabled());
     typeInto(eirp, QStringLiteral("10000"));
@@ -271,16 +295,22 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("Asl_txt"))->text(), QStringLiteral("-10"));
     QVERIFY(w->control<QLineEdit>(QStringLiteral("Asl_txt"))->isEnabled());
     QVERIFY(!w->control<QLineEdit>(QStringLiteral("a_txt"))->isEnabled());
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("eirp_txt"))->text(), QStringLiteral("10000"));
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitter_txt"))->text(),
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("eirpField"))->text(), QStringLiteral("10000"));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitterField"))->text(),
              QStringLiteral("GSM"));
     QVERIFY(!addButton()->isEnabled()); // the results on show are the dipole's
+    // The button says which row it replaces; the other way stays open.
+    QCOMPARE(addButton()->text(), QStringLiteral("Update transmitter 1"));
+    QVERIFY(addAsNewButton()->isVisibleTo(&w->window));
     typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("10"));
     pressShowResults(*w);
+    QVERIFY(addAsNewButton()->isEnabled());
     clickControl(addButton());
     QCOMPARE(labels(), QStringList({"GSM", "FM"}));
     QCOMPARE(cellText(0, 4), QStringLiteral("9,047.79"));
     // The edit is spent: the next one is added.
+    QCOMPARE(addButton()->text(), QStringLiteral("Add to site"));
+    QVERIFY(!addAsNewButton()->isVisibleTo(&w->window));
     addTransmitter(kDipoleOnMast, QStringLiteral("1500"), QStringLiteral("DAB"));
     QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
     // Added as new while a row is edited, a transmitter replaces nothing and ends the edit, as
@@ -302,6 +332,128 @@ void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
     QCOMPARE(editing.at(2).at(0).value<std::optional<std::size_t>>(),
              std::optional<std::size_t>(2));
     QCOMPARE(editing.at(3).at(0).value<std::optional<std::size_t>>(), std::nullopt);
+}
+
+// "Add as new" beside "Update transmitter N" leaves the edited row as it was; every button of
+// the row keeps its text whole.
+void Form1SiteTest::whileEditingAddAsNewAppends() {
+    addTransmitter(kWorkedExample, QStringLiteral("10000"), QStringLiteral("GSM"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    table()->selectRow(1);
+    click(QStringLiteral("editButton"));
+    QCOMPARE(addButton()->text(), QStringLiteral("Update transmitter 2"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("40"));
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitterField")), QStringLiteral("DAB"));
+    showPageOf(addAsNewButton());
+    for (auto* button : addButton()->parentWidget()->findChildren<QPushButton*>()) {
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
+    clickControl(addAsNewButton());
+    QCOMPARE(labels(), QStringList({"GSM", "FM", "DAB"}));
+    QCOMPARE(
+        siteWindow()->site().transmitters.at(1).fields[static_cast<std::size_t>(k52::Field::h_txt)],
+        QStringLiteral("25"));
+    QCOMPARE(addButton()->text(), QStringLiteral("Add to site"));
+}
+
+// With other transmitters in the site, the press's lines are this transmitter's and a third is
+// the site's: with this one added, in place of the edited one, or as the site holds it.
+void Form1SiteTest::resultPageSaysWhoseVerdictItIs() {
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM"));
+    // One transmitter, this one: its verdict is the site's.
+    QCOMPARE(resultLines().size(), 2);
+    QVERIFY(resultLines()[0].startsWith(QStringLiteral("General public: compliant")));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    QCOMPARE(resultLines().size(), 3);
+    QVERIFY2(resultLines()[2].startsWith(
+                 QStringLiteral("Site (2 transmitters), general public: compliant (sum 0.4")),
+             qPrintable(resultLines()[2]));
+
+    // 18000 / 45804.42 + 300 / 13295.22 + 30000 / 45804.42 = 1.0705 for the general public.
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("30000"));
+    const QStringList lines = resultLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("This transmitter, general public: compliant (30,000 W is "
+                                      "65.5 % of the threshold)"));
+    QCOMPARE(lines[1], QStringLiteral("This transmitter, occupational: compliant (30,000 W is "
+                                      "13.1 % of the threshold)"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Site with this one (3 transmitters), general "
+                                                "public: further assessment needed (sum 1.07")),
+             qPrintable(lines[2]));
+    auto* siteLine = w->control<VerdictLabel>(QStringLiteral("siteVerdictLine"));
+    QVERIFY(!siteLine->compliant());
+
+    // In place of the edited GSM row: 30000 / 45804.42 + 300 / 13295.22 = 0.6775.
+    table()->selectRow(0);
+    click(QStringLiteral("editButton"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("30000"));
+    pressShowResults(*w);
+    QVERIFY2(resultLines().value(2).startsWith(
+                 QStringLiteral("Site with this one as no. 1 (2 transmitters), general public: "
+                                "compliant (sum 0.6")),
+             qPrintable(resultLines().value(2)));
+    QVERIFY(siteLine->compliant());
+
+    // The lines follow the site: FM removed, which ends the edit, the GSM row stays as it was
+    // and this one comes beside it: (18000 + 30000) / 45804.42 = 1.048.
+    table()->selectRow(1);
+    click(QStringLiteral("removeButton"));
+    QVERIFY2(resultLines().value(2).startsWith(
+                 QStringLiteral("Site with this one (2 transmitters), general public: "
+                                "further assessment needed (sum 1.04")),
+             qPrintable(resultLines().value(2)));
+}
+
+// The report of one press names its transmitter and, in a site of several, the site's verdict
+// beside this transmitter's.
+void Form1SiteTest::singleReportOfATransmitterInASite() {
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Roof"));
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    const QString siteLine = resultLines().value(2);
+    QVERIFY(!siteLine.isEmpty());
+    const QString pdf = dir_.filePath(QStringLiteral("fm.pdf"));
+    const k52::ReportFileNameAsker previous =
+        k52::setReportFileNameAsker([&pdf](QWidget*, const QString&) { return pdf; });
+    clickControl(w->control(QStringLiteral("saveReportButton")));
+    k52::setReportFileNameAsker(previous);
+    QVERIFY(w->log.messages.isEmpty());
+    const QString text = k52::test::pdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Transmitter: FM"),
+          QStringLiteral("This transmitter, general public: compliant (300 W is"),
+          QStringLiteral("This transmitter is one of a site's; the site's verdict covers them all"),
+          siteLine}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + " in " + text));
+    }
+}
+
+// A press of a transmitter of one site says nothing about a site opened after it: its verdicts
+// wait for the next press, and so does its report.
+void Form1SiteTest::openingASiteMakesTheResultsStale() {
+    const QString path = dir_.filePath(QStringLiteral("b.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "k52-site", "version": 1, "site": "Site B", "transmitters": []})");
+    file.close();
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Site A"));
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("10000"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
+    QVERIFY(save->isEnabled());
+    QVERIFY(w->window.openSiteFile(path));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->text(),
+             QStringLiteral("Site B"));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!addButton()->isEnabled());
+    QCOMPARE(resultLines().value(0), QStringLiteral("Inputs changed since the last results: press "
+                                                    "\"Show results\" to check again"));
+    pressShowResults(*w);
+    QVERIFY(save->isEnabled());
 }
 
 void Form1SiteTest::removeMoveAndUndo() {
@@ -366,7 +518,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     k52::Site saved;
     {
         DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
-        typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Dach 12"));
+        typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Dach 12"));
         addTransmitter({2, 3, 2, "freq=947,5 h_txt=20,5 h2_txt=15 d_txt=30 Asl_txt=-10"},
                        QStringLiteral("18000,5"), QStringLiteral("GSM 900"));
         addTransmitter({3, 4, 3, "h_txt=30 a_txt=5 Asl_txt=-12,5 Obw_txt=6,5 Alpha_txt=2"},
@@ -388,7 +540,8 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     w = std::make_unique<WindowUnderTest>();
     QVERIFY(w->window.openSiteFile(path));
     QCOMPARE(siteWindow()->site(), saved);
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->text(), QStringLiteral("Dach 12"));
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->text(),
+             QStringLiteral("Dach 12"));
     QCOMPARE(cellText(0, 4), QStringLiteral("50,938.08"));
     QCOMPARE(cellText(0, 6), QStringLiteral("18,000.5"));
     QVERIFY(!siteWindow()->hasUnsavedChanges());
@@ -409,7 +562,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
 void Form1SiteTest::oneTransmitterSiteAgreesWithItsRow() {
     addTransmitter({1, 2, 1, "h_txt=12 d_txt=5"}, QStringLiteral("157.07999999999845"),
                    QStringLiteral("PMR"));
-    QCOMPARE(w->control<VerdictLabel>(QStringLiteral("public_verdict"))->text(),
+    QCOMPARE(w->control<VerdictLabel>(QStringLiteral("publicVerdictLine"))->text(),
              QStringLiteral("General public: compliant (157.07999999999845 W is 99.9999999999991 % "
                             "of the threshold)"));
     QCOMPARE(cellText(0, 6), QStringLiteral("157.07999999999845"));
@@ -433,9 +586,9 @@ void Form1SiteTest::openedSiteMatchesK52Screen() {
 // A site file refuses texts longer than the window's fields take, so that it holds only what
 // the window could have entered: the number fields keep a line edit's own limit.
 void Form1SiteTest::fileTextsStopWhereTheFieldsStop() {
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("site_txt"))->maxLength(),
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("siteNameField"))->maxLength(),
              k52::kSiteNameMaxLength);
-    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitter_txt"))->maxLength(),
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("transmitterField"))->maxLength(),
              k52::kTransmitterLabelMaxLength);
     for (const char* name :
          {"freq", "h_txt", "h2_txt", "a_txt", "d_txt", "Asl_txt", "Alpha_txt", "Obw_txt"}) {
@@ -539,7 +692,7 @@ void Form1SiteTest::closingAsksAboutUnsavedChanges() {
     dialogs.paths << path;
 
     // A site name alone, for the single site check, is nothing to ask about.
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"));
     QVERIFY(siteWindow()->hasUnsavedChanges());
     QCOMPARE(w->window.close(), closed);
@@ -579,7 +732,7 @@ void Form1SiteTest::openingAnotherSiteAsksFirst() {
 // What the window shows and what k52-screen --sites prints for the exported file, to the last
 // digit: both add the same ratios in the same order.
 void Form1SiteTest::exportAgreesWithK52Screen() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof, north"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof, north"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900, \"A\""));
     addTransmitter({2, 3, 2, "freq=1800 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
                    QStringLiteral("30000"), QStringLiteral("LTE 1800"));
@@ -630,13 +783,13 @@ void Form1SiteTest::exportAgreesWithK52Screen() {
 // window read (a pasted "20" and line break is 20, "25,5" is 25.5, the side-lobe's -10 stays a
 // number), and ranges 1 and 3 named with no frequency, which they never take.
 void Form1SiteTest::exportKeepsItsRows() {
-    pasteInto(w->control<QLineEdit>(QStringLiteral("site_txt")),
+    pasteInto(w->control<QLineEdit>(QStringLiteral("siteNameField")),
               QStringLiteral("@roof, \"north\""));
     enter(*w, kWorkedExample);
     pasteInto(w->control<QLineEdit>(QStringLiteral("h_txt")), QStringLiteral("20\n"));
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("18000"));
-    pasteInto(w->control<QLineEdit>(QStringLiteral("transmitter_txt")),
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("18000"));
+    pasteInto(w->control<QLineEdit>(QStringLiteral("transmitterField")),
               QStringLiteral("-LTE\n1800"));
     clickControl(addButton());
     addTransmitter({1, 1, 1, "h_txt=25,5"}, QStringLiteral("300"), QStringLiteral("FM"));
@@ -677,7 +830,7 @@ void Form1SiteTest::exportMarksTextsTheWindowCouldNotRead() {
 // One PDF for the site: the first page the site, its table and verdicts; then a section per
 // transmitter with what the report of a press holds, each on a page of its own.
 void Form1SiteTest::siteReportReadsBack() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
     SiteDialogs dialogs;
@@ -700,7 +853,7 @@ void Form1SiteTest::siteReportReadsBack() {
     }
     // Then each transmitter's own sections, in the site's order.
     QString all;
-    for (int page = 1; page <= 6; ++page) {
+    for (int page = 1; page <= k52::test::pdfPageCount(pdf); ++page) {
         all += pageText(page);
     }
     const qsizetype gsm = all.indexOf(QStringLiteral("Transmitter 1: GSM 900"));
@@ -717,12 +870,21 @@ void Form1SiteTest::siteReportReadsBack() {
     const QString fmPart = all.mid(fm);
     QVERIFY2(fmPart.contains(QStringLiteral("Occupational: 66,476.1 W")), qPrintable(fmPart));
     QVERIFY(!fmPart.contains(QStringLiteral("Precise frequency")));
+    // Each transmitter's own verdicts are headed as its own, and the site's verdict stands
+    // again in the sign-off, after the last transmitter's.
+    QVERIFY2(!all.contains(QStringLiteral("Site check")), qPrintable(all));
+    QCOMPARE(all.count(QStringLiteral("This transmitter EIRP of the installation")), 2);
+    const qsizetype signOff = all.lastIndexOf(QStringLiteral("Sign-off"));
+    QVERIFY2(signOff > all.lastIndexOf(QStringLiteral("This transmitter EIRP")), qPrintable(all));
+    const QString signOffPart = all.mid(signOff);
+    QVERIFY2(signOffPart.contains(siteLines()[0]) && signOffPart.contains(siteLines()[1]),
+             qPrintable(signOffPart));
 }
 
 // The site's report details, edited from the site window, saved in its file and printed in its
 // report; every page of the report identified.
 void Form1SiteTest::siteReportIsARecord() {
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
     addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
@@ -810,7 +972,7 @@ void Form1SiteTest::siteReportIsARecord() {
 void Form1SiteTest::budgetTravelsWithTheTransmitter() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    clickControl(w->control<QToolButton>(QStringLiteral("button7")));
+    clickControl(w->control<QToolButton>(QStringLiteral("eirpBudgetButton")));
     auto* dialog = w->window.findChild<k52::EirpBudgetDialog*>();
     QVERIFY(dialog != nullptr);
     typeInto(dialog->power, QStringLiteral("20"));
@@ -818,7 +980,7 @@ void Form1SiteTest::budgetTravelsWithTheTransmitter() {
     typeInto(dialog->losses, QStringLiteral("3"));
     typeInto(dialog->gain, QStringLiteral("17"));
     dialog->accept();
-    typeInto(w->control<QLineEdit>(QStringLiteral("transmitter_txt")), QStringLiteral("LTE"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("transmitterField")), QStringLiteral("LTE"));
     clickControl(addButton());
     addTransmitter(kWorkedExample, QStringLiteral("300"), QStringLiteral("typed"));
 
@@ -854,6 +1016,102 @@ void Form1SiteTest::budgetTravelsWithTheTransmitter() {
     QVERIFY2(!all.contains(QStringLiteral("\u2021 2:")), qPrintable(all));
 }
 
+// The report's numbers in the regional format, a frequency as the press read it in the table
+// and as typed under "As entered", and no number broken across the lines of a table cell.
+void Form1SiteTest::siteReportNumbersAreRegionalAndWhole() {
+    const auto lines = [](const QString& pdf) {
+        return k52::test::pdfRawText(pdf, {QStringLiteral("-layout")})
+            .replace(QChar(0x00A0), QLatin1Char(' '))
+            .split(QLatin1Char('\n'));
+    };
+    const auto anyLineHas = [](const QStringList& text, const QString& wanted) {
+        return std::any_of(text.begin(), text.end(),
+                           [&wanted](const QString& line) { return line.contains(wanted); });
+    };
+    {
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        addTransmitter({2, 3, 2, "freq=947.5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                       QStringLiteral("18000"), QStringLiteral("GSM 900"));
+        addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
+                       QStringLiteral("40000"), QStringLiteral("NR 3500"));
+        SiteDialogs dialogs;
+        const QString pdf = dir_.filePath(QStringLiteral("dach.pdf"));
+        dialogs.paths << pdf;
+        click(QStringLiteral("reportButton"));
+        QVERIFY(w->log.messages.isEmpty());
+        const QStringList text = lines(pdf);
+        const auto anyLineMatches = [&text](const QString& pattern) {
+            const QRegularExpression expression(pattern);
+            return std::any_of(text.begin(), text.end(), [&expression](const QString& line) {
+                return expression.match(line).hasMatch();
+            });
+        };
+        for (const QString& whole : {QStringLiteral("2 000 - 300 000 MHz"),
+                                     QStringLiteral("18.000"), QStringLiteral("40.000")}) {
+            QVERIFY2(anyLineHas(text, whole), qPrintable(whole + " in " + text.join('\n')));
+        }
+        QVERIFY2(anyLineMatches(QStringLiteral("Precise frequency: +947,5 MHz")),
+                 qPrintable(text.join('\n')));
+        // In the table as read (the cell may break after the range), under "As entered" as
+        // typed, then as read.
+        QVERIFY2(anyLineMatches(QStringLiteral("(MHz, |^ +)947,5 MHz")),
+                 qPrintable(text.join('\n')));
+        QVERIFY2(anyLineMatches(QStringLiteral("947\\.5 MHz +947,5 MHz")),
+                 qPrintable(text.join('\n')));
+    }
+    // A typed "1842,5" reads as 1 842.5 MHz in English.
+    w = std::make_unique<WindowUnderTest>();
+    addTransmitter({2, 3, 2, "freq=1842,5 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"},
+                   QStringLiteral("18000"), QStringLiteral("LTE 1800"));
+    // A long label leaves the frequency column little room.
+    addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
+                   QStringLiteral("40000"), QString(60, QLatin1Char('N')));
+    SiteDialogs dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("roof.pdf"));
+    dialogs.paths << pdf;
+    click(QStringLiteral("reportButton"));
+    const QStringList text = lines(pdf);
+    for (const QString& whole :
+         {QStringLiteral("1,842.5 MHz"), QStringLiteral("1842,5 MHz"),
+          QStringLiteral("300 000 MHz"), QStringLiteral("40,000"), QStringLiteral("18,000")}) {
+        QVERIFY2(anyLineHas(text, whole), qPrintable(whole + " in " + text.join('\n')));
+    }
+}
+
+// A site large enough that its report shows the progress dialog before the layout: the dialog
+// closed (as the watch closes any modal window) cancels the report, and nothing is written.
+void Form1SiteTest::cancelledSiteReportWritesNothing() {
+    QString transmitters;
+    for (int i = 0; i < 100; ++i) {
+        transmitters += QStringLiteral(
+                            R"({"label": "T%1", "frequencyRange": 2, "accessibility": 3,
+                "directivity": 2, "fields": {"freq": "900", "h": "20", "h2": "15", "d": "30",
+                "sideLobe": "-10"}, "eirpW": 18000})")
+                            .arg(i + 1) +
+                        (i < 99 ? QStringLiteral(",") : QString());
+    }
+    const QString path = dir_.filePath(QStringLiteral("large.k52site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral(R"({"format": "k52-site", "version": 1, "site": "large",
+        "transmitters": [)") +
+                transmitters + QStringLiteral("]}"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(w->window.openSiteFile(path));
+    QCOMPARE(table()->model()->rowCount(), 100);
+    SiteDialogs dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("large.pdf"));
+    dialogs.paths << pdf;
+    const qsizetype modalsBefore = w->watch.closed.size();
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->watch.closed.size() > modalsBefore);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(w->log.messages.isEmpty());
+    QCOMPARE(table()->model()->rowCount(), 100);
+    w->watch.closed.clear(); // the one modal window this test expects
+}
+
 QTEST_MAIN(Form1SiteTest)
 #include "form1_site_test.moc"
 
@@ -881,7 +1139,8 @@ void Form1SiteTest::changesTouchOnlyTheirRows() {
         changes.clear();
         return rows;
     };
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12 east"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")),
+             QStringLiteral("roof-12 east"));
     QCOMPARE(siteWindow()->site().name, QStringLiteral("roof-12 east"));
     QCOMPARE(changedRows(), QList<int>());
     table()->selectRow(1);

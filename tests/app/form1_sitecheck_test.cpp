@@ -40,6 +40,7 @@ private slots:
     void fieldsAndLinesAreAnnounced();
     void tabOrderContinuesAfterTheResults();
     void groupFitsBelowShowResults();
+    void correctedFormulaIsNamedUnderTheResults();
 
 private:
     QStringList verdictTexts() const;
@@ -47,8 +48,8 @@ private:
 };
 
 VerdictLabel* Form1SiteCheckTest::line(int which) const {
-    return w->control<VerdictLabel>(which == 0 ? QStringLiteral("public_verdict")
-                                               : QStringLiteral("occupational_verdict"));
+    return w->control<VerdictLabel>(which == 0 ? QStringLiteral("publicVerdictLine")
+                                               : QStringLiteral("occupationalVerdictLine"));
 }
 
 QStringList Form1SiteCheckTest::verdictTexts() const {
@@ -104,7 +105,7 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText() {
     QFETCH(QList<bool>, compliant);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirpField"));
     typeInto(field, QStringLiteral("1"));
     if (pasted) {
         pasteInto(field, eirp);
@@ -124,7 +125,7 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText() {
 }
 
 void Form1SiteCheckTest::verdictsFollowEveryPress() {
-    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirpField"));
     typeInto(field, QStringLiteral("20000"));
     QCOMPARE(verdictTexts(), QStringList({"", ""}));
 
@@ -182,11 +183,11 @@ void Form1SiteCheckTest::changedInputsWithdrawTheVerdict() {
     QFETCH(Entry, back);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("40000"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("40000"));
     const QStringList verdicts = verdictTexts();
     QVERIFY(verdicts[0].startsWith(QStringLiteral("General public: compliant (")));
-    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
-    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
+    auto* print = w->control<QPushButton>(QStringLiteral("printReportButton"));
     QVERIFY(w->window.resultsMatchInputs());
 
     enter(*w, change);
@@ -213,17 +214,17 @@ void Form1SiteCheckTest::changedInputsWithdrawTheVerdict() {
 void Form1SiteCheckTest::siteAndEirpAreNotInputsOfThePress() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("Mast 7"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("63000"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Mast 7"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("63000"));
     QVERIFY(verdictTexts()[0].startsWith(QStringLiteral("General public: further assessment")));
     QVERIFY(w->window.resultsMatchInputs());
-    QVERIFY(w->control<QPushButton>(QStringLiteral("button2"))->isEnabled());
-    QVERIFY(w->control<QPushButton>(QStringLiteral("button3"))->isEnabled());
+    QVERIFY(w->control<QPushButton>(QStringLiteral("saveReportButton"))->isEnabled());
+    QVERIFY(w->control<QPushButton>(QStringLiteral("printReportButton"))->isEnabled());
 }
 
 void Form1SiteCheckTest::reportButtonsWaitForAResult() {
-    auto* save = w->control<QPushButton>(QStringLiteral("button2"));
-    auto* print = w->control<QPushButton>(QStringLiteral("button3"));
+    auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
+    auto* print = w->control<QPushButton>(QStringLiteral("printReportButton"));
     QCOMPARE(save->text(), QStringLiteral("Save report\u2026"));
     QCOMPARE(print->text(), QStringLiteral("Print\u2026"));
     QVERIFY(!save->isEnabled());
@@ -241,7 +242,7 @@ void Form1SiteCheckTest::reportButtonsWaitForAResult() {
 }
 
 void Form1SiteCheckTest::eirpTakesOnlyNumberKeys() {
-    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirpField"));
     showPageOf(field);
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("1a-2 ,5e"));
@@ -253,7 +254,7 @@ void Form1SiteCheckTest::percentagesInTheRegionalFormat() {
     const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("1000000"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("1000000"));
     QCOMPARE(
         verdictTexts(),
         QStringList(
@@ -269,12 +270,20 @@ void Form1SiteCheckTest::eirpReadInTheRegionalFormat_data() {
     QTest::addColumn<QString>("generalPublic");
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("en: thousands") << english << "50,000" << false
-                                   << "General public: further assessment needed (50,000 W is "
-                                      "109.2 % of the threshold)";
-    QTest::newRow("de: thousands") << german << "50.000" << false
-                                   << "General public: further assessment needed (50.000 W is "
-                                      "109,2 % of the threshold)";
+    // One group mark before three digits: "h" and the other fields would read a decimal point.
+    QTest::newRow("en: thousands alone")
+        << english << "50,000" << false << "50,000: 50000 W or 50 W? Type 50000 or 50";
+    QTest::newRow("de: thousands alone")
+        << german << "1.500" << false << "1.500: 1500 W or 1,5 W? Type 1500 or 1,5";
+    QTest::newRow("en: thousands and decimals")
+        << english << "50,000.5" << false
+        << "General public: further assessment needed (50,000.5 W is 109.2 % of the threshold)";
+    QTest::newRow("de: millions") << german << "1.050.000" << false
+                                  << "General public: further assessment needed (1.050.000 W is "
+                                     "2.292,4 % of the threshold)";
+    QTest::newRow("en: thousands unmarked")
+        << english << "50000" << false
+        << "General public: further assessment needed (50,000 W is 109.2 % of the threshold)";
     QTest::newRow("en: threshold copied from its box")
         << english << "@" << true
         << "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)";
@@ -305,7 +314,7 @@ void Form1SiteCheckTest::eirpReadInTheRegionalFormat() {
     if (eirp == QLatin1String("@")) {
         eirp = resultTexts(*w)[0];
     }
-    auto* field = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* field = w->control<QLineEdit>(QStringLiteral("eirpField"));
     if (pasted) {
         pasteInto(field, eirp);
     } else {
@@ -315,15 +324,15 @@ void Form1SiteCheckTest::eirpReadInTheRegionalFormat() {
 }
 
 void Form1SiteCheckTest::siteIsFreeTextOfAtMost200Characters() {
-    auto* site = w->control<QLineEdit>(QStringLiteral("site_txt"));
+    auto* site = w->control<QLineEdit>(QStringLiteral("siteNameField"));
     typeInto(site, QStringLiteral("Mast 12 / North-East, roof (A)"));
     pasteInto(site, QString(250, QLatin1Char('x')));
     QCOMPARE(site->text().size(), 200);
 }
 
 void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
-    const std::pair<const char*, const char*> buddies[] = {{"site_label", "site_txt"},
-                                                           {"eirp_label", "eirp_txt"}};
+    const std::pair<const char*, const char*> buddies[] = {{"siteNameLabel", "siteNameField"},
+                                                           {"eirpLabel", "eirpField"}};
     for (const auto& [labelName, fieldName] : buddies) {
         auto* label = w->control<QLabel>(QString::fromLatin1(labelName));
         QWidget* field = w->control(QString::fromLatin1(fieldName));
@@ -331,8 +340,8 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
         QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
                  label->text());
     }
-    QCOMPARE(w->control<QLabel>(QStringLiteral("site_label"))->text(), QStringLiteral("Site:"));
-    QCOMPARE(w->control<QLabel>(QStringLiteral("eirp_label"))->text(),
+    QCOMPARE(w->control<QLabel>(QStringLiteral("siteNameLabel"))->text(), QStringLiteral("Site:"));
+    QCOMPARE(w->control<QLabel>(QStringLiteral("eirpLabel"))->text(),
              QStringLiteral("EIRP of the installation:"));
     const auto name = [this](int which) {
         return QAccessible::queryAccessibleInterface(line(which))->text(QAccessible::Name);
@@ -341,7 +350,7 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
     QCOMPARE(QStringList({name(0), name(1)}), empty);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirp_txt"));
+    auto* eirp = w->control<QLineEdit>(QStringLiteral("eirpField"));
     typeInto(eirp, QStringLiteral("63000"));
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(name(i), line(i)->text());
@@ -355,15 +364,17 @@ void Form1SiteCheckTest::fieldsAndLinesAreAnnounced() {
 }
 
 void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
-    const QStringList expected = {"textBox2", "site_txt", "eirp_txt", "button7", "transmitter_txt",
-                                  "button5",  "button4",  "button2",  "button3", "button6"};
+    const QStringList expected = {
+        "textBox2",          "siteNameField",   "eirpField",           "eirpBudgetButton",
+        "transmitterField",  "addToSiteButton", "reportDetailsButton", "saveReportButton",
+        "printReportButton", "siteWindowButton"};
     QStringList chain;
     QWidget* widget = w->control(QStringLiteral("textBox2"));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         chain.append(widget->objectName());
         do {
             widget = widget->nextInFocusChain();
-        } while (!(widget->focusPolicy() & Qt::TabFocus));
+        } while (!(widget->focusPolicy() & Qt::TabFocus) || widget->isHidden());
     }
     QCOMPARE(chain, expected);
 }
@@ -371,7 +382,7 @@ void Form1SiteCheckTest::tabOrderContinuesAfterTheResults() {
 // Inside the page below "Show results", every control inside the group clear of the others,
 // and every text whole, the longest realistic verdict included.
 void Form1SiteCheckTest::groupFitsBelowShowResults() {
-    auto* group = w->control<QGroupBox>(QStringLiteral("groupBox3"));
+    auto* group = w->control<QGroupBox>(QStringLiteral("siteCheckGroup"));
     QCOMPARE(group->title(), QStringLiteral("Site check"));
     QWidget* page = w->control(QStringLiteral("Result"));
     QCOMPARE(group->parentWidget(), page);
@@ -382,7 +393,7 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     // The longest EIRP there is, just below 10^15 W, and the line of changed inputs.
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")),
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")),
              QStringLiteral("999,999,999,999,999"));
     QVERIFY(line(1)->text().startsWith(QStringLiteral("Occupational: further assessment needed")));
     for (int i = 0; i < 2; ++i) {
@@ -393,7 +404,8 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
     QVERIFY2(line(0)->toolTip().isEmpty(), "the line of changed inputs was cut short");
 
     const QRect inside = group->contentsRect();
-    const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.removeIf([](const QWidget* control) { return control->isHidden(); });
     QCOMPARE(controls.size(), 15);
     for (QWidget* control : controls) {
         QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
@@ -410,6 +422,26 @@ void Form1SiteCheckTest::groupFitsBelowShowResults() {
                      qPrintable(button->objectName()));
         }
     }
+}
+
+// Range 2 with the high-gain antenna over categories 1 and 3 uses a corrected cell: the line under
+// the results says so while its results are on show, clear of the boxes and the button.
+void Form1SiteCheckTest::correctedFormulaIsNamedUnderTheResults() {
+    auto* note = w->control<QLabel>(QStringLiteral("correctedFormulaNote"));
+    QVERIFY(note->isHidden());
+    enter(*w, {2, 1, 3, "freq=900 h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"});
+    pressShowResults(*w);
+    QVERIFY(note->isVisibleTo(&w->window));
+    QCOMPARE(note->text(), QStringLiteral("Corrected formula: the published cell overstates this "
+                                          "threshold; see the report"));
+    QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
+    for (const char* name : {"textBox1", "textBox2", "label18", "label19", "button1"}) {
+        QVERIFY2(!note->geometry().intersects(w->control(QString::fromLatin1(name))->geometry()),
+                 name);
+    }
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    QVERIFY(note->isHidden());
 }
 
 QTEST_MAIN(Form1SiteCheckTest)

@@ -379,7 +379,7 @@ void Form1WindowTest::restIsBuiltRightAfterTheFirstFrame() {
     QVERIFY(QTest::qWaitForWindowExposed(&program));
     const Form1 whole;
     for (const QString& name : {QStringLiteral("freq"), QStringLiteral("h_txt"),
-                                QStringLiteral("Obw_txt"), QStringLiteral("eirp_txt")}) {
+                                QStringLiteral("Obw_txt"), QStringLiteral("eirpField")}) {
         QVERIFY2(program.findChild<QLineEdit*>(name) != nullptr, qPrintable(name));
     }
     QCOMPARE(program.findChildren<QWidget*>().size(), whole.findChildren<QWidget*>().size());

@@ -157,7 +157,7 @@ void ReportDetailsTest::okRefusedWhileAFieldIsWrong() {
 void ReportDetailsTest::buttonEditsTheWindowsDetails() {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "k52-calculator", "k52-calculator")
         .clear();
-    auto* button = w->control<QPushButton>(QStringLiteral("button4"));
+    auto* button = w->control<QPushButton>(QStringLiteral("reportDetailsButton"));
     QCOMPARE(button->text(), QStringLiteral("Report details…"));
     QVERIFY(button->isEnabled());
     DetailsAnswer answer(filledDetails());
@@ -174,12 +174,12 @@ void ReportDetailsTest::buttonEditsTheWindowsDetails() {
 void ReportDetailsTest::assessorAndOrganisationRememberedBetweenRuns() {
     {
         DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("button4")));
+        clickControl(w->control(QStringLiteral("reportDetailsButton")));
     }
     // The next run offers them again, with nothing else of the site.
     WindowUnderTest next;
     DetailsAnswer again(std::nullopt);
-    clickControl(next.control(QStringLiteral("button4")));
+    clickControl(next.control(QStringLiteral("reportDetailsButton")));
     QCOMPARE(again.offered.size(), 1);
     QCOMPARE(again.offered[0].assessor, QStringLiteral("Ana Horvat"));
     QCOMPARE(again.offered[0].organisation, QStringLiteral("Radio Survey Ltd"));
@@ -195,11 +195,11 @@ void ReportDetailsTest::assessorAndOrganisationRememberedBetweenRuns() {
 void ReportDetailsTest::cancelKeepsTheDetails() {
     {
         DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("button4")));
+        clickControl(w->control(QStringLiteral("reportDetailsButton")));
     }
     DetailsAnswer cancelled(std::nullopt);
-    clickControl(w->control(QStringLiteral("button4")));
-    clickControl(w->control(QStringLiteral("button4")));
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
     QCOMPARE(cancelled.offered.size(), 2);
     QVERIFY(cancelled.offered[1] == filledDetails());
 }
@@ -249,7 +249,7 @@ void ReportDetailsTest::settingsFileThatCannotBeUsed() {
         }
     }
     DetailsAnswer answer(filledDetails());
-    clickControl(w->control(QStringLiteral("button4")));
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
     QCOMPARE(answer.offered.size(), 1);
     QVERIFY(answer.offered[0].assessor.isEmpty());
     QCOMPARE(w->log.messages,
@@ -271,7 +271,7 @@ void ReportDetailsTest::settingsKeepWhatElseTheFileHolds() {
         file.write("[window]\ngeometry=kept\n");
     }
     DetailsAnswer answer(filledDetails());
-    clickControl(w->control(QStringLiteral("button4")));
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
     QVERIFY(w->log.messages.isEmpty());
     const QSettings settings(path, QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("window/geometry")).toString(), QStringLiteral("kept"));

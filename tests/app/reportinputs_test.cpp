@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -115,13 +116,13 @@ void ReportInputsTest::singleReportCarriesThePress() {
     QFETCH(double, eirp);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    typeInto(w->control<QLineEdit>(QStringLiteral("site_txt")), QStringLiteral("roof-12"));
-    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), eirpText);
+    typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirpText);
     const QString pdf = dir_.filePath(QStringLiteral("single.pdf"));
     {
         const auto previous =
             k52::setReportFileNameAsker([&pdf](QWidget*, const QString&) { return pdf; });
-        clickControl(w->control(QStringLiteral("button2")));
+        clickControl(w->control(QStringLiteral("saveReportButton")));
         k52::setReportFileNameAsker(previous);
     }
     QVERIFY(w->log.messages.isEmpty());
@@ -212,9 +213,24 @@ void ReportInputsTest::editedFigureIsCaught() {
     QFETCH(QString, edited);
     QFETCH(QString, caught);
     const k52::AssessmentReport report = siteReportOf(twoTransmitters());
+    // A space in a figure may stand as a no-break space, in the text or as an entity; the edit
+    // keeps each one as it was.
+    QString pattern;
+    QString replacement;
+    const QStringList printedParts = printed.split(QLatin1Char(' '));
+    const QStringList editedParts = edited.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < printedParts.size(); ++i) {
+        if (i > 0) {
+            pattern += QStringLiteral("( |\u00A0|&nbsp;|&#160;)");
+            replacement += QStringLiteral("\\%1").arg(i);
+        }
+        pattern += QRegularExpression::escape(printedParts[i]);
+        replacement += editedParts[i];
+    }
+    const QRegularExpression figure(pattern);
     const QString html = report.document->toHtml();
-    QVERIFY(html.contains(printed));
-    report.document->setHtml(QString(html).replace(printed, edited));
+    QVERIFY(html.contains(figure));
+    report.document->setHtml(QString(html).replace(figure, replacement));
     const QString pdf = dir_.filePath(QStringLiteral("edited.pdf"));
     QCOMPARE(k52::saveReportPdf(report, pdf), QString());
     const Verdict verdict = verify(pdf);

@@ -318,13 +318,13 @@ void ReportRecordTest::windowsDetailsReachTheReport() {
     pressShowResults(*w);
     {
         const DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("button4")));
+        clickControl(w->control(QStringLiteral("reportDetailsButton")));
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("window.pdf"));
     const auto previous =
         k52::setReportFileNameAsker([&path](QWidget*, const QString&) { return path; });
-    clickControl(w->control(QStringLiteral("button2")));
+    clickControl(w->control(QStringLiteral("saveReportButton")));
     k52::setReportFileNameAsker(previous);
     QCOMPARE(w->log.messages, QStringList());
     const QString text = pdfText(path);

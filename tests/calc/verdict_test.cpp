@@ -84,9 +84,11 @@ const SiteCheckCase kSiteChecks[] = {
     {"copiedThreshold", "45,804.42", true,
      "General public: further assessment needed (45,804.42 W is 100.0 % of the threshold)", false,
      "Occupational: compliant (45,804.42 W is 20.0 % of the threshold)", true},
-    {"thousandsSeparator", "50,000", true,
-     "General public: further assessment needed (50,000 W is 109.2 % of the threshold)", false,
-     "Occupational: compliant (50,000 W is 21.9 % of the threshold)", true},
+    {"thousandsSeparatorAlone", "50,000", true, "50,000: 50000 W or 50 W? Type 50000 or 50", false,
+     "", false},
+    {"thousandsSeparatorTwice", "1,050,000", true,
+     "General public: further assessment needed (1,050,000 W is 2,292.4 % of the threshold)", false,
+     "Occupational: further assessment needed (1,050,000 W is 458.5 % of the threshold)", false},
     {"above", "63000", true,
      "General public: further assessment needed (63,000 W is 137.6 % of the threshold)", false,
      "Occupational: compliant (63,000 W is 27.6 % of the threshold)", true},
@@ -134,8 +136,14 @@ struct EirpReadingCase {
 };
 
 const EirpReadingCase kEirpReadings[] = {
-    {"englishThousands", "en", "50,000", 50000.0},
-    {"germanThousands", "de", "50.000", 50000.0},
+    // One group mark before three digits reads in the design's fields as a decimal point.
+    {"englishThousandsAlone", "en", "50,000", std::nullopt},
+    {"germanThousandsAlone", "de", "50.000", std::nullopt},
+    {"englishMillions", "en", "1,500,000", 1500000.0},
+    {"germanMillions", "de", "1.500.000", 1500000.0},
+    {"englishBothMarks", "en", "1,500.5", 1500.5},
+    {"germanBothMarks", "de", "1.500,5", 1500.5},
+    {"englishUngrouped", "en", "1500", 1500.0},
     {"englishCopiedThreshold", "en", "45,804.42", 45804.42},
     {"germanCopiedThreshold", "de", "45.804,42", 45804.42},
     {"indianLakh", "en-IN", "1,00,000", 100000.0},
@@ -191,6 +199,48 @@ TEST_P(SiteCheck, StatesTheVerdictOfEachGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SiteCheck, ::testing::ValuesIn(kSiteChecks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each reading in the regional marks, as the text would have to be typed; trailing zeros of the
+// decimal reading dropped.
+TEST(EirpAmbiguity, NamesBothReadings) {
+    const k52::RegionalSymbols english;
+    const k52::RegionalSymbols german{",", ".", {3}, "-"};
+    const k52::RegionalSymbols french{",", "\u202F", {3}, "-"};
+    const k52::RegionalSymbols swiss{".", "\u2019", {3}, "-"};
+    const struct {
+        const char* name;
+        const k52::RegionalSymbols& symbols;
+        const char* text;
+        std::optional<std::string> message;
+    } cases[] = {
+        {"german", german, "1.500", "1.500: 1500 W or 1,5 W? Type 1500 or 1,5"},
+        {"english", english, "1,500", "1,500: 1500 W or 1.5 W? Type 1500 or 1.5"},
+        {"allZeros", english, "2,000", "2,000: 2000 W or 2 W? Type 2000 or 2"},
+        {"noTrailingZero", english, "12,345", "12,345: 12345 W or 12.345 W? Type 12345 or 12.345"},
+        {"spacesAround", german, " 7.250 ", "7.250: 7250 W or 7,25 W? Type 7250 or 7,25"},
+        {"withExponent", english, "1,500e2", "1,500e2: 1500e2 W or 1.5e2 W? Type 1500e2 or 1.5e2"},
+        {"bothMarks", english, "45,804.42", std::nullopt},
+        {"groupsOnly", english, "1,500,000", std::nullopt},
+        {"twoDigits", english, "1,50", std::nullopt},
+        {"fourDigits", german, "1.5000", std::nullopt},
+        {"decimalMarkOnly", german, "1,500", std::nullopt},
+        {"negative", english, "-1,500", std::nullopt},
+        {"spaceGroupsAreNoDecimalPoint", french, "1\u202F500", std::nullopt},
+        {"apostropheGroups", swiss, "1\u2019500", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(k52::eirpAmbiguity(c.text, c.symbols), c.message);
+        if (c.message) {
+            EXPECT_EQ(k52::readEirp(c.text, c.symbols), std::nullopt);
+            const auto lines =
+                k52::siteCheckLines(c.text, k52::ThresholdResults{1.0, 2.0}, c.symbols);
+            EXPECT_EQ(lines[0].text, *c.message);
+            EXPECT_FALSE(lines[0].compliant);
+        }
+    }
+    EXPECT_EQ(k52::readEirp("1\u202F500", french), 1500.0);
+}
 
 TEST(SiteCheckLines, ZeroThresholdGivesTheVerdictWithoutPercentage) {
     const auto lines =
