@@ -144,6 +144,7 @@ SiteCheckGroup::SiteCheckGroup(QWidget* parent) : QGroupBox(QStringLiteral("Site
     fields->addWidget(eirpField_, 1, 1);
     auto* unit = new QHBoxLayout;
     unit->setSpacing(0);
+    unit->setContentsMargins(0, 0, 4, 0); // the design's gap before "Transmitter:"
     unit->addWidget(eirpUnit_, 0, captionAlignment);
     unit->addStretch(1);
     unit->addWidget(eirpBudgetButton_);
