@@ -58,6 +58,10 @@ struct RowResult {
     std::string ratioGeneralPublic; // EIRP / printed threshold; empty without a verdict
     std::string ratioOccupational;
     std::string error; // every problem as "column: message", joined by "; "; empty if none
+    // With --solve: the compliant set of the solved field per group (compactSetText); empty
+    // without a verdict or where the row's formula does not use the field.
+    std::string solvedGeneralPublic;
+    std::string solvedOccupational;
 
     // What the site summary adds up: whether eirp_w holds a value, and the ratios as numbers
     // when the row has an EIRP and thresholds that show above zero.
@@ -72,6 +76,8 @@ struct RowResult {
         verdictOccupational = {};
         ratioGeneralPublic.clear();
         ratioOccupational.clear();
+        solvedGeneralPublic.clear();
+        solvedOccupational.clear();
         ratios.reset();
     }
 };
@@ -98,8 +104,15 @@ inline constexpr std::array<ResultColumn, 7> kResultColumns = {{
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
 }};
 
-// Whether a header name is one of kResultColumns (in any case, with white space around it
-// ignored): a column an earlier run added.
+// The core field read from an input column; none for the columns that are not a number field.
+std::optional<Field> fieldOfColumn(Column column);
+
+// The two columns that --solve adds after kResultColumns: "compliant_<column>_general_public"
+// and "compliant_<column>_occupational".
+std::array<std::string, 2> solvedColumnNames(Field field);
+
+// Whether a header name is one of kResultColumns or of the columns --solve adds for any field
+// (in any case, with white space around it ignored): a column an earlier run added.
 bool isResultColumn(std::string_view headerName);
 
 // Screens the rows of one file against the column layout of its header.
@@ -120,6 +133,9 @@ public:
     // the file's `usual` one ("." unless set; none: either mark may be the decimal one). A number
     // the marks leave ambiguous, or that they do not fit, is a row error naming its column.
     void setInputMarks(std::optional<char> declared, std::optional<char> usual);
+
+    // Rows with a verdict also get the compliant sets of this field (none: not asked for).
+    void setSolvedField(std::optional<Field> field) { solved_ = field; }
 
     void screen(std::span<const std::string_view> row, RowResult& result);
 
@@ -162,6 +178,7 @@ private:
     std::optional<char> declaredMark_;
     std::optional<char> usualMark_ = '.';
     std::string numberText_; // frequency and EIRP in plain form, when rewritten
+    std::optional<Field> solved_;
 };
 
 } // namespace k52::screen
