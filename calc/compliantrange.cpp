@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 // The solver never works out a threshold itself: every value it weighs goes through the press's
 // conversion, formula cell, rounding and verdict. What it knows of the formulas' form is only
@@ -45,9 +46,17 @@ std::vector<double> turningPoints(const SolveProblem& p, Field field, const Sear
             points.push_back((90.0 * k - offset) / scale);
         }
     };
+    const int acc = p.selection.accessibilityCategory;
+    const bool dipole = p.selection.directivityCategory == 1;
     switch (field) {
     case Field::h_txt:
-        points = {2.0, in.h2, in.a + 2.0};
+        points = {2.0};
+        if (acc == 3) {
+            points.push_back(in.h2);
+        }
+        if (acc == 4 && dipole) {
+            points.push_back(in.a + 2.0);
+        }
         break;
     case Field::h2_txt:
         points = {in.h};
@@ -86,7 +95,8 @@ public:
             singles.push_back(below);
             singles.push_back(below + 1);
         }
-        std::erase_if(singles, [this](std::int64_t k) { return k < range_.low || k > range_.high; });
+        std::erase_if(singles,
+                      [this](std::int64_t k) { return k < range_.low || k > range_.high; });
         std::sort(singles.begin(), singles.end());
         singles.erase(std::unique(singles.begin(), singles.end()), singles.end());
 
@@ -120,9 +130,8 @@ private:
         if (!results) {
             return false;
         }
-        const double threshold =
-            group == 0 ? results->generalPublic : results->occupational;
-        return judgeEirp(problem_.eirp, threshold).compliant;
+        const double threshold = group == 0 ? results->generalPublic : results->occupational;
+        return compliesWith(problem_.eirp, threshold);
     }
 
     // One candidate's own verdict, as if it set the threshold; a candidate1 that is not a
@@ -140,7 +149,7 @@ private:
         if (std::isinf(threshold)) {
             return true;
         }
-        return judgeEirp(problem_.eirp, roundToCents(threshold)).compliant;
+        return compliesWith(problem_.eirp, roundToCents(threshold));
     }
 
     void judgeSingle(std::int64_t k, std::array<CompliantSet, kExposureGroups>& sets,
@@ -164,12 +173,11 @@ private:
             std::optional<StepInterval> interval = StepInterval{low, high};
             for (const int which : {1, 2}) {
                 if (interval) {
-                    interval = narrow(*interval, passes(atLow, which, g),
-                                      passes(atHigh, which, g), low, high, which, g);
+                    interval = narrow(*interval, atLow, atHigh, low, high, which, g);
                 }
             }
             if (interval) {
-                interval = repaired(*interval, g);
+                interval = repaired(*interval, g, {low, high}, atLow, atHigh);
             }
             if (interval) {
                 append(sets[g], *interval, g, turns);
@@ -177,23 +185,84 @@ private:
         }
     }
 
-    std::optional<StepInterval> narrow(StepInterval interval, bool atLow, bool atHigh,
+    // How far the candidate's threshold for the group is above the EIRP, on a scale on which
+    // the candidate is near a straight line in the value: the frequency scales it, lengths enter
+    // it squared, angles as 1 / sin^2, the side-lobe amplitude in dB as an exponential. Where
+    // the search looks next, never what it decides by.
+    double excess(const std::optional<ThresholdCandidates>& candidates, int which,
+                  std::size_t group) const {
+        if (!candidates) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        const double candidate = which == 1 ? candidates->candidate1 : candidates->candidate2;
+        const double threshold = group == 0 ? candidate : candidate * kOccupationalFactor;
+        const double eirp = problem_.eirp;
+        switch (field_) {
+        case Field::freq:
+            return threshold - eirp;
+        case Field::Asl_txt:
+            return std::log(threshold / eirp);
+        case Field::Alpha_txt:
+        case Field::Obw_txt:
+            return 1.0 / std::sqrt(eirp) - 1.0 / std::sqrt(threshold);
+        case Field::a_txt:
+        case Field::d_txt:
+        case Field::h_txt:
+        case Field::h2_txt:
+            break;
+        }
+        return std::sqrt(threshold) - std::sqrt(eirp);
+    }
+
+    // The candidate's verdict changes once between `low` and `high` (or not at all): the
+    // interval narrowed to where it passes. The change is bracketed by the verdict itself; the
+    // next step tried is where the threshold, interpolated, meets the EIRP (halving the weight
+    // of an end kept twice, so that it cannot stall), or the middle after a try that did not
+    // halve the bracket.
+    std::optional<StepInterval> narrow(StepInterval interval,
+                                       const std::optional<ThresholdCandidates>& atLow,
+                                       const std::optional<ThresholdCandidates>& atHigh,
                                        std::int64_t low, std::int64_t high, int which,
                                        std::size_t g) const {
-        if (atLow && atHigh) {
+        const bool passesLow = passes(atLow, which, g);
+        const bool passesHigh = passes(atHigh, which, g);
+        if (passesLow && passesHigh) {
             return interval;
         }
-        if (!atLow && !atHigh) {
+        if (!passesLow && !passesHigh) {
             return std::nullopt;
         }
-        // Invariant: the verdict at `from` is atLow's, at `to` atHigh's.
+        // Invariant: the verdict at `from` is passesLow, at `to` passesHigh.
         std::int64_t from = low;
         std::int64_t to = high;
+        double excessFrom = excess(atLow, which, g);
+        double excessTo = excess(atHigh, which, g);
+        int kept = 0; // -1: `from` was kept by the last try, 1: `to`
+        bool interpolate = true;
         while (to - from > 1) {
-            const std::int64_t mid = from + (to - from) / 2;
-            (passes(candidatesAt(mid), which, g) == atLow ? from : to) = mid;
+            const std::int64_t width = to - from;
+            std::int64_t mid = from + width / 2;
+            const double t = excessFrom / (excessFrom - excessTo);
+            if (interpolate && t > 0.0 && t < 1.0) {
+                const auto step =
+                    static_cast<std::int64_t>(std::llround(t * static_cast<double>(width)));
+                mid = std::clamp(from + step, from + 1, to - 1);
+            }
+            const std::optional<ThresholdCandidates> atMid = candidatesAt(mid);
+            if (passes(atMid, which, g) == passesLow) {
+                from = mid;
+                excessFrom = excess(atMid, which, g);
+                excessTo *= kept == 1 ? 0.5 : 1.0;
+                kept = 1;
+            } else {
+                to = mid;
+                excessTo = excess(atMid, which, g);
+                excessFrom *= kept == -1 ? 0.5 : 1.0;
+                kept = -1;
+            }
+            interpolate = 2 * (to - from) <= width;
         }
-        if (atLow) {
+        if (passesLow) {
             interval.high = std::min(interval.high, from);
         } else {
             interval.low = std::max(interval.low, to);
@@ -205,14 +274,20 @@ private:
     }
 
     // The bounds as the verdict itself has them: a bound that does not comply moves inwards.
-    std::optional<StepInterval> repaired(StepInterval interval, std::size_t g) const {
-        for (int i = 0; !complies(candidatesAt(interval.low), g); ++i) {
+    // The segment's ends are weighed already.
+    std::optional<StepInterval> repaired(StepInterval interval, std::size_t g, StepInterval segment,
+                                         const std::optional<ThresholdCandidates>& atLow,
+                                         const std::optional<ThresholdCandidates>& atHigh) const {
+        const auto at = [&](std::int64_t k) {
+            return k == segment.low ? atLow : k == segment.high ? atHigh : candidatesAt(k);
+        };
+        for (int i = 0; !complies(at(interval.low), g); ++i) {
             if (i == kRepairSteps || interval.low == interval.high) {
                 return std::nullopt;
             }
             ++interval.low;
         }
-        for (int i = 0; !complies(candidatesAt(interval.high), g); ++i) {
+        for (int i = 0; !complies(at(interval.high), g); ++i) {
             if (i == kRepairSteps) {
                 return std::nullopt;
             }
@@ -326,9 +401,9 @@ bool compliesAt(const SolveProblem& problem, Field field, double value, Exposure
     if (!results) {
         return false;
     }
-    const double threshold = group == ExposureGroup::generalPublic ? results->generalPublic
-                                                                   : results->occupational;
-    return judgeEirp(problem.eirp, threshold).compliant;
+    const double threshold =
+        group == ExposureGroup::generalPublic ? results->generalPublic : results->occupational;
+    return compliesWith(problem.eirp, threshold);
 }
 
 std::array<CompliantSet, kExposureGroups> compliantSets(const SolveProblem& problem, Field field) {
@@ -340,7 +415,7 @@ std::string stepText(const SearchRange& range, std::int64_t step, char decimalSe
     return groupedStep(range, step, plain);
 }
 
-std::string compactSetText(const CompliantSet& set) {
+std::string compactSetText(const CompliantSet& set, char decimalSeparator) {
     const SearchRange& range = set.range;
     if (set.intervals.empty()) {
         return "none";
@@ -356,11 +431,12 @@ std::string compactSetText(const CompliantSet& set) {
             return "any";
         }
         if (fromEnd) {
-            text += "<=" + stepText(range, interval.high);
+            text += "<=" + stepText(range, interval.high, decimalSeparator);
         } else if (toEnd) {
-            text += ">=" + stepText(range, interval.low);
+            text += ">=" + stepText(range, interval.low, decimalSeparator);
         } else {
-            text += stepText(range, interval.low) + ".." + stepText(range, interval.high);
+            text += stepText(range, interval.low, decimalSeparator) + ".." +
+                    stepText(range, interval.high, decimalSeparator);
         }
     }
     return text;

@@ -87,8 +87,8 @@ std::string stepText(const SearchRange& range, std::int64_t step, char decimalSe
 
 // The set as k52-screen writes it: intervals joined by "|", each ">=x", "<=x" (to the end
 // beyond which the set holds) or "x..y"; "any" for the whole range where it holds beyond both
-// ends, "none" for no value.
-std::string compactSetText(const CompliantSet& set);
+// ends, "none" for no value. Bounds with `decimalSeparator`.
+std::string compactSetText(const CompliantSet& set, char decimalSeparator = '.');
 
 // The set in words for the window: "a ≤ 3.12 m or a ≥ 41.71 m", "every value of h",
 // "no value of d from 0.00 to 1,000.00 m", with the regional decimal separator and grouping.

@@ -142,9 +142,9 @@ class EveryCell : public ::testing::TestWithParam<CellCase> {};
 // press agrees far beyond it.
 TEST_P(EveryCell, SetsAgreeWithThePressOnADenseGrid) {
     const k52::choice selection = GetParam().selection;
-    std::mt19937_64 random(static_cast<std::uint64_t>(
-        selection.frequencyRange * 100 + selection.accessibilityCategory * 10 +
-        selection.directivityCategory));
+    std::mt19937_64 random(static_cast<std::uint64_t>(selection.frequencyRange * 100 +
+                                                      selection.accessibilityCategory * 10 +
+                                                      selection.directivityCategory));
     int bounds = 0;
     for (int trial = 0; trial < 4; ++trial) {
         const k52::FieldStates fields = randomFields(selection, random);
@@ -152,7 +152,8 @@ TEST_P(EveryCell, SetsAgreeWithThePressOnADenseGrid) {
         ASSERT_TRUE(base.results.has_value());
         // EIRPs from a tenth to ten times the threshold, so that the sets have bounds.
         const double factor = std::pow(10.0, std::uniform_real_distribution<>(-1.0, 1.0)(random));
-        const double eirp = std::round(std::max(base.results->generalPublic, 1.0) * factor * 100.0) / 100.0;
+        const double eirp =
+            std::round(std::max(base.results->generalPublic, 1.0) * factor * 100.0) / 100.0;
         const k52::SolveProblem problem = problemOf(selection, fields, eirp);
         for (const Field field : k52::fieldsUsed(selection)) {
             SCOPED_TRACE("field " + std::to_string(static_cast<int>(field)) + ", trial " +
@@ -209,13 +210,12 @@ TEST_P(EveryCell, SetsAgreeWithThePressOnADenseGrid) {
     EXPECT_GT(bounds, 0) << "no trial of this cell had a bound to check";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, EveryCell, ::testing::ValuesIn(everyCell()),
-                         [](const auto& info) {
-                             const k52::choice& s = info.param.selection;
-                             return "Range" + std::to_string(s.frequencyRange) + "Category" +
-                                    std::to_string(s.accessibilityCategory) + "Directivity" +
-                                    std::to_string(s.directivityCategory);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cells, EveryCell, ::testing::ValuesIn(everyCell()), [](const auto& info) {
+    const k52::choice& s = info.param.selection;
+    return "Range" + std::to_string(s.frequencyRange) + "Category" +
+           std::to_string(s.accessibilityCategory) + "Directivity" +
+           std::to_string(s.directivityCategory);
+});
 
 // ---- Worked cases: the sets worked out by a brute-force scan in another language ----
 
@@ -235,8 +235,11 @@ const SetCase kSetCases[] = {
     // Q falls then rises around a = r = 10 m: compliant on both sides of the valley.
     {"exclusionAreaOnBothSides",
      {1, 4, 2},
-     {{Field::h_txt, "12"}, {Field::a_txt, "10"}, {Field::Asl_txt, "-10"},
-      {Field::Alpha_txt, "0"}, {Field::Obw_txt, "1"}},
+     {{Field::h_txt, "12"},
+      {Field::a_txt, "10"},
+      {Field::Asl_txt, "-10"},
+      {Field::Alpha_txt, "0"},
+      {Field::Obw_txt, "1"}},
      40000.0,
      Field::a_txt,
      "<=4.92|>=20.31",
@@ -264,7 +267,9 @@ const SetCase kSetCases[] = {
     // split there, not read as covering 30.005 m, which fails.
     {"gapNarrowerThanAStep",
      {3, 3, 2},
-     {{Field::h_txt, "20"}, {Field::h2_txt, "30.005"}, {Field::d_txt, "1"},
+     {{Field::h_txt, "20"},
+      {Field::h2_txt, "30.005"},
+      {Field::d_txt, "1"},
       {Field::Asl_txt, "-100"}},
      314160265358.98,
      Field::h_txt,
