@@ -91,7 +91,7 @@ void Form1::buildRest() {
     chainTabOrder({tabControl1, radioButton1, radioButton2, radioButton3, freq,    acc1,
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
-                   Alpha_txt,   button1,      textBox1,     textBox2});
+                   Alpha_txt,   button1,      button7,      textBox1,     textBox2});
     chainTabOrder({textBox2, site_txt, eirp_txt, transmitter_txt, button5, button4, button2,
                    button3, button6});
 }

@@ -324,4 +324,10 @@ private:
     QPushButton* button5 = nullptr;       // "Add to site", while the results are current
     QPushButton* button6 = nullptr;       // "Site…": shows the site window
     SiteWindow* siteWindow_ = nullptr;    // "Site assessment", a window of its own
+
+    // Result page, beside "Show results" (app/form1_comply.cpp): "What would make it comply"
+    // for the last press and the installation's EIRP.
+    void buildComplyButton(QWidget* page);
+    void button7_Click();           // opens the window; its chosen values go into the pages
+    QPushButton* button7 = nullptr; // "What would make it comply…", while results are current
 };

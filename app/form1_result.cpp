@@ -94,6 +94,7 @@ void Form1::buildResultPage() {
 
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
     buildSiteCheck(page);
+    buildComplyButton(page);
 }
 
 // The default locale is the user's regional settings unless a test has set another. The

@@ -3,6 +3,7 @@
 
 #include "app/assessmentreport.h"
 #include "app/checkedfile.h"
+#include "app/complywindow.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
 #include "app/reportdialogs.h"
@@ -10,6 +11,7 @@
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/verdictlabel.h"
+#include "calc/compliantrange.h"
 #include "calc/pressrecord.h"
 
 #include <QDateTime>
@@ -130,6 +132,8 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     };
     editButton_ = button(QStringLiteral("Edit"), QStringLiteral("editButton"));
     removeButton_ = button(QStringLiteral("Remove"), QStringLiteral("removeButton"));
+    complyButton_ =
+        button(QStringLiteral("What would make it comply\u2026"), QStringLiteral("complyButton"));
     upButton_ = button(QStringLiteral("Move up"), QStringLiteral("upButton"));
     downButton_ = button(QStringLiteral("Move down"), QStringLiteral("downButton"));
     openButton_ = button(QStringLiteral("Open site\u2026"), QStringLiteral("openButton"));
@@ -142,7 +146,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     printButton_ = button(QStringLiteral("Print\u2026"), QStringLiteral("printButton"));
 
     auto* rowButtons = new QHBoxLayout;
-    for (QPushButton* b : {editButton_, removeButton_, upButton_, downButton_}) {
+    for (QPushButton* b : {editButton_, removeButton_, upButton_, downButton_, complyButton_}) {
         rowButtons->addWidget(b);
     }
     rowButtons->addStretch();
@@ -165,6 +169,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     connect(table_, &QTableWidget::cellDoubleClicked, this, &SiteWindow::edit);
     connect(editButton_, &QPushButton::clicked, this, &SiteWindow::edit);
     connect(removeButton_, &QPushButton::clicked, this, &SiteWindow::remove);
+    connect(complyButton_, &QPushButton::clicked, this, &SiteWindow::showComply);
     connect(upButton_, &QPushButton::clicked, this, [this] { move(-1); });
     connect(downButton_, &QPushButton::clicked, this, [this] { move(1); });
     connect(openButton_, &QPushButton::clicked, this, &SiteWindow::open);
@@ -399,6 +404,38 @@ void SiteWindow::edit() {
     selectRow(*row);
 }
 
+void SiteWindow::showComply() {
+    const std::optional<std::size_t> row = selectedRow();
+    if (!row) {
+        return;
+    }
+    const k52::Transmitter& transmitter = site_.transmitters[*row];
+    const k52::TransmitterAssessment assessed = k52::assessTransmitter(transmitter);
+    if (!assessed.outcome.results) {
+        k52::showError(this, QStringLiteral("This transmitter has no thresholds to weigh: edit "
+                                            "its inputs first"));
+        return;
+    }
+    auto* window = new ComplyWindow(
+        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW),
+        localeSymbols(QLocale()),
+        QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+    connect(window, &ComplyWindow::valueChosen, this,
+            [this, window, row = *row](const QString& text) {
+                if (row >= site_.transmitters.size()) {
+                    return;
+                }
+                selectRow(row);
+                k52::Transmitter changed = site_.transmitters[row];
+                changed.fields[static_cast<std::size_t>(window->field())] = text;
+                emit editRequested(changed);
+                editing_ = row;
+                refresh();
+                selectRow(row);
+            });
+    window->show();
+}
+
 void SiteWindow::remove() {
     const std::optional<std::size_t> row = selectedRow();
     if (!row) {
@@ -453,6 +490,7 @@ void SiteWindow::updateButtons() {
     const std::optional<std::size_t> row = selectedRow();
     const std::size_t count = site_.transmitters.size();
     editButton_->setEnabled(row.has_value());
+    complyButton_->setEnabled(row.has_value());
     removeButton_->setEnabled(row.has_value());
     upButton_->setEnabled(row && *row > 0);
     downButton_->setEnabled(row && *row + 1 < count);

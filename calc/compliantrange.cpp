@@ -347,6 +347,15 @@ SolveProblem solveProblemOf(const choice& selection, const PressDetails& details
     return SolveProblem{selection, details.values, details.inputs, eirp};
 }
 
+SolveProblem solveProblemOf(const PressRecord& record, double eirp) {
+    SolveProblem problem{record.selection, {}, {}, eirp};
+    for (const UsedValue& used : record.values) {
+        problem.entered[static_cast<std::size_t>(used.field)] = used.entered;
+        formulaInput(problem.inputs, used.field) = used.inFormula;
+    }
+    return problem;
+}
+
 SearchRange searchRangeOf(const SolveProblem& problem, Field field) {
     const double entered = problem.entered[static_cast<std::size_t>(field)].value_or(0.0);
     const ThresholdInputs& in = problem.inputs;

@@ -3,6 +3,7 @@
 
 #include "calc/choice.h"
 #include "calc/field.h"
+#include "calc/pressrecord.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
@@ -31,6 +32,8 @@ struct SolveProblem {
 
 // The problem of a press that produced results (PressDetails filled by evaluatePress).
 SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp);
+// The same from the record the window keeps of its last press.
+SolveProblem solveProblemOf(const PressRecord& record, double eirp);
 
 // The values a field is searched over, in the unit on the screen, as steps of the precision it
 // is shown at (0.01 m, dB and degrees, 0.1 MHz): a step k is the value typed as k x 10^-decimals,

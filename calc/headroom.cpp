@@ -75,15 +75,18 @@ EirpHeadroom eirpHeadroom(double eirp, double threshold) {
 std::string headroomText(std::string_view group, const EirpHeadroom& headroom,
                          const RegionalSymbols& symbols) {
     std::string text(group);
-    text += ": compliant below " + formatThreshold(headroom.shown, symbols) + " W (";
+    text += headroom.shown == 0.0
+                ? ": no EIRP complies with a threshold shown as 0 W"
+                : ": an EIRP below " + formatThreshold(headroom.shown, symbols) + " W complies";
+    text += "; this one is ";
     if (!headroom.marginCents) {
-        return text + "more than 10^17 W below the threshold)"; // an EIRP stays below 10^15 W
+        return text + "more than 10^17 W below the threshold"; // an EIRP stays below 10^15 W
     }
     if (!headroom.compliant && *headroom.marginCents == 0) {
-        return text + "at the threshold)";
+        return text + "at the threshold";
     }
     return text + centsText(*headroom.marginCents, symbols) +
-           (headroom.compliant ? " W below the threshold)" : " W over it)");
+           (headroom.compliant ? " W below the threshold" : " W over it");
 }
 
 } // namespace k52

@@ -24,8 +24,9 @@ struct EirpHeadroom {
 // `eirp` finite and not negative, `threshold` as the press returns it.
 EirpHeadroom eirpHeadroom(double eirp, double threshold);
 
-// "General public: compliant below 45,804.42 W (5,804.42 W below the threshold)", or
-// "... (13,195.58 W over it)", "... (at the threshold)", in the regional format.
+// "General public: an EIRP below 45,804.42 W complies; this one is 5,804.42 W below the
+// threshold", or "...; this one is 4,195.58 W over it", "...; this one is at the threshold", in
+// the regional format.
 std::string headroomText(std::string_view group, const EirpHeadroom& headroom,
                          const RegionalSymbols& symbols);
 
