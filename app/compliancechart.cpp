@@ -91,18 +91,21 @@ QString regional(QString text, const k52::RegionalSymbols& symbols) {
 
 // "1 W", "10 kW", "100 mW": a power of ten with its SI prefix.
 QString wattsText(int exponent) {
-    static const char* const prefixes[] = {"p", "n", "\u00B5", "m", "", "k", "M", "G", "T", "P", "E"};
+    static const char* const prefixes[] = {"p", "n", "\u00B5", "m", "", "k",
+                                           "M", "G", "T",      "P", "E"};
     const int group = std::clamp(static_cast<int>(std::floor(exponent / 3.0)), -4, 6);
     const int rest = exponent - 3 * group;
-    return QStringLiteral("%1 %2W")
-        .arg(QString::number(std::pow(10.0, rest), 'g', 16), QString::fromUtf8(prefixes[group + 4]));
+    return QStringLiteral("%1 %2W").arg(QString::number(std::pow(10.0, rest), 'g', 16),
+                                        QString::fromUtf8(prefixes[group + 4]));
 }
 
 QString unitOf(k52::Field field) {
     const k52::Quantity quantity = k52::quantityOf(field);
-    return quantity.unit == "deg" ? QStringLiteral("\u00B0")
-                                  : QStringLiteral(" ") + QString::fromUtf8(quantity.unit.data(),
-                                                                           static_cast<qsizetype>(quantity.unit.size()));
+    return quantity.unit == "deg"
+               ? QStringLiteral("\u00B0")
+               : QStringLiteral(" ") +
+                     QString::fromUtf8(quantity.unit.data(),
+                                       static_cast<qsizetype>(quantity.unit.size()));
 }
 
 } // namespace
@@ -134,11 +137,10 @@ QSize ComplianceChart::minimumSizeHint() const {
 
 QRect ComplianceChart::plotArea(const QRect& area) const {
     const QFontMetrics metrics(font());
-    const int left =
-        std::max({metrics.horizontalAdvance(QStringLiteral("100 mW")),
-                  metrics.horizontalAdvance(QStringLiteral("General public")),
-                  metrics.horizontalAdvance(QStringLiteral("Occupational"))}) +
-        14;
+    const int left = std::max({metrics.horizontalAdvance(QStringLiteral("100 mW")),
+                               metrics.horizontalAdvance(QStringLiteral("General public")),
+                               metrics.horizontalAdvance(QStringLiteral("Occupational"))}) +
+                     14;
     const int top = metrics.height() * 2 + 8;
     const int bottom = metrics.height() * 2 + 2 * kStripHeight + 16;
     return area.adjusted(left, top, -18, -bottom);
@@ -154,8 +156,8 @@ std::int64_t ComplianceChart::stepAt(int x, const QRect& plot) const {
     const double low = data_.range.value(data_.viewLow);
     const double high = data_.range.value(data_.viewHigh);
     const double value = low + (x - plot.left()) * (high - low) / plot.width();
-    const auto step = static_cast<std::int64_t>(
-        std::llround(value * std::pow(10.0, data_.range.decimals)));
+    const auto step =
+        static_cast<std::int64_t>(std::llround(value * std::pow(10.0, data_.range.decimals)));
     return std::clamp(step, data_.viewLow, data_.viewHigh);
 }
 
@@ -231,8 +233,8 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         if ((e - decadeLow) % every == 0) {
             painter.setPen(text);
-            const QRectF label(area.left(), y - metrics.height() / 2.0, plot.left() - area.left() - 6,
-                               metrics.height());
+            const QRectF label(area.left(), y - metrics.height() / 2.0,
+                               plot.left() - area.left() - 6, metrics.height());
             painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
                              regional(wattsText(e), symbols));
         }
@@ -254,11 +256,11 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
                          Qt::AlignHCenter | Qt::AlignTop, label);
     }
     painter.setPen(text);
-    painter.drawText(QRectF(plot.left(), area.top(), plot.width(), metrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Threshold [W], logarithmic, against %1 [%2]")
-                         .arg(QString::fromUtf8(k52::quantityOf(data_.field).symbol.data()),
-                              unit.trimmed()));
+    painter.drawText(
+        QRectF(plot.left(), area.top(), plot.width(), metrics.height()),
+        Qt::AlignLeft | Qt::AlignTop,
+        QStringLiteral("Threshold [W], logarithmic, against %1 [%2]")
+            .arg(QString::fromUtf8(k52::quantityOf(data_.field).symbol.data()), unit.trimmed()));
 
     // The thresholds, each broken where the press has none.
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
@@ -288,11 +290,11 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
         painter.setPen(QPen(text, 1.5, Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(text);
-        painter.drawText(QRectF(plot.left() + 4, y - metrics.height() - 1, plot.width() - 8,
-                                metrics.height()),
-                         Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("EIRP %1 W").arg(QString::fromStdString(
-                             k52::formatReadNumber(data_.eirp, symbols))));
+        painter.drawText(
+            QRectF(plot.left() + 4, y - metrics.height() - 1, plot.width() - 8, metrics.height()),
+            Qt::AlignRight | Qt::AlignBottom,
+            QStringLiteral("EIRP %1 W")
+                .arg(QString::fromStdString(k52::formatReadNumber(data_.eirp, symbols))));
     }
     painter.setClipping(false);
     painter.setPen(QPen(text, 1));
@@ -320,8 +322,8 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
         return regional(QString::number(value, 'f', range.decimals), symbols) + unit;
     };
     if (data_.current) {
-        marker(*data_.current, QPen(text, 1.5), QStringLiteral("now %1").arg(valueLabel(*data_.current)),
-               true);
+        marker(*data_.current, QPen(text, 1.5),
+               QStringLiteral("now %1").arg(valueLabel(*data_.current)), true);
     }
     if (cursorShown_ || hasFocus()) {
         marker(range.value(cursor_), QPen(QColor(90, 90, 90), 1, Qt::DashDotLine),

@@ -19,16 +19,16 @@ namespace k52 {
 // it, the installation's EIRP, the compliant sets and the press's own value.
 struct ChartData {
     Field field = Field::h_txt;
-    SearchRange range;         // the sets' search range
-    std::int64_t viewLow = 0;  // the steps along the axis: all of the range, or for lengths
-    std::int64_t viewHigh = 0; // the part that holds every bound and the press's value
-    std::vector<double> values;             // the sampled values, ascending
-    std::vector<double> generalPublic;      // the thresholds at them; NaN where none
-    std::vector<double> occupational;       //
-    double eirp = 0.0;                      // W
+    SearchRange range;                 // the sets' search range
+    std::int64_t viewLow = 0;          // the steps along the axis: all of the range, or for lengths
+    std::int64_t viewHigh = 0;         // the part that holds every bound and the press's value
+    std::vector<double> values;        // the sampled values, ascending
+    std::vector<double> generalPublic; // the thresholds at them; NaN where none
+    std::vector<double> occupational;  //
+    double eirp = 0.0;                 // W
     std::array<CompliantSet, kExposureGroups> sets;
-    std::optional<double> current;          // the press's value, in the unit on the screen
-    RegionalSymbols symbols;                // the results' regional format
+    std::optional<double> current; // the press's value, in the unit on the screen
+    RegionalSymbols symbols;       // the results' regional format
 };
 
 // The thresholds of the press at `points` values along the view, through the core's own press

@@ -80,11 +80,11 @@ ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::Regional
     setWindowTitle(QStringLiteral("What would make it comply"));
 
     auto* heading = wrappingLabel(QStringLiteral("complyHeading"), this);
-    heading->setText(QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each "
-                                    "exposure group allows, and the values of each input, the "
-                                    "others held, at which it complies.")
-                         .arg(whose, QString::fromStdString(
-                                         k52::formatReadNumber(problem.eirp, symbols))));
+    heading->setText(
+        QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each "
+                       "exposure group allows, and the values of each input, the "
+                       "others held, at which it complies.")
+            .arg(whose, QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols))));
     const std::optional<k52::ThresholdCandidates> candidates =
         k52::computeThresholdCandidates(problem.selection, problem.inputs);
     const std::optional<k52::ThresholdResults> results =
@@ -178,7 +178,8 @@ void ComplyWindow::showField(k52::Field field) {
                        "is a value at which the group complies, rounded to the safe side.")
             .arg(fromUtf8(quantity.symbol),
                  QString::fromStdString(k52::stepText(range, range.low, mark)),
-                 valueWithUnit(field, QString::fromStdString(k52::stepText(range, range.high, mark)))));
+                 valueWithUnit(field,
+                               QString::fromStdString(k52::stepText(range, range.high, mark)))));
     chart_->setAccessibleName(QStringLiteral("Chart of the thresholds against ") +
                               fromUtf8(quantity.symbol));
     chart_->setAccessibleDescription(setsText());

@@ -57,10 +57,10 @@ private:
     std::vector<k52::Field> fields_; // those the cell uses, in reading order
     std::array<k52::CompliantSet, k52::kExposureGroups> sets_;
 
-    QComboBox* fieldBox_ = nullptr;               // "Value to vary:"
-    ComplianceChart* chart_ = nullptr;            // the thresholds against the value
-    QLabel* publicSet_ = nullptr;                 // "General public complies at: ..."
-    QLabel* occupationalSet_ = nullptr;           // "Occupational complies at: ..."
-    QLabel* rangeNote_ = nullptr;                 // the search range and the rounding
-    QLabel* status_ = nullptr;                    // what was put into the pages
+    QComboBox* fieldBox_ = nullptr;     // "Value to vary:"
+    ComplianceChart* chart_ = nullptr;  // the thresholds against the value
+    QLabel* publicSet_ = nullptr;       // "General public complies at: ..."
+    QLabel* occupationalSet_ = nullptr; // "Occupational complies at: ..."
+    QLabel* rangeNote_ = nullptr;       // the search range and the rounding
+    QLabel* status_ = nullptr;          // what was put into the pages
 };

@@ -45,11 +45,9 @@ void Form1::button7_Click() {
     if (ComplyWindow* open = findChild<ComplyWindow*>()) {
         open->close();
     }
-    auto* window =
-        new ComplyWindow(k52::solveProblemOf(lastPress_->record, *eirp), lastPress_->symbols,
-                         QStringLiteral("the last press"), this);
-    connect(window, &ComplyWindow::valueChosen, this, [this, window](const QString& text) {
-        numberBox(window->field())->setText(text);
-    });
+    auto* window = new ComplyWindow(k52::solveProblemOf(lastPress_->record, *eirp),
+                                    lastPress_->symbols, QStringLiteral("the last press"), this);
+    connect(window, &ComplyWindow::valueChosen, this,
+            [this, window](const QString& text) { numberBox(window->field())->setText(text); });
     window->show();
 }

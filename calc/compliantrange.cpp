@@ -5,6 +5,7 @@
 #include "calc/verdict.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -419,9 +420,25 @@ std::array<CompliantSet, kExposureGroups> compliantSets(const SolveProblem& prob
     return Solver(problem, field).solve();
 }
 
+// Without the regional format's grouping, which k52-screen, writing two sets a row, never needs.
 std::string stepText(const SearchRange& range, std::int64_t step, char decimalSeparator) {
-    const RegionalSymbols plain{std::string(1, decimalSeparator), "", {}, "-"};
-    return groupedStep(range, step, plain);
+    std::array<char, 24> digits;
+    const auto magnitude = static_cast<std::uint64_t>(std::llabs(step));
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
+    const auto count = static_cast<std::size_t>(end - digits.data());
+    const auto decimals = static_cast<std::size_t>(range.decimals);
+    std::string text(step < 0 || range.high <= 0 ? "-" : ""); // the side-lobe amplitude's "-"
+    if (count > decimals) {
+        text.append(digits.data(), count - decimals);
+    } else {
+        text += '0';
+    }
+    text += decimalSeparator;
+    if (count < decimals) {
+        text.append(decimals - count, '0');
+    }
+    text.append(end - std::min(count, decimals), end);
+    return text;
 }
 
 std::string compactSetText(const CompliantSet& set, char decimalSeparator) {
