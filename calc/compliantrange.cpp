@@ -23,6 +23,8 @@ namespace {
 constexpr std::int64_t kPowers[] = {1, 10, 100};
 constexpr double kLengthSearch = 1000.0;
 constexpr double kLengthLimit = 1e9;
+constexpr double kSideLobeLimit = -1000.0; // dB
+constexpr double kAngleLimit = 3600.0;     // degrees: ten turns
 constexpr double kBeamwidthFactor = 1.129;
 // A verdict that disagrees with the candidates' order this many steps in is left out, not
 // searched for: the set is then stated smaller than it is, never larger.
@@ -39,12 +41,20 @@ std::vector<double> turningPoints(const SolveProblem& p, Field field, const Sear
     const ThresholdInputs& in = p.inputs;
     std::vector<double> points;
     const auto degrees = [](double radians) { return radians * 180.0 / 3.141592653589793; };
+    // The zeros and peaks of the sine, where offset + scale x value is a multiple of 90 degrees;
+    // sin^2 repeats every 180, so the offset counts modulo that (a huge one leaves no digit of
+    // the value in the sum: no turn is missed by dropping its multiples).
     const auto sineTurns = [&](double offset, double scale) {
+        if (!std::isfinite(offset)) {
+            return;
+        }
+        offset = std::fmod(offset, 180.0);
         const double low = range.value(range.low);
         const double high = range.value(range.high);
-        const double first = std::floor((low * scale + offset) / 90.0) - 1.0;
-        for (double k = first; (90.0 * k - offset) / scale <= high + 1.0; k += 1.0) {
-            points.push_back((90.0 * k - offset) / scale);
+        const auto first = static_cast<std::int64_t>(std::floor((low * scale + offset) / 90.0)) - 1;
+        const auto last = static_cast<std::int64_t>(std::ceil((high * scale + offset) / 90.0)) + 1;
+        for (std::int64_t k = first; k <= last; ++k) {
+            points.push_back((90.0 * static_cast<double>(k) - offset) / scale);
         }
     };
     const int acc = p.selection.accessibilityCategory;
@@ -92,6 +102,9 @@ public:
         const std::vector<double> turns = turningPoints(problem_, field_, range_);
         std::vector<std::int64_t> singles{range_.low, range_.high};
         for (const double turn : turns) {
+            if (!(turn >= range_.value(range_.low) && turn <= range_.value(range_.high))) {
+                continue; // outside the search, or not a number
+            }
             const std::int64_t below = range_.stepBelow(turn);
             singles.push_back(below);
             singles.push_back(below + 1);
@@ -358,7 +371,9 @@ SolveProblem solveProblemOf(const PressRecord& record, double eirp) {
 }
 
 SearchRange searchRangeOf(const SolveProblem& problem, Field field) {
-    const double entered = problem.entered[static_cast<std::size_t>(field)].value_or(0.0);
+    // Widened for the press's value as far as a search stays short, and the grid in 64 bits.
+    const double typed = problem.entered[static_cast<std::size_t>(field)].value_or(0.0);
+    const double entered = std::isfinite(typed) ? typed : 0.0;
     const ThresholdInputs& in = problem.inputs;
     SearchRange range;
     const auto steps = [&range](double v) { return v * stepsPerUnit(range); };
@@ -373,22 +388,28 @@ SearchRange searchRangeOf(const SolveProblem& problem, Field field) {
         while (high < 1.5 * farthest && high < kLengthLimit) {
             high *= 10.0;
         }
-        range = {0, 0, 2, true, true};
+        // A turning point beyond the widest range may turn the verdict back: then the set is
+        // not said to hold above it.
+        range = {0, 0, 2, true, high >= 1.5 * farthest};
         range.high = static_cast<std::int64_t>(steps(high));
         break;
     }
     case Field::Asl_txt:
         range = {0, 0, 2, true, true};
-        range.low = static_cast<std::int64_t>(steps(std::min(-100.0, std::floor(entered))));
+        range.low = static_cast<std::int64_t>(
+            steps(std::clamp(std::floor(entered), kSideLobeLimit, -100.0)));
         break;
     case Field::Alpha_txt:
         range = {0, 0, 2, false, false};
-        range.low = static_cast<std::int64_t>(steps(std::min(-90.0, std::floor(entered))));
-        range.high = static_cast<std::int64_t>(steps(std::max(90.0, std::ceil(entered))));
+        range.low =
+            static_cast<std::int64_t>(steps(std::clamp(std::floor(entered), -kAngleLimit, -90.0)));
+        range.high =
+            static_cast<std::int64_t>(steps(std::clamp(std::ceil(entered), 90.0, kAngleLimit)));
         break;
     case Field::Obw_txt:
         range = {0, 0, 2, true, false};
-        range.high = static_cast<std::int64_t>(steps(std::max(180.0, std::ceil(entered))));
+        range.high =
+            static_cast<std::int64_t>(steps(std::clamp(std::ceil(entered), 180.0, kAngleLimit)));
         break;
     case Field::freq:
         range = {4000, 20000, 1, true, true};

@@ -369,3 +369,46 @@ TEST(SearchRange, SideLobeFrequencyAndAnglesHaveTheirOwnEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Values far out keep the search short and its steps in 64 bits; a length range that stops
+// short of a turning point does not claim the set beyond it.
+TEST(SearchRange, StaysBoundedForExtremeValues) {
+    const k52::SolveProblem angles =
+        problemOf({1, 1, 2},
+                  k52::testing::enabledFields({{Field::h_txt, "20"},
+                                               {Field::Asl_txt, "-1e300"},
+                                               {Field::Alpha_txt, "1e300"},
+                                               {Field::Obw_txt, "1e300"}}),
+                  100.0);
+    EXPECT_EQ(k52::searchRangeOf(angles, Field::Asl_txt).low, -100000);
+    EXPECT_EQ(k52::searchRangeOf(angles, Field::Alpha_txt).high, 360000);
+    EXPECT_EQ(k52::searchRangeOf(angles, Field::Obw_txt).high, 360000);
+    for (const Field field : {Field::Asl_txt, Field::Alpha_txt, Field::Obw_txt, Field::h_txt}) {
+        const auto sets = k52::compliantSets(angles, field);
+        EXPECT_LE(sets[0].intervals.size(), 100U);
+    }
+    const k52::SolveProblem far =
+        problemOf({1, 3, 1},
+                  k52::testing::enabledFields(
+                      {{Field::h_txt, "1e12"}, {Field::h2_txt, "0"}, {Field::d_txt, "5"}}),
+                  100.0);
+    const k52::SearchRange d = k52::searchRangeOf(far, Field::d_txt);
+    EXPECT_EQ(d.high, 100000000000);
+    EXPECT_FALSE(d.extendsAbove);
+    // A turning point (h = h') far beyond any step that 64 bits hold is left out of the search,
+    // which then stops at 10^9 m without saying "and above": 10 pi r^2 / 10^-10 passes 10^14 W
+    // from r = 17.85 m.
+    const k52::SolveProblem beyond =
+        problemOf({3, 3, 2},
+                  k52::testing::enabledFields({{Field::h_txt, "1"},
+                                               {Field::h2_txt, "7.7e58"},
+                                               {Field::d_txt, "1"},
+                                               {Field::Asl_txt, "-100"}}),
+                  1e14);
+    EXPECT_EQ(k52::compactSetText(k52::compliantSets(beyond, Field::h_txt)[0]),
+              "19.85..1000000000.00");
+}
+
+} // namespace
