@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,40 +75,19 @@ void setValueOfferAsker(ValueOfferAsker asker) {
 
 ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
                            const QString& whose, QWidget* parent)
-    : QDialog(parent), problem_(problem), symbols_(symbols),
-      fields_(k52::fieldsUsed(problem.selection)) {
+    : QDialog(parent), whose_(whose) {
     setObjectName(QStringLiteral("complyWindow"));
     setWindowTitle(QStringLiteral("What would make it comply"));
 
-    auto* heading = wrappingLabel(QStringLiteral("complyHeading"), this);
-    heading->setText(
-        QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each "
-                       "exposure group allows, and the values of each input, the "
-                       "others held, at which it complies.")
-            .arg(whose, QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols))));
-    const std::optional<k52::ThresholdCandidates> candidates =
-        k52::computeThresholdCandidates(problem.selection, problem.inputs);
-    const std::optional<k52::ThresholdResults> results =
-        candidates ? k52::thresholdsOf(*candidates) : std::nullopt;
-    auto* publicHeadroom = wrappingLabel(QStringLiteral("publicHeadroom"), this);
-    auto* occupationalHeadroom = wrappingLabel(QStringLiteral("occupationalHeadroom"), this);
-    if (results) {
-        publicHeadroom->setText(QString::fromStdString(k52::headroomText(
-            "General public", k52::eirpHeadroom(problem.eirp, results->generalPublic), symbols)));
-        occupationalHeadroom->setText(QString::fromStdString(k52::headroomText(
-            "Occupational", k52::eirpHeadroom(problem.eirp, results->occupational), symbols)));
-    }
+    heading_ = wrappingLabel(QStringLiteral("complyHeading"), this);
+    publicHeadroom_ = wrappingLabel(QStringLiteral("publicHeadroom"), this);
+    occupationalHeadroom_ = wrappingLabel(QStringLiteral("occupationalHeadroom"), this);
 
     auto* fieldLabel = new QLabel(QStringLiteral("&Value to vary:"), this);
     fieldLabel->setObjectName(QStringLiteral("fieldLabel"));
     fieldBox_ = new QComboBox(this);
     fieldBox_->setObjectName(QStringLiteral("fieldBox"));
     fieldBox_->setAccessibleName(QStringLiteral("Value to vary"));
-    for (const k52::Field field : fields_) {
-        const k52::Quantity quantity = k52::quantityOf(field);
-        fieldBox_->addItem(fromUtf8(quantity.symbol) + QStringLiteral(", ") +
-                           fromUtf8(quantity.description));
-    }
     fieldLabel->setBuddy(fieldBox_);
     auto* fieldRow = new QHBoxLayout;
     fieldRow->addWidget(fieldLabel);
@@ -130,9 +110,9 @@ ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::Regional
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(publicHeadroom);
-    layout->addWidget(occupationalHeadroom);
+    layout->addWidget(heading_);
+    layout->addWidget(publicHeadroom_);
+    layout->addWidget(occupationalHeadroom_);
     layout->addLayout(fieldRow);
     layout->addWidget(chart_, 1);
     layout->addWidget(chartHint);
@@ -142,12 +122,58 @@ ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::Regional
     layout->addWidget(status_);
     layout->addWidget(buttons);
 
-    connect(fieldBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { showField(fields_[static_cast<std::size_t>(index)]); });
+    connect(fieldBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            showField(fields_[static_cast<std::size_t>(index)]);
+        }
+    });
     connect(chart_, &ComplianceChart::stepChosen, this, &ComplyWindow::stepChosen);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 720);
-    showField(k52::Field::h_txt); // every cell uses h
+    setProblem(problem, symbols);
+}
+
+void ComplyWindow::setProblem(const k52::SolveProblem& problem,
+                              const k52::RegionalSymbols& symbols) {
+    // The value on show stays where the cell still uses it; h otherwise, which every cell uses.
+    const k52::Field shown = fields_.empty() ? k52::Field::h_txt : field();
+    problem_ = problem;
+    symbols_ = symbols;
+    fields_ = k52::fieldsUsed(problem.selection);
+    heading_->setText(
+        QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each exposure group "
+                       "allows, and the values of each input, the others held, at which it "
+                       "complies.")
+            .arg(whose_, QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols))));
+    const std::optional<k52::ThresholdCandidates> candidates =
+        k52::computeThresholdCandidates(problem.selection, problem.inputs);
+    const std::optional<k52::ThresholdResults> results =
+        candidates ? k52::thresholdsOf(*candidates) : std::nullopt;
+    publicHeadroom_->clear();
+    occupationalHeadroom_->clear();
+    if (results) {
+        publicHeadroom_->setText(QString::fromStdString(k52::headroomText(
+            "General public", k52::eirpHeadroom(problem.eirp, results->generalPublic), symbols)));
+        occupationalHeadroom_->setText(QString::fromStdString(k52::headroomText(
+            "Occupational", k52::eirpHeadroom(problem.eirp, results->occupational), symbols)));
+    }
+    {
+        const QSignalBlocker quiet(fieldBox_);
+        fieldBox_->clear();
+        for (const k52::Field used : fields_) {
+            const k52::Quantity quantity = k52::quantityOf(used);
+            fieldBox_->addItem(fromUtf8(quantity.symbol) + QStringLiteral(", ") +
+                               fromUtf8(quantity.description));
+        }
+    }
+    const bool keeps = std::find(fields_.begin(), fields_.end(), shown) != fields_.end();
+    const k52::Field next = keeps ? shown : k52::Field::h_txt;
+    {
+        const QSignalBlocker quiet(fieldBox_);
+        fieldBox_->setCurrentIndex(
+            static_cast<int>(std::find(fields_.begin(), fields_.end(), next) - fields_.begin()));
+    }
+    showField(next);
 }
 
 k52::Field ComplyWindow::field() const {

@@ -39,6 +39,8 @@ public:
     ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
                  const QString& whose, QWidget* parent = nullptr);
 
+    // Another press or EIRP: the headroom, the values to vary and the sets follow it.
+    void setProblem(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols);
     // Shows the sets and the chart of `field`, one of those the formula cell uses.
     void showField(k52::Field field);
     k52::Field field() const;
@@ -52,15 +54,19 @@ signals:
 private:
     void stepChosen(std::int64_t step);
 
+    QString whose_;
     k52::SolveProblem problem_;
     k52::RegionalSymbols symbols_;
     std::vector<k52::Field> fields_; // those the cell uses, in reading order
     std::array<k52::CompliantSet, k52::kExposureGroups> sets_;
 
-    QComboBox* fieldBox_ = nullptr;     // "Value to vary:"
-    ComplianceChart* chart_ = nullptr;  // the thresholds against the value
-    QLabel* publicSet_ = nullptr;       // "General public complies at: ..."
-    QLabel* occupationalSet_ = nullptr; // "Occupational complies at: ..."
-    QLabel* rangeNote_ = nullptr;       // the search range and the rounding
-    QLabel* status_ = nullptr;          // what was put into the pages
+    QLabel* heading_ = nullptr;              // whose values, and the EIRP
+    QLabel* publicHeadroom_ = nullptr;       // "General public: an EIRP below ... complies; ..."
+    QLabel* occupationalHeadroom_ = nullptr; // the same for the occupational threshold
+    QComboBox* fieldBox_ = nullptr;          // "Value to vary:"
+    ComplianceChart* chart_ = nullptr;       // the thresholds against the value
+    QLabel* publicSet_ = nullptr;            // "General public complies at: ..."
+    QLabel* occupationalSet_ = nullptr;      // "Occupational complies at: ..."
+    QLabel* rangeNote_ = nullptr;            // the search range and the rounding
+    QLabel* status_ = nullptr;               // what was put into the pages
 };

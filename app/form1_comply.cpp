@@ -19,9 +19,15 @@ void Form1::buildComplyButton(QWidget* page) {
     setFontWhenShown(button7, designFont(kResultPagePoints));
     button7->setAutoDefault(true);
     button7->setEnabled(false);
-    // Open only while the results on show are those of the inputs, with an EIRP to weigh.
+    // Open only while the results on show are those of the inputs, with an EIRP to weigh; an
+    // open window follows a new press or EIRP, and otherwise stays with the press it names.
     const auto follow = [this] {
-        button7->setEnabled(resultsMatchInputs() && installationEirp().has_value());
+        const std::optional<double> eirp = installationEirp();
+        const bool current = resultsMatchInputs() && eirp.has_value();
+        button7->setEnabled(current);
+        if (ComplyWindow* open = findChild<ComplyWindow*>(); open != nullptr && current) {
+            open->setProblem(k52::solveProblemOf(lastPress_->record, *eirp), lastPress_->symbols);
+        }
     };
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
         connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this, follow);

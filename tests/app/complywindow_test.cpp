@@ -59,6 +59,7 @@ private slots:
     void everyValueOfTheCellCanBeVaried();
     void chosenValueGoesIntoThePagesAndMakesTheResultsStale();
     void declinedValueChangesNothing();
+    void followsANewPressAndEirp();
     void stripsAreHatchedWhereEachGroupComplies();
     void siteRowOpensItForThatTransmitter();
 
@@ -157,6 +158,27 @@ void ComplyWindowTest::declinedValueChangesNothing() {
     QCOMPARE(no.questions.size(), 1);
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("20"));
     QVERIFY(button()->isEnabled());
+}
+
+// After a value is put into the pages the window stays with the press it names; the next press,
+// and a new EIRP, bring it up to date, the value on show kept.
+void ComplyWindowTest::followsANewPressAndEirp() {
+    const OfferAnswer yes(true);
+    ComplyWindow* window = openWindow(QStringLiteral("50000"));
+    auto* publicSet = window->findChild<QLabel*>(QStringLiteral("publicSet"));
+    chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
+    QCOMPARE(publicSet->text(), QStringLiteral("General public complies at: h \u2265 20.81 m"));
+    pressShowResults(*w); // h = 50: 141.37 x 48^2 = 325 720.3 W
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("publicHeadroom"))->text(),
+             QStringLiteral("General public: an EIRP below 325,720.33 W complies; this one is "
+                            "275,720.33 W below the threshold"));
+    QCOMPARE(publicSet->text(), QStringLiteral("General public complies at: h \u2265 20.81 m"));
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("5000"));
+    // 141.37 (h - 2)^2 > 5 000 from h - 2 = 5.947: 7.95 m.
+    QCOMPARE(publicSet->text(), QStringLiteral("General public complies at: h \u2265 7.95 m"));
+    QVERIFY(window->findChild<QLabel*>(QStringLiteral("complyHeading"))
+                ->text()
+                .contains(QStringLiteral("an EIRP of 5,000 W")));
 }
 
 // Painted in black and white, the public's strip is hatched only right of 20.81 m (0.416 of the
