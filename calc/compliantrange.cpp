@@ -183,6 +183,10 @@ private:
                       const std::vector<double>& turns) const {
         const std::optional<ThresholdCandidates> atLow = candidatesAt(low);
         const std::optional<ThresholdCandidates> atHigh = candidatesAt(high);
+        // The press gives a threshold only where the smaller candidate stays finite five times
+        // over: where one candidate or the other does.
+        const std::array<std::optional<StepInterval>, 2> finite = {
+            finiteSpan(atLow, atHigh, low, high, 1), finiteSpan(atLow, atHigh, low, high, 2)};
         for (std::size_t g = 0; g < kExposureGroups; ++g) {
             std::optional<StepInterval> interval = StepInterval{low, high};
             for (const int which : {1, 2}) {
@@ -190,13 +194,60 @@ private:
                     interval = narrow(*interval, atLow, atHigh, low, high, which, g);
                 }
             }
-            if (interval) {
-                interval = repaired(*interval, g, {low, high}, atLow, atHigh);
+            if (!interval) {
+                continue;
             }
-            if (interval) {
-                append(sets[g], *interval, g, turns);
+            for (const StepInterval piece : finitePieces(*interval, finite)) {
+                if (const std::optional<StepInterval> repair =
+                        repaired(piece, g, {low, high}, atLow, atHigh)) {
+                    append(sets[g], *repair, g, turns);
+                }
             }
         }
+    }
+
+    static bool finiteAt(const std::optional<ThresholdCandidates>& candidates, int which) {
+        return candidates &&
+               std::isfinite((which == 1 ? candidates->candidate1 : candidates->candidate2) *
+                             kOccupationalFactor);
+    }
+
+    // Where the candidate is finite five times over: at one end of the segment or the other,
+    // as it rises or falls there.
+    std::optional<StepInterval> finiteSpan(const std::optional<ThresholdCandidates>& atLow,
+                                           const std::optional<ThresholdCandidates>& atHigh,
+                                           std::int64_t low, std::int64_t high, int which) const {
+        const bool finiteLow = finiteAt(atLow, which);
+        const bool finiteHigh = finiteAt(atHigh, which);
+        if (finiteLow == finiteHigh) {
+            return finiteLow ? std::optional<StepInterval>(StepInterval{low, high}) : std::nullopt;
+        }
+        std::int64_t from = low; // finiteLow's side
+        std::int64_t to = high;  // finiteHigh's side
+        while (to - from > 1) {
+            const std::int64_t mid = from + (to - from) / 2;
+            (finiteAt(candidatesAt(mid), which) == finiteLow ? from : to) = mid;
+        }
+        return finiteLow ? StepInterval{low, from} : StepInterval{to, high};
+    }
+
+    // The interval within where either candidate is finite: one or two pieces, ascending.
+    static std::vector<StepInterval>
+    finitePieces(StepInterval interval, const std::array<std::optional<StepInterval>, 2>& finite) {
+        std::vector<StepInterval> pieces;
+        for (const std::optional<StepInterval>& span : finite) {
+            if (span && span->low <= interval.high && span->high >= interval.low) {
+                pieces.push_back(
+                    {std::max(span->low, interval.low), std::min(span->high, interval.high)});
+            }
+        }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const StepInterval& a, const StepInterval& b) { return a.low < b.low; });
+        if (pieces.size() == 2 && pieces[1].low <= pieces[0].high + 1) {
+            pieces[0].high = std::max(pieces[0].high, pieces[1].high);
+            pieces.pop_back();
+        }
+        return pieces;
     }
 
     // How far the candidate's threshold for the group is above the EIRP, on a scale on which

@@ -412,3 +412,24 @@ TEST(SearchRange, StaysBoundedForExtremeValues) {
 }
 
 } // namespace
+
+namespace {
+
+// With h = 2.112e152 m, Q^2 overflows (candidate1 is infinite) and candidate2, 2 pi (r / s)^2,
+// stays finite five times over only where |sin(104 deg + 1.129 theta)| > 0.0884, that is outside
+// 5.07 deg of every multiple of 180 deg: theta <= 62.82, then 71.81 to 222.26 and so on. Where
+// even the smaller candidate overflows the press gives no threshold, and the set has a gap.
+TEST(CompliantSet, EndsWhereTheThresholdsOverflow) {
+    const k52::SolveProblem problem =
+        problemOf({1, 4, 2},
+                  k52::testing::enabledFields({{Field::h_txt, "2.112111111111111e152"},
+                                               {Field::a_txt, "10"},
+                                               {Field::Asl_txt, "-10"},
+                                               {Field::Alpha_txt, "104"},
+                                               {Field::Obw_txt, "90111"}}),
+                  11211.0);
+    EXPECT_TRUE(k52::compactSetText(k52::compliantSets(problem, Field::Obw_txt)[0])
+                    .starts_with("<=62.82|71.81..222.26|231.24..381.69|"));
+}
+
+} // namespace
