@@ -185,8 +185,8 @@ private:
         const std::optional<ThresholdCandidates> atHigh = candidatesAt(high);
         // The press gives a threshold only where the smaller candidate stays finite five times
         // over: where one candidate or the other does.
-        const std::array<std::optional<StepInterval>, 2> finite = {
-            finiteSpan(atLow, atHigh, low, high, 1), finiteSpan(atLow, atHigh, low, high, 2)};
+        const std::array<StepInterval, 2> finite = {finiteSpan(atLow, atHigh, low, high, 1),
+                                                    finiteSpan(atLow, atHigh, low, high, 2)};
         for (std::size_t g = 0; g < kExposureGroups; ++g) {
             std::optional<StepInterval> interval = StepInterval{low, high};
             for (const int which : {1, 2}) {
@@ -213,14 +213,14 @@ private:
     }
 
     // Where the candidate is finite five times over: at one end of the segment or the other,
-    // as it rises or falls there.
-    std::optional<StepInterval> finiteSpan(const std::optional<ThresholdCandidates>& atLow,
-                                           const std::optional<ThresholdCandidates>& atHigh,
-                                           std::int64_t low, std::int64_t high, int which) const {
+    // as it rises or falls there; low above high where it is nowhere.
+    StepInterval finiteSpan(const std::optional<ThresholdCandidates>& atLow,
+                            const std::optional<ThresholdCandidates>& atHigh, std::int64_t low,
+                            std::int64_t high, int which) const {
         const bool finiteLow = finiteAt(atLow, which);
         const bool finiteHigh = finiteAt(atHigh, which);
         if (finiteLow == finiteHigh) {
-            return finiteLow ? std::optional<StepInterval>(StepInterval{low, high}) : std::nullopt;
+            return finiteLow ? StepInterval{low, high} : StepInterval{high + 1, high};
         }
         std::int64_t from = low; // finiteLow's side
         std::int64_t to = high;  // finiteHigh's side
@@ -231,21 +231,31 @@ private:
         return finiteLow ? StepInterval{low, from} : StepInterval{to, high};
     }
 
-    // The interval within where either candidate is finite: one or two pieces, ascending.
-    static std::vector<StepInterval>
-    finitePieces(StepInterval interval, const std::array<std::optional<StepInterval>, 2>& finite) {
-        std::vector<StepInterval> pieces;
-        for (const std::optional<StepInterval>& span : finite) {
-            if (span && span->low <= interval.high && span->high >= interval.low) {
-                pieces.push_back(
-                    {std::max(span->low, interval.low), std::min(span->high, interval.high)});
+    // The interval within where either candidate is finite: none, one or two pieces, ascending.
+    struct Pieces {
+        std::array<StepInterval, 2> items;
+        std::size_t count = 0;
+        const StepInterval* begin() const { return items.data(); }
+        const StepInterval* end() const { return items.data() + count; }
+    };
+    static Pieces finitePieces(StepInterval interval, const std::array<StepInterval, 2>& finite) {
+        Pieces pieces;
+        for (const StepInterval& span : finite) {
+            if (span.low <= span.high && span.low <= interval.high && span.high >= interval.low) {
+                pieces.items[pieces.count++] = {std::max(span.low, interval.low),
+                                                std::min(span.high, interval.high)};
             }
         }
-        std::sort(pieces.begin(), pieces.end(),
-                  [](const StepInterval& a, const StepInterval& b) { return a.low < b.low; });
-        if (pieces.size() == 2 && pieces[1].low <= pieces[0].high + 1) {
-            pieces[0].high = std::max(pieces[0].high, pieces[1].high);
-            pieces.pop_back();
+        if (pieces.count == 2) {
+            StepInterval& first = pieces.items[0];
+            StepInterval& second = pieces.items[1];
+            if (second.low < first.low) {
+                std::swap(first, second);
+            }
+            if (second.low <= first.high + 1) {
+                first.high = std::max(first.high, second.high);
+                pieces.count = 1;
+            }
         }
         return pieces;
     }
