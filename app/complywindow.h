@@ -44,6 +44,7 @@ public:
     // Shows the sets and the chart of `field`, one of those the formula cell uses.
     void showField(k52::Field field);
     k52::Field field() const;
+    const k52::SolveProblem& problem() const { return problem_; }
     // Both groups' sets in words, as the chart's accessible description gives them.
     QString setsText() const;
 

@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "app/complywindow.h"
+#include "app/errormessage.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/compliantrange.h"
 
@@ -53,7 +54,14 @@ void Form1::button7_Click() {
     }
     auto* window = new ComplyWindow(k52::solveProblemOf(lastPress_->record, *eirp),
                                     lastPress_->symbols, QStringLiteral("the last press"), this);
-    connect(window, &ComplyWindow::valueChosen, this,
-            [this, window](const QString& text) { numberBox(window->field())->setText(text); });
+    // A value of another formula cell would go into a field the pages may have closed.
+    connect(window, &ComplyWindow::valueChosen, this, [this, window](const QString& text) {
+        if (decision != window->problem().selection) {
+            k52::showError(window, QStringLiteral("The choices have changed since the last "
+                                                  "press: press \"Show results\" first"));
+            return;
+        }
+        numberBox(window->field())->setText(text);
+    });
     window->show();
 }

@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -420,13 +421,18 @@ void SiteWindow::showComply() {
         k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW),
         localeSymbols(QLocale()),
         QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+    // By the transmitter, not its row: rows move, and one changed since is not this one.
     connect(window, &ComplyWindow::valueChosen, this,
-            [this, window, row = *row](const QString& text) {
-                if (row >= site_.transmitters.size()) {
+            [this, window, original = transmitter](const QString& text) {
+                const auto at =
+                    std::find(site_.transmitters.begin(), site_.transmitters.end(), original);
+                if (at == site_.transmitters.end()) {
+                    k52::showError(window, QStringLiteral("The transmitter has changed since "
+                                                          "this window opened: open it again"));
                     return;
                 }
-                selectRow(row);
-                k52::Transmitter changed = site_.transmitters[row];
+                const auto row = static_cast<std::size_t>(at - site_.transmitters.begin());
+                k52::Transmitter changed = original;
                 changed.fields[static_cast<std::size_t>(window->field())] = text;
                 emit editRequested(changed);
                 editing_ = row;

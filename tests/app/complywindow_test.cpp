@@ -62,6 +62,8 @@ private slots:
     void followsANewPressAndEirp();
     void stripsAreHatchedWhereEachGroupComplies();
     void siteRowOpensItForThatTransmitter();
+    void valueOfAnotherCellIsRefused();
+    void transmitterChangedSinceIsRefused();
 
 private:
     QPushButton* button() const { return w->control<QPushButton>(QStringLiteral("button7")); }
@@ -231,6 +233,43 @@ void ComplyWindowTest::siteRowOpensItForThatTransmitter() {
     chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("50.00"));
     QCOMPARE(site->editing(), std::optional<std::size_t>(0));
+}
+
+// Once the pages hold other choices, a value of the press's cell could land in a field they have
+// closed: it is refused with a message, and the pages stay as they are.
+void ComplyWindowTest::valueOfAnotherCellIsRefused() {
+    const OfferAnswer yes(true);
+    ComplyWindow* window = openWindow(QStringLiteral("50000"));
+    clickControl(w->control<QWidget>(QStringLiteral("acc2")));
+    auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
+    const QString before = h->text();
+    chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
+    QCOMPARE(w->log.messages, QStringList{"The choices have changed since the last press: press "
+                                          "\"Show results\" first"});
+    QCOMPARE(h->text(), before);
+}
+
+// A site window's chart belongs to the transmitter it was opened for: once that transmitter is
+// gone (here removed), a value chosen on it loads nothing.
+void ComplyWindowTest::transmitterChangedSinceIsRefused() {
+    const OfferAnswer yes(true);
+    enter(*w, kWorkedExample);
+    pressShowResults(*w);
+    typeInto(w->control<QLineEdit>(QStringLiteral("eirp_txt")), QStringLiteral("50000"));
+    clickControl(w->control<QPushButton>(QStringLiteral("button5")));
+    auto* site = w->window.findChild<SiteWindow*>();
+    site->findChild<QTableWidget*>()->selectRow(0);
+    QTest::mouseClick(site->findChild<QPushButton*>(QStringLiteral("complyButton")),
+                      Qt::LeftButton);
+    auto* window = site->findChild<ComplyWindow*>();
+    QTest::mouseClick(site->findChild<QPushButton*>(QStringLiteral("removeButton")),
+                      Qt::LeftButton);
+    QCOMPARE(site->site().transmitters.size(), std::size_t{0});
+    chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
+    QCOMPARE(w->log.messages,
+             QStringList{"The transmitter has changed since this window opened: open it again"});
+    QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("20"));
+    QCOMPARE(site->editing(), std::nullopt);
 }
 
 QTEST_MAIN(ComplyWindowTest)
