@@ -97,9 +97,9 @@ values searched: lengths 0 to 1000 m (wider where the row's values lie beyond),
 "<=x" from 0 and ">=x" with every length above; sidelobe_db -100 to -0 dB,
 "<=x" with every fainter side lobe; tilt_deg -90 to 90 degrees, always
 "x..y"; beamwidth_deg 0 to 180 degrees, "<=x" from 0; frequency_mhz 400 to
-2000 MHz (range 2 only). Bounds are steps of 0.01 (0.1 MHz), each one a value at which the row
-complies: rounded to the safe side. Empty without a verdict, or where the
-row's formula does not use COLUMN.
+2000 MHz (range 2 only). Bounds are steps of 0.01 (0.1 MHz), each one a value
+at which the row complies: rounded to the safe side. Empty without a verdict,
+or where the row's formula does not use COLUMN.
 
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
 not be read, an output not written or memory ran out (with a one-line message).
