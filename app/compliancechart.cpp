@@ -286,15 +286,9 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
     curve(data_.occupational, QPen(kOccupationalColour, 2, Qt::DashLine));
     curve(data_.generalPublic, QPen(kPublicColour, 2, Qt::SolidLine));
     if (data_.eirp > 0.0) {
-        const double y = yOf(data_.eirp);
         painter.setPen(QPen(text, 1.5, Qt::DotLine));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(text);
-        painter.drawText(
-            QRectF(plot.left() + 4, y - metrics.height() - 1, plot.width() - 8, metrics.height()),
-            Qt::AlignRight | Qt::AlignBottom,
-            QStringLiteral("EIRP %1 W")
-                .arg(QString::fromStdString(k52::formatReadNumber(data_.eirp, symbols))));
+        painter.drawLine(QPointF(plot.left(), yOf(data_.eirp)),
+                         QPointF(plot.right(), yOf(data_.eirp)));
     }
     painter.setClipping(false);
     painter.setPen(QPen(text, 1));
@@ -328,6 +322,19 @@ void ComplianceChart::paintChart(QPainter& painter, const QRect& area) const {
     if (cursorShown_ || hasFocus()) {
         marker(range.value(cursor_), QPen(QColor(90, 90, 90), 1, Qt::DashDotLine),
                valueLabel(range.value(cursor_)), false);
+    }
+
+    // The EIRP's label last, on a patch of its own, so that no curve or marker crosses it.
+    if (data_.eirp > 0.0) {
+        const QString label =
+            QStringLiteral("EIRP %1 W")
+                .arg(QString::fromStdString(k52::formatReadNumber(data_.eirp, symbols)));
+        const int width = metrics.horizontalAdvance(label) + 8;
+        const QRectF box(plot.right() - width - 4, yOf(data_.eirp) - metrics.height() - 2, width,
+                         metrics.height());
+        painter.fillRect(box, palette().color(QPalette::Base));
+        painter.setPen(text);
+        painter.drawText(box, Qt::AlignCenter, label);
     }
 
     // A strip per group under the values: hatched where the group complies.
