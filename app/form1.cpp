@@ -93,7 +93,7 @@ void Form1::buildRest() {
     chainTabOrder({tabControl1, radioButton1, radioButton2, radioButton3, freq,    acc1,
                    acc2,        acc3,         acc4,         h_txt,        h2_txt,  a_txt,
                    d_txt,       dir_1,        dir_2,        dir_3,        Obw_txt, Asl_txt,
-                   Alpha_txt,   button1,      textBox1,     textBox2});
+                   Alpha_txt,   button1,      button7,      textBox1,     textBox2});
     chainTabOrder(QList<QWidget*>{textBox2} + siteCheck_->tabOrder());
 }
 

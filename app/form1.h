@@ -345,4 +345,10 @@ private:
         std::optional<PressInSite> found;
     };
     mutable std::optional<PressInSiteMemo> pressInSiteMemo_;
+
+    // Result page, beside "Show results" (app/form1_comply.cpp): "What would make it comply"
+    // for the last press and the installation's EIRP.
+    void buildComplyButton(QWidget* page);
+    void button7_Click();           // opens the window; its chosen values go into the pages
+    QPushButton* button7 = nullptr; // "What would make it comply…", while results are current
 };

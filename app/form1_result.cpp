@@ -93,6 +93,7 @@ void Form1::buildResultPage() {
     stackInAddedOrder({label19, label18, label17, textBox2, textBox1, label6, label5, button1});
     buildCorrectedFormulaNote(page);
     buildSiteCheck(page);
+    buildComplyButton(page);
 }
 
 // Between the results and "Show results", shown only by a press whose formula cell is one of the

@@ -3,6 +3,7 @@
 
 #include "app/assessmentreport.h"
 #include "app/checkedfile.h"
+#include "app/complywindow.h"
 #include "app/elidedlabel.h"
 #include "app/errormessage.h"
 #include "app/localesymbols.h"
@@ -12,6 +13,8 @@
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/verdictlabel.h"
+#include "calc/compliantrange.h"
+#include "calc/pressrecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -142,6 +145,8 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     };
     editButton_ = button(QStringLiteral("&Edit"), QStringLiteral("editButton"));
     removeButton_ = button(QStringLiteral("&Remove"), QStringLiteral("removeButton"));
+    complyButton_ =
+        button(QStringLiteral("What would make it &comply\u2026"), QStringLiteral("complyButton"));
     upButton_ = button(QStringLiteral("Move &up"), QStringLiteral("upButton"));
     downButton_ = button(QStringLiteral("Move do&wn"), QStringLiteral("downButton"));
     openButton_ = button(QStringLiteral("&Open site\u2026"), QStringLiteral("openButton"));
@@ -154,7 +159,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     printButton_ = button(QStringLiteral("Pr&int\u2026"), QStringLiteral("printButton"));
 
     auto* rowButtons = new QHBoxLayout;
-    for (QPushButton* b : {editButton_, removeButton_, upButton_, downButton_}) {
+    for (QPushButton* b : {editButton_, removeButton_, upButton_, downButton_, complyButton_}) {
         rowButtons->addWidget(b);
     }
     rowButtons->addStretch();
@@ -195,6 +200,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
             [this](const QModelIndex&, int first) { updateSpan(static_cast<std::size_t>(first)); });
     connect(editButton_, &QPushButton::clicked, this, &SiteWindow::edit);
     connect(removeButton_, &QPushButton::clicked, this, &SiteWindow::remove);
+    connect(complyButton_, &QPushButton::clicked, this, &SiteWindow::showComply);
     connect(upButton_, &QPushButton::clicked, this, [this] { move(-1); });
     connect(downButton_, &QPushButton::clicked, this, [this] { move(1); });
     connect(openButton_, &QPushButton::clicked, this, &SiteWindow::open);
@@ -545,6 +551,42 @@ void SiteWindow::edit() {
     setEditing(row);
 }
 
+void SiteWindow::showComply() {
+    const std::optional<std::size_t> row = selectedRow();
+    if (!row) {
+        return;
+    }
+    const k52::Transmitter& transmitter = site().transmitters[*row];
+    const k52::TransmitterAssessment assessed = k52::assessTransmitter(transmitter);
+    if (!assessed.outcome.results) {
+        k52::showError(this, QStringLiteral("This transmitter has no thresholds to weigh: edit "
+                                            "its inputs first"));
+        return;
+    }
+    auto* window = new ComplyWindow(
+        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW),
+        localeSymbols(QLocale()),
+        QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+    // By the transmitter, not its row: rows move, and one changed since is not this one.
+    connect(window, &ComplyWindow::valueChosen, this,
+            [this, window, original = transmitter](const QString& text) {
+                const auto at =
+                    std::find(site().transmitters.begin(), site().transmitters.end(), original);
+                if (at == site().transmitters.end()) {
+                    k52::showError(window, QStringLiteral("The transmitter has changed since "
+                                                          "this window opened: open it again"));
+                    return;
+                }
+                const auto row = static_cast<std::size_t>(at - site().transmitters.begin());
+                k52::Transmitter changed = original;
+                changed.fields[static_cast<std::size_t>(window->field())] = text;
+                emit editRequested(changed);
+                setEditing(row);
+                selectRow(row);
+            });
+    window->show();
+}
+
 void SiteWindow::remove() {
     const std::optional<std::size_t> row = selectedRow();
     if (!row) {
@@ -582,6 +624,7 @@ void SiteWindow::updateButtons() {
     const std::optional<std::size_t> row = selectedRow();
     const std::size_t count = site().transmitters.size();
     editButton_->setEnabled(row.has_value());
+    complyButton_->setEnabled(row.has_value());
     removeButton_->setEnabled(row.has_value());
     upButton_->setEnabled(row && *row > 0);
     downButton_->setEnabled(row && *row + 1 < count);

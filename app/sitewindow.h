@@ -83,6 +83,9 @@ private:
     std::optional<std::size_t> selectedRow() const;
     void selectRow(std::size_t row);
     void edit();
+    // "What would make it comply…" for the selected transmitter alone; a value chosen there
+    // loads its inputs into the calculator with that value, as "Edit" does.
+    void showComply();
     void remove();
     void move(int by);
     void open();
@@ -111,6 +114,7 @@ private:
     VerdictLabel* publicVerdict_ = nullptr; // the site's general-public verdict
     VerdictLabel* occupationalVerdict_ = nullptr;
     QPushButton* editButton_ = nullptr;    // "Edit"
+    QPushButton* complyButton_ = nullptr;  // "What would make it comply…"
     QPushButton* removeButton_ = nullptr;  // "Remove"
     QPushButton* upButton_ = nullptr;      // "Move up"
     QPushButton* downButton_ = nullptr;    // "Move down"

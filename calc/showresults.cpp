@@ -103,7 +103,7 @@ PressOutcome evaluatePress(const choice& selection, const FieldViews& fields,
             press.report("Maximum side-lobe amplitude should has negative value", Field::Asl_txt);
         } else if (const auto dB = press.read(
                        Field::Asl_txt, "Invalid maximum side-lobe amplitude value", Sign::any)) {
-            in.sideLobe = std::pow(10.0, *dB / 10.0);
+            in.sideLobe = formulaValueOf(Field::Asl_txt, *dB);
         }
     }
 
@@ -124,13 +124,13 @@ PressOutcome evaluatePress(const choice& selection, const FieldViews& fields,
 
     if (const auto degrees = press.readEnabled(Field::Alpha_txt, "Insert beam tilt value",
                                                "Invalid beam tilt value", Sign::any)) {
-        in.tilt = (kPi * *degrees) / 180.0;
+        in.tilt = formulaValueOf(Field::Alpha_txt, *degrees);
     }
     // A negative beamwidth, which can only be pasted, would raise the threshold.
     if (const auto degrees =
             press.readEnabled(Field::Obw_txt, "Insert vertical half-power beamwidth value",
                               "Invalid vertical half-power beamwidth value", Sign::notNegative)) {
-        in.beamwidth = (kPi * *degrees) / 180.0;
+        in.beamwidth = formulaValueOf(Field::Obw_txt, *degrees);
     }
 
     if (selection.frequencyRange == 0) {
@@ -157,17 +157,38 @@ PressOutcome evaluatePress(const choice& selection, const FieldViews& fields,
     if (details != nullptr) {
         details->candidates = candidates;
     }
-    const double generalPublic =
-        candidate2SetsThreshold(*candidates) ? candidates->candidate2 : candidates->candidate1;
-    const double occupational = generalPublic * 5.0;
-    // An infinite or not-a-number threshold would read as "no limit": never show one.
-    if (!std::isfinite(generalPublic) || !std::isfinite(occupational)) {
+    press.outcome.results = thresholdsOf(*candidates);
+    if (!press.outcome.results) {
         press.report("The input values give no finite EIRP threshold");
-        return std::move(press.outcome);
     }
-    press.outcome.results =
-        ThresholdResults{roundToCents(generalPublic), roundToCents(occupational)};
     return std::move(press.outcome);
+}
+
+std::optional<ThresholdResults> thresholdsOf(const ThresholdCandidates& candidates) {
+    const double generalPublic =
+        candidate2SetsThreshold(candidates) ? candidates.candidate2 : candidates.candidate1;
+    const double occupational = generalPublic * kOccupationalFactor;
+    if (!std::isfinite(generalPublic) || !std::isfinite(occupational)) {
+        return std::nullopt;
+    }
+    return ThresholdResults{roundToCents(generalPublic), roundToCents(occupational)};
+}
+
+double formulaValueOf(Field field, double entered) {
+    switch (field) {
+    case Field::Asl_txt:
+        return std::pow(10.0, entered / 10.0);
+    case Field::Alpha_txt:
+    case Field::Obw_txt:
+        return (kPi * entered) / 180.0;
+    case Field::freq:
+    case Field::a_txt:
+    case Field::d_txt:
+    case Field::h_txt:
+    case Field::h2_txt:
+        return entered;
+    }
+    return entered;
 }
 
 bool candidate2SetsThreshold(const ThresholdCandidates& candidates) {

@@ -62,6 +62,17 @@ struct PressDetails {
 // greater, or when the two do not compare (one is not a number).
 bool candidate2SetsThreshold(const ThresholdCandidates& candidates);
 
+// The occupational threshold is this many times the general-public one.
+inline constexpr double kOccupationalFactor = 5.0;
+
+// The two thresholds a press shows for a formula cell's candidates, rounded to cents; none when
+// either is not finite, which would read as "no limit".
+std::optional<ThresholdResults> thresholdsOf(const ThresholdCandidates& candidates);
+
+// A field's value as read, in the unit on the screen, in the unit of the formulas: the side-lobe
+// amplitude from dB to a power ratio, angles from degrees to radians, the rest as they are.
+double formulaValueOf(Field field, double entered);
+
 // Fills `details` when given; the batch program, which needs none, is spared the work.
 PressOutcome evaluatePress(const choice& selection, const FieldStates& fields,
                            PressDetails* details = nullptr);

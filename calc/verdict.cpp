@@ -27,10 +27,14 @@ double shownThreshold(double threshold) {
     return shown;
 }
 
+bool compliesWith(double eirp, double threshold) {
+    return eirp < shownThreshold(threshold);
+}
+
 ExposureVerdict judgeEirp(double eirp, double threshold) {
     const double shown = shownThreshold(threshold);
     ExposureVerdict verdict;
-    verdict.compliant = eirp < shown;
+    verdict.compliant = compliesWith(eirp, threshold);
     verdict.eirp = eirp;
     verdict.shown = shown;
     if (shown != 0.0) {

@@ -28,6 +28,10 @@ struct ExposureVerdict {
     std::string eirpWritten;
 };
 
+// Whether `eirp` is below `threshold` (as the flow returns it) as shown: judgeEirp's verdict
+// without its ratio, for callers that weigh many thresholds.
+bool compliesWith(double eirp, double threshold);
+
 // The verdict on an installation of `eirp` watts (finite, not negative) against a threshold as
 // the flow returns it. A threshold that shows as 0 is never complied with.
 ExposureVerdict judgeEirp(double eirp, double threshold);

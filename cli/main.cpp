@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/bytestream.h"
 #include "cli/outputfile.h"
+#include "cli/rowscreener.h"
 #include "cli/screening.h"
 
 #include <cerrno>
@@ -110,6 +111,19 @@ to more than the sum), verdict_general_public, verdict_occupational and error.
 A sum of exactly 1 is not below 1. A site with a row that has no threshold or
 no EIRP gets no sums and no verdicts, and error names the first such row.
 
+What would make a row comply: --solve COLUMN (h, h2, a, d, sidelobe_db,
+tilt_deg, beamwidth_deg or frequency_mhz) adds compliant_COLUMN_general_public
+and compliant_COLUMN_occupational: the values of COLUMN, the row's other values
+held, at which eirp_w is below the printed threshold. Intervals are joined by
+"|", each ">=x", "<=x" or "x..y" (x and y included), or "none" or "any". The
+values searched: lengths 0 to 1000 m (wider where the row's values lie beyond),
+"<=x" from 0 and ">=x" with every length above; sidelobe_db -100 to -0 dB,
+"<=x" with every fainter side lobe; tilt_deg -90 to 90 degrees, always
+"x..y"; beamwidth_deg 0 to 180 degrees, "<=x" from 0; frequency_mhz 400 to
+2000 MHz (range 2 only). Bounds are steps of 0.01 (0.1 MHz), each one a value
+at which the row complies: rounded to the safe side. Empty without a verdict,
+or where the row's formula does not use COLUMN.
+
 Exit status: 0 every row screened; 1 some rows had errors; 2 the input could
 not be read, an output not written or memory ran out (with a one-line message).
 
@@ -122,6 +136,7 @@ Options:
       --input-decimal-point  read numbers with the decimal point, "," grouping
   -o, --output FILE     write the output to FILE instead of standard output
       --sites FILE      write the site summary to FILE (needs a site column)
+      --solve COLUMN    add the values of COLUMN at which each row complies
   -h, --help            show this help and exit
       --version         show the version and exit
   --                    end of options: what follows is the input file
@@ -269,7 +284,7 @@ std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) 
             value = arg.substr(2);
         }
         const bool takesValue = name == "-d" || name == "--delimiter" || name == "-o" ||
-                                name == "--output" || name == "--sites";
+                                name == "--output" || name == "--sites" || name == "--solve";
         if (takesValue && !value) {
             if (i + 1 == argc) {
                 return usageError("option " + std::string(name) + " needs a value");
@@ -305,6 +320,13 @@ std::optional<int> parseArguments(int argc, char* argv[], Arguments& arguments) 
             arguments.output = *value;
         } else if (name == "--sites") {
             arguments.sites = *value;
+        } else if (name == "--solve") {
+            const std::optional<k52::screen::Column> column = k52::screen::columnNamed(*value);
+            arguments.options.solve = column ? k52::screen::fieldOfColumn(*column) : std::nullopt;
+            if (!arguments.options.solve) {
+                return usageError("--solve needs one of h, h2, a, d, sidelobe_db, tilt_deg, "
+                                  "beamwidth_deg or frequency_mhz");
+            }
         } else {
             return usageError("unknown option " + std::string(arg));
         }

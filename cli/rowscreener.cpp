@@ -2,6 +2,7 @@
 #include "cli/rowscreener.h"
 
 #include "calc/choice.h"
+#include "calc/compliantrange.h"
 #include "calc/exactnumber.h"
 #include "calc/groupednumber.h"
 #include "calc/linkbudget.h"
@@ -181,10 +182,33 @@ bool resultColumnIs(std::string_view headerName, std::string_view name) {
     return equalIgnoringCase(trimNumberSpace(headerName), name);
 }
 
+std::optional<Field> fieldOfColumn(Column column) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (columnOf(static_cast<Field>(i)) == column) {
+            return static_cast<Field>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::array<std::string, 2> solvedColumnNames(Field field) {
+    const std::string stem = "compliant_" + std::string(nameOf(columnOf(field)));
+    return {stem + "_general_public", stem + "_occupational"};
+}
+
 bool isResultColumn(std::string_view headerName) {
     headerName = trimNumberSpace(headerName);
-    return std::any_of(kResultColumns.begin(), kResultColumns.end(),
-                       [&](std::string_view name) { return equalIgnoringCase(headerName, name); });
+    const auto named = [&](std::string_view name) { return equalIgnoringCase(headerName, name); };
+    if (std::any_of(kResultColumns.begin(), kResultColumns.end(), named)) {
+        return true;
+    }
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const std::array<std::string, 2> solved = solvedColumnNames(static_cast<Field>(i));
+        if (std::any_of(solved.begin(), solved.end(), named)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<RowScreener> RowScreener::fromHeader(std::span<const std::string_view> header,
@@ -486,13 +510,15 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
 
     double generalPublic = 0.0;
     double occupational = 0.0;
+    PressDetails details;
     if (result.error.empty()) {
         // Exactly the fields of the formula cell are enabled; without a cell every field is
         // disabled and the core reports only that.
         const FieldSet refused = enableOnly(fieldSetUsed(selection), row, result.error);
         const bool hasCell = namesFormulaCell(selection);
 
-        const PressOutcome outcome = evaluatePress(selection, fields_);
+        const PressOutcome outcome =
+            evaluatePress(selection, fields_, solved_ ? &details : nullptr);
         for (const Message& message : outcome.messages) {
             if (message.field && refused[static_cast<std::size_t>(*message.field)]) {
                 continue; // its problem is said already
@@ -575,6 +601,11 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         }
         result.shownGeneralPublic = forGeneralPublic.shown;
         result.shownOccupational = forOccupational.shown;
+    }
+    if (solved_ && fieldSetUsed(selection)[static_cast<std::size_t>(*solved_)]) {
+        const auto sets = compliantSets(solveProblemOf(selection, details, *eirp), *solved_);
+        result.solvedGeneralPublic = compactSetText(sets[0], decimalSeparator_);
+        result.solvedOccupational = compactSetText(sets[1], decimalSeparator_);
     }
 }
 

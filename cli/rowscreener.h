@@ -97,6 +97,10 @@ struct RowResult {
     std::string eirpUsed;  // the EIRP the verdicts took: eirp_w as read, else the budget's
     std::string error;     // every problem as "column: message", joined by "; "; empty if none
     std::string_view note; // kCorrectedCellNote where the thresholds come from a corrected cell
+    // With --solve: the compliant set of the solved field per group (compactSetText); empty
+    // without a verdict or where the row's formula does not use the field.
+    std::string solvedGeneralPublic;
+    std::string solvedOccupational;
 
     // What the site summary adds up: whether the row gives an EIRP, and the ratios as numbers
     // when the row has an EIRP and thresholds that show above zero.
@@ -119,6 +123,8 @@ struct RowResult {
         ratioOccupational.clear();
         eirpUsed.clear();
         note = {};
+        solvedGeneralPublic.clear();
+        solvedOccupational.clear();
         ratios.reset();
     }
 };
@@ -148,8 +154,15 @@ inline constexpr std::array<ResultColumn, 9> kResultColumns = {{
     {"note", [](const RowResult& r) { return r.note; }},
 }};
 
-// Whether a header name is one of kResultColumns (in any case, with white space around it
-// ignored): a column an earlier run added.
+// The core field read from an input column; none for the columns that are not a number field.
+std::optional<Field> fieldOfColumn(Column column);
+
+// The two columns that --solve adds after kResultColumns: "compliant_<column>_general_public"
+// and "compliant_<column>_occupational".
+std::array<std::string, 2> solvedColumnNames(Field field);
+
+// Whether a header name is one of kResultColumns or of the columns --solve adds for any field
+// (in any case, with white space around it ignored): a column an earlier run added.
 bool isResultColumn(std::string_view headerName);
 // Whether a header name is the result column `name`, in the same way.
 bool resultColumnIs(std::string_view headerName, std::string_view name);
@@ -172,6 +185,9 @@ public:
     // the file's `usual` one ("." unless set; none: either mark may be the decimal one). A number
     // the marks leave ambiguous, or that they do not fit, is a row error naming its column.
     void setInputMarks(std::optional<char> declared, std::optional<char> usual);
+
+    // Rows with a verdict also get the compliant sets of this field (none: not asked for).
+    void setSolvedField(std::optional<Field> field) { solved_ = field; }
 
     void screen(std::span<const std::string_view> row, RowResult& result);
 
@@ -227,6 +243,7 @@ private:
     std::string budgetText_;  // a budget number in plain form, when rewritten
     std::string writtenText_; // an EIRP with group marks, as its exact digits with one point
     bool hasBudget_ = false;  // the header names a budget column
+    std::optional<Field> solved_;
 };
 
 } // namespace k52::screen

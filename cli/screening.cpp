@@ -143,6 +143,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
                                           : delimiter == ';' ? std::optional<char>(',')
                                                              : std::nullopt;
     screener->setInputMarks(options.inputDecimalSeparator, usualMark);
+    screener->setSolvedField(options.solve);
     SiteSummary sites;
     // The columns copied to the output: all but the results of an earlier run.
     const std::size_t width = screener->columnCount();
@@ -180,6 +181,11 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     for (const ResultColumn& column : kResultColumns) {
         writer.field(column.name);
     }
+    if (options.solve) {
+        for (const std::string& name : solvedColumnNames(*options.solve)) {
+            writer.field(name);
+        }
+    }
     writer.endRecord();
 
     RowResult result;
@@ -209,6 +215,10 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
             }
         }
         writeResultCells(writer, result);
+        if (options.solve) {
+            writer.fields(std::array<std::string_view, 2>{result.solvedGeneralPublic,
+                                                          result.solvedOccupational});
+        }
         writer.endRecord();
         if (options.sites != nullptr && !sites.add(site, reader.line(), result)) {
             report.fatal("cannot keep the site summary: " + sites.failure());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/field.h"
 #include "cli/bytestream.h"
 #include "cli/csvreader.h"
 
@@ -48,6 +49,8 @@ struct ScreeningOptions {
     // the delimiter's usual one, '.' after ',' and ',' after ';', and none after a tab.
     std::optional<char> inputDecimalSeparator;
     ByteSink* sites = nullptr; // receives the site summary when set
+    // Adds the compliant sets of this field to each row with a verdict (solvedColumnNames).
+    std::optional<Field> solve;
     // Of the reader and of each writer; records larger than it grow the reader's buffer.
     std::size_t bufferSize = std::size_t{1} << 20;
     std::size_t recordLimit = kRecordLimit; // the longest record read

@@ -4,9 +4,10 @@
 // screening of bench/screen/leanscreen.h (the least work that the same output takes). The
 // programs take turns, the order rotated every round, and each ratio is the median over the
 // rounds of the two programs' times in the same round, so that the machine's load drifts out.
-// The sites file shows what the site summary costs in time and memory.
+// The sites file shows what the site summary costs in time and memory, and the comma file once
+// more what --solve h costs; --solve=COLUMN runs that comparison alone, for that column.
 //
-//   k52-bench-screen [--rounds=N] [--large]
+//   k52-bench-screen [--rounds=N] [--large] [--solve=COLUMN]
 //   k52-bench-screen --generate=comma|semicolon|sites ROWS FILE
 //
 // --large adds a file of ten million rows (about 900 MB in the temporary folder). --generate
@@ -218,8 +219,11 @@ void lean(const fs::path& path, const Layout& layout, const fs::path& output) {
     }
 }
 
+// The field --solve is measured with.
+k52::Field solvedField = k52::Field::h_txt;
+
 // Screening as the program does it, with the delimiter detected from the header.
-void screen(const fs::path& path, const fs::path& output, bool withSites) {
+void screen(const fs::path& path, const fs::path& output, bool withSites, bool solving = false) {
     Files files(path, output);
     FileSource source(files.in);
     FileSink sink(files.out);
@@ -228,6 +232,9 @@ void screen(const fs::path& path, const fs::path& output, bool withSites) {
     ScreeningOptions options;
     if (withSites) {
         options.sites = &sites;
+    }
+    if (solving) {
+        options.solve = solvedField;
     }
     NullReport report;
     const int status = screenCsv(source, sink, report, options);
@@ -349,9 +356,9 @@ Spread spreadOf(std::vector<double> values) {
     return {median, values.front(), values.back()};
 }
 
-enum Program { kReadWrite, kLean, kScreen, kScreenSites, kProgramCount };
+enum Program { kReadWrite, kLean, kScreen, kScreenSites, kScreenSolve, kProgramCount };
 constexpr const char* kProgramNames[kProgramCount] = {"read + write", "lean", "k52-screen",
-                                                      "k52-screen --sites"};
+                                                      "k52-screen --sites", "k52-screen --solve"};
 
 struct Case {
     const char* title;
@@ -372,6 +379,8 @@ void runCase(const Case& c, int rounds) {
             return measure([&] { lean(path, c.layout, "/dev/null"); });
         case kScreen:
             return measure([&] { screen(path, "/dev/null", false); });
+        case kScreenSolve:
+            return measure([&] { screen(path, "/dev/null", false, true); });
         case kScreenSites:
         case kProgramCount:
             break;
@@ -428,6 +437,9 @@ void runCase(const Case& c, int rounds) {
                      field(kScreen, &Run::peakHeapBytes).median) /
                         sites);
     }
+    if (std::find(c.programs.begin(), c.programs.end(), kScreenSolve) != c.programs.end()) {
+        ratio(kScreenSolve, kScreen);
+    }
 }
 
 } // namespace
@@ -445,14 +457,24 @@ int main(int argc, char** argv) {
     }
     int rounds = 5;
     bool large = false;
+    bool solveOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.starts_with("--rounds=")) {
             rounds = std::atoi(argv[i] + 9);
         } else if (arg == "--large") {
             large = true;
+        } else if (arg.starts_with("--solve=")) {
+            const std::optional<Column> column = columnNamed(arg.substr(8));
+            const std::optional<k52::Field> field = column ? fieldOfColumn(*column) : std::nullopt;
+            if (!field) {
+                die("--solve= takes a number column: h, h2, a, d, sidelobe_db, tilt_deg, "
+                    "beamwidth_deg or frequency_mhz");
+            }
+            solvedField = *field;
+            solveOnly = true;
         } else {
-            std::fprintf(stderr, "usage: k52-bench-screen [--rounds=N] [--large]\n"
+            std::fprintf(stderr, "usage: k52-bench-screen [--rounds=N] [--large] [--solve=COLUMN]\n"
                                  "       k52-bench-screen --generate=LAYOUT ROWS FILE\n");
             return 2;
         }
@@ -461,17 +483,22 @@ int main(int argc, char** argv) {
         die("--rounds needs a positive count");
     }
     const std::vector<Program> rowPrograms = {kReadWrite, kLean, kScreen};
-    std::vector<Case> cases = {
-        {"comma", kComma, 1'000'000, rowPrograms},
-        {"semicolon and decimal commas", kSemicolon, 1'000'000, rowPrograms},
-    };
-    if (large) {
-        cases.push_back({"comma", kComma, 10'000'000, rowPrograms});
+    std::vector<Case> cases;
+    if (!solveOnly) {
+        cases = {
+            {"comma", kComma, 1'000'000, rowPrograms},
+            {"semicolon and decimal commas", kSemicolon, 1'000'000, rowPrograms},
+        };
+        if (large) {
+            cases.push_back({"comma", kComma, 10'000'000, rowPrograms});
+        }
+        cases.push_back({"1 million sites of 4 rows",
+                         kSites,
+                         4'000'000,
+                         {kReadWrite, kLean, kScreen, kScreenSites}});
     }
-    cases.push_back({"1 million sites of 4 rows",
-                     kSites,
-                     4'000'000,
-                     {kReadWrite, kLean, kScreen, kScreenSites}});
+    cases.push_back(
+        {"comma, --solve", kComma, 1'000'000, {kReadWrite, kLean, kScreen, kScreenSolve}});
     std::printf("k52-bench-screen: load %s\n", load().c_str());
     for (const Case& c : cases) {
         runCase(c, rounds);

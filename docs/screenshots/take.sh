@@ -6,7 +6,8 @@
 # English regional format and checked against a site's EIRP of 10 000 W; the first page of that
 # example's assessment report, with its report details filled in, goes to ../report.png; site.png
 # is the site window with the three transmitters of examples/roof-12.k52site, and the first page of
-# that site's report goes to ../site-report.png. Needs a built
+# that site's report goes to ../site-report.png; comply.png is "What would make it comply" for the
+# worked example against 50 000 W, over its general-public threshold. Needs a built
 # program (build/app/k52-calculator, or the path given) and the packages xvfb, xdotool,
 # imagemagick, locales and poppler-utils.
 set -euo pipefail
@@ -40,6 +41,7 @@ side_lobe="300 480"
 show_results="379 279"
 site="490 360"
 eirp="320 392"
+comply="570 279"
 save_report="390 505"
 report_details="257 505"
 
@@ -49,7 +51,7 @@ trap 'rm -rf "$home" ${locales:+"$locales"}' EXIT
 mkdir "$home/Documents"
 
 shoot() { # output file, then in order the points to click and the texts (type:...) to type
-    local out=$1 window pid
+    local out=$1 window pid dialog
     shift
     env -u LC_ALL -u LC_NUMERIC ${locales:+LOCPATH="$locales"} LANG=en_US.UTF-8 HOME="$home" \
         QT_QPA_PLATFORM=xcb "$program" &
@@ -72,8 +74,11 @@ shoot() { # output file, then in order the points to click and the texts (type:.
         sleep 0.3
     done
     sleep 0.3
+    # A window the steps opened is shot instead of the calculator's.
+    dialog=$(xdotool search --name '^What would make it comply$' 2>/dev/null | head -1) || true
     if [ "$out" != - ]; then
-        import -window "$window" png:- | convert - +dither -colors 256 -strip "PNG8:$here/$out"
+        import -window "${dialog:-$window}" png:- |
+            convert - +dither -colors 256 -strip "PNG8:$here/$out"
     fi
     kill "$pid"
     wait "$pid" || true
@@ -86,6 +91,9 @@ shoot directivity.png "$accessibility_tab" "$category3" "$directivity_tab" "$bro
 shoot result.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
     "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
     "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:10000
+shoot comply.png "$range2" "$frequency" type:900 "$accessibility_tab" "$category3" "$h" type:20 \
+    "$h2" type:15 "$d" type:30 "$directivity_tab" "$broad_coverage" "$side_lobe" type:-10 \
+    "$result_tab" "$show_results" "$site" "type:Mast 12 North" "$eirp" type:50000 "$comply"
 
 # The worked example's report with its details, typed into "Report details…" field by field
 # (the date of issue left at today), saved through the window's dialog; its first page as an

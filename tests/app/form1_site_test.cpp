@@ -1187,7 +1187,7 @@ void Form1SiteTest::keyboardReachesEveryButton() {
         QVERIFY2(!letters.contains(letter), qPrintable(text));
         letters += letter;
     }
-    QCOMPARE(letters.size(), 10);
+    QCOMPARE(letters.size(), 11);
     QTest::keyClick(siteWindow(), Qt::Key_U, Qt::AltModifier); // "Move up", clicked in a moment
     QTRY_COMPARE_WITH_TIMEOUT(labels(), QStringList({"B", "A"}), 5000);
 }

@@ -287,6 +287,24 @@ TEST_F(ProgramTest, OptionSpellings) {
     EXPECT_TRUE(comma.out.ends_with("150\t1\t1\t10\t1608,5\t8042,48\t\t\t\t\t\t\t\n")) << comma.out;
 }
 
+// --solve takes an input column of a number the formulas use, in any case; anything else is a
+// usage error before anything is read.
+TEST_F(ProgramTest, SolveNamesANumberColumn) {
+    const std::string csv = "frequency_mhz,accessibility,directivity,h,eirp_w\n150,1,1,10,2000\n";
+    const Outcome h = runProgram("--solve H", csv);
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_TRUE(
+        h.out.ends_with(",compliant_h_general_public,compliant_h_occupational\n"
+                        "150,1,1,10,2000,1608.5,8042.48,assess,compliant,1.244,0.2487,2000,,,"
+                        ">=10.93,>=5.99\n"))
+        << h.out;
+    for (const char* arguments : {"--solve eirp_w", "--solve site", "--solve=x", "--solve"}) {
+        const Outcome o = runProgram(arguments, csv);
+        EXPECT_EQ(o.status, 2) << arguments;
+        EXPECT_TRUE(o.out.empty()) << arguments;
+    }
+}
+
 // -o puts the output under its name only when the run is complete, and never leaves a
 // temporary file.
 class OutputFileTest : public ProgramTest {

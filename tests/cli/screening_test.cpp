@@ -639,3 +639,60 @@ TEST(ScreenCsv, SiteSummaryNeedsASiteColumn) {
 }
 
 } // namespace
+
+namespace {
+
+k52::screen::ScreeningOptions solving(k52::Field field) {
+    k52::screen::ScreeningOptions options;
+    options.solve = field;
+    return options;
+}
+
+// --solve adds two columns after the results: the sets of the two worked cases of the core's
+// tests (a scanned by hand on both sides of Q's valley, h between two valleys), and empty cells
+// for a row without an EIRP, a row with an error and a row whose formula does not use the field.
+TEST(ScreenCsv, SolveAddsTheCompliantSetsOfTheField) {
+    const std::string input = kHeader + "\nx,300,4,2,12,,10,,-10,0,1,40000"
+                                        "\ny,300,3,1,20,30,,5,,,,5000"
+                                        "\nnoEirp,300,4,2,12,,10,,-10,0,1,"
+                                        "\nbad,300,4,2,12,,,,-10,0,1,40000"
+                                        "\nnoA,300,1,1,20,,,,,,,5000\n";
+    const RunOutcome a = run(input, solving(k52::Field::a_txt));
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(a.output,
+              kOutputHeader + ",compliant_a_general_public,compliant_a_occupational\n" +
+                  "x,300,4,2,12,,10,,-10,0,1,40000,25132.74,125663.71,assess,compliant,1.592,"
+                  "0.3184,40000,,,<=4.92|>=20.31,any\n"
+                  "y,300,3,1,20,30,,5,,,,5000,3926.99,19634.95,assess,compliant,1.274,0.2547,5000,"
+                  ",,,\n"
+                  "noEirp,300,4,2,12,,10,,-10,0,1,,25132.74,125663.71,,,,,,,,,\n"
+                  "bad,300,4,2,12,,,,-10,0,1,40000,,,,,,,,a: Insert a value,,,\n"
+                  "noA,300,1,1,20,,,,,,,5000,8143.01,40715.04,compliant,compliant,0.6141,0.1229,"
+                  "5000,,,,\n");
+    const RunOutcome h = run(input, solving(k52::Field::h_txt));
+    EXPECT_NE(h.output.find(",,16.11..19.22|>=40.78,8.31..23.82|>=36.18\n"), std::string::npos)
+        << h.output;
+}
+
+// Bounds are written with the output's decimal separator, as thresholds are.
+TEST(ScreenCsv, SolveWritesBoundsWithTheDecimalComma) {
+    const std::string input = "id;frequency_mhz;accessibility;directivity;h;a;sidelobe_db;"
+                              "tilt_deg;beamwidth_deg;eirp_w\nx;300;4;2;12;10;-10;0;1;40000\n";
+    const RunOutcome r = run(input, solving(k52::Field::a_txt));
+    EXPECT_TRUE(r.output.ends_with(";<=4,92|>=20,31;any\n")) << r.output;
+}
+
+// The sets of an earlier run with --solve, of any field, are result columns too: a file solved
+// for h and screened again for a carries no stale set of h.
+TEST(ScreenCsv, SolvedColumnsOfAnEarlierRunAreReplaced) {
+    const std::string input = kHeader + "\nx,300,4,2,12,,10,,-10,0,1,40000\n";
+    const RunOutcome first = run(input, solving(k52::Field::h_txt));
+    const RunOutcome again = run(first.output, solving(k52::Field::a_txt));
+    EXPECT_EQ(again.output, run(input, solving(k52::Field::a_txt)).output);
+    ASSERT_EQ(again.report.notes.size(), 1U);
+    EXPECT_NE(again.report.notes[0].find("compliant_h_general_public, compliant_h_occupational"),
+              std::string::npos)
+        << again.report.notes[0];
+}
+
+} // namespace

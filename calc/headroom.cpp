@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "calc/headroom.h"
+
+#include "calc/verdict.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace k52 {
+namespace {
+
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+
+// A finite, not negative double as the shortest decimal that reads back as it (the number as
+// typed, or a threshold as shown) in whole cents, rounded up; none when that overflows.
+std::optional<std::uint64_t> centsRoundedUp(double value) {
+    std::array<char, 32> text;
+    const char* end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+            .ptr;
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* p = text.data();
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+        }
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    // value = digits x 10^(exponent - count + 1), so cents = digits x 10^shift.
+    int shift = exponent - count + 3;
+    for (; shift > 0; --shift) {
+        if (digits > kMax / 10) {
+            return std::nullopt;
+        }
+        digits *= 10;
+    }
+    bool remainder = false;
+    for (; shift < 0 && digits != 0; ++shift) {
+        remainder = remainder || digits % 10 != 0;
+        digits /= 10;
+    }
+    return digits + (remainder || (digits == 0 && value > 0.0) ? 1 : 0);
+}
+
+std::string centsText(std::uint64_t cents, const RegionalSymbols& symbols) {
+    std::string text = groupIntegerDigits(std::to_string(cents / 100), symbols);
+    if (const std::uint64_t fraction = cents % 100; fraction != 0) {
+        text += symbols.decimalSeparator + std::to_string(fraction / 10);
+        if (fraction % 10 != 0) {
+            text += std::to_string(fraction % 10);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+EirpHeadroom eirpHeadroom(double eirp, double threshold) {
+    const ExposureVerdict verdict = judgeEirp(eirp, threshold);
+    EirpHeadroom headroom{verdict.shown, verdict.compliant, std::nullopt};
+    // A threshold as shown has at most two decimals, so it is whole cents either way.
+    const std::optional<std::uint64_t> shown = centsRoundedUp(verdict.shown);
+    const std::optional<std::uint64_t> installed = centsRoundedUp(eirp);
+    if (shown && installed) {
+        headroom.marginCents = verdict.compliant ? *shown - std::min(*shown, *installed)
+                                                 : *installed - std::min(*shown, *installed);
+    }
+    return headroom;
+}
+
+std::string headroomText(std::string_view group, const EirpHeadroom& headroom,
+                         const RegionalSymbols& symbols) {
+    std::string text(group);
+    text += headroom.shown == 0.0
+                ? ": no EIRP complies with a threshold shown as 0 W"
+                : ": an EIRP below " + formatThreshold(headroom.shown, symbols) + " W complies";
+    text += "; this one is ";
+    if (!headroom.marginCents) {
+        return text + "more than 10^17 W below the threshold"; // an EIRP stays below 10^15 W
+    }
+    if (!headroom.compliant && *headroom.marginCents == 0) {
+        return text + "at the threshold";
+    }
+    return text + centsText(*headroom.marginCents, symbols) +
+           (headroom.compliant ? " W below the threshold" : " W over it");
+}
+
+} // namespace k52
