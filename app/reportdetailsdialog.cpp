@@ -71,6 +71,9 @@ ReportDetailsDialog::ReportDetailsDialog(const ReportDetails& details, QWidget* 
     siteAddress = textEdit(details.siteAddress, 3, this);
     latitude = lineEdit(coordinateText(details.latitude), this);
     longitude = lineEdit(coordinateText(details.longitude), this);
+    // Their captions label the row beside them, so screen readers need the names given.
+    latitude->setAccessibleName(QStringLiteral("Latitude"));
+    longitude->setAccessibleName(QStringLiteral("Longitude"));
     notes = textEdit(details.notes, 5, this);
 
     auto* form = new QFormLayout;

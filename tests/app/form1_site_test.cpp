@@ -163,7 +163,6 @@ private:
     QStringList resultLines() const;
 
     QByteArray exported();
-    bool k52ScreenReadsRangeNames();
 
     QTemporaryDir dir_;
 };
@@ -177,24 +176,6 @@ QByteArray Form1SiteTest::exported() {
     click(QStringLiteral("exportButton"));
     QFile file(csv);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Whether the k52-screen built beside the window finds a row's range in frequency_range when the
-// row has no frequency, as the rows of ranges 1 and 3 need: a change of its own teaches it that.
-bool Form1SiteTest::k52ScreenReadsRangeNames() {
-    const QString probe = dir_.filePath(QStringLiteral("probe.csv"));
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write("id,frequency_mhz,frequency_range,accessibility,directivity,h,eirp_w\n"
-                   "FM,,100 - 400 MHz,1,1,25,1\n") < 0) {
-        return false;
-    }
-    file.close();
-    QProcess screen;
-    screen.start(QStringLiteral(K52_SCREEN_PATH),
-                 {QStringLiteral("-o"), QStringLiteral("/dev/null"), probe});
-    return screen.waitForFinished(20000) && screen.exitStatus() == QProcess::NormalExit &&
-           screen.exitCode() == 0;
 }
 
 void Form1SiteTest::addTransmitter(const Entry& entry, const QString& eirp, const QString& label) {
@@ -745,11 +726,6 @@ void Form1SiteTest::exportAgreesWithK52Screen() {
     dialogs.paths << csv;
     click(QStringLiteral("exportButton"));
     QCOMPARE(dialogs.asked, QList<k52::SiteFileDialog>{k52::SiteFileDialog::exportCsv});
-    if (!k52ScreenReadsRangeNames()) {
-        QSKIP(
-            "this k52-screen does not read frequency_range, which ranges 1 and 3 are exported by");
-    }
-
     QProcess screen;
     screen.start(QStringLiteral(K52_SCREEN_PATH),
                  {QStringLiteral("--sites"), QStringLiteral("-"), QStringLiteral("-o"),

@@ -11,12 +11,15 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
+
+#include <algorithm>
 
 #include <optional>
 #include <utility>
@@ -31,6 +34,7 @@ class ReportDetailsTest : public ResultsTestCase {
 
 private slots:
     void dialogShowsAndReturnsEveryField();
+    void everyFieldHasAName();
     void problemsOfTheFields_data();
     void problemsOfTheFields();
     void longTextsRefused();
@@ -67,6 +71,27 @@ void ReportDetailsTest::dialogShowsAndReturnsEveryField() {
     k52::ReportDetails expected = details;
     expected.longitude.reset();
     QVERIFY(dialog.details() == expected);
+}
+
+// A screen reader names each field: by its caption where the caption is its buddy, else by the
+// field's own accessible name.
+void ReportDetailsTest::everyFieldHasAName() {
+    k52::ReportDetailsDialog dialog({});
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    QList<QWidget*> fields;
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        fields << edit;
+    }
+    for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
+        fields << edit;
+    }
+    QVERIFY(fields.size() >= 10);
+    for (const QWidget* field : std::as_const(fields)) {
+        const bool captioned = std::any_of(
+            labels.begin(), labels.end(), [field](const QLabel* l) { return l->buddy() == field; });
+        QVERIFY2(captioned || !field->accessibleName().isEmpty(),
+                 qPrintable(field->property("text").toString()));
+    }
 }
 
 void ReportDetailsTest::problemsOfTheFields_data() {
