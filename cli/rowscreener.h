@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/choice.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/siterule.h"
@@ -66,10 +67,9 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id"
                                                                             "erp_w",
                                                                             "frequency_range"};
 
-// The labels of the three frequency ranges that frequency_range takes, as the window's captions
-// read: "100 - 400 MHz", "400 - 2 000 MHz", "2 000 - 300 000 MHz".
-inline constexpr std::array<std::string_view, 3> kRangeLabels = {"100 - 400 MHz", "400 - 2 000 MHz",
-                                                                 "2 000 - 300 000 MHz"};
+// The labels of the three frequency ranges that frequency_range takes: the window's captions.
+inline constexpr std::array<std::string_view, 3> kRangeLabels = {
+    frequencyRangeCaption(1), frequencyRangeCaption(2), frequencyRangeCaption(3)};
 
 // The range (1 to 3) a frequency_range cell names, or 0: the label in any case, with or without
 // the spaces (plain, no-break or narrow no-break) and with '-' or an en dash.
