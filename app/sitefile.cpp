@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/sitefile.h"
 
+#include "calc/numberreading.h"
 #include "calc/thresholds.h"
 #include "calc/verdict.h"
 
@@ -273,6 +274,27 @@ Unit unitAt(const QString& path, const QJsonValue& value,
     return *unit;
 }
 
+// A transmitter's "eirpWritten": the EIRP's digits as typed, where they are more than eirpW
+// holds; plain digits with at most one '.', which must read as eirpW.
+QString eirpWrittenAt(const QString& path, const QJsonValue& value, double eirpW) {
+    const QString text = textAt(path, value, kFieldTextMaxLength);
+    const bool digits = !text.isEmpty() && text.count(QLatin1Char('.')) <= 1 &&
+                        std::all_of(text.begin(), text.end(),
+                                    [](QChar c) {
+                                        return c == QLatin1Char('.') ||
+                                               (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+                                    }) &&
+                        text != QStringLiteral(".");
+    if (!digits) {
+        refuse(path, QStringLiteral("expected the EIRP's digits, such as 157.07999999999999999"));
+    }
+    if (readFieldValue(text.toStdString()) != eirpW) {
+        refuse(path, QStringLiteral("%1 W does not read as the transmitter's eirpW of %2 W")
+                         .arg(text, QString::number(eirpW, 'g', 17)));
+    }
+    return text;
+}
+
 // A transmitter's "budget": the data sheet's figures or an ERP, which must give its EIRP.
 EirpBudget readBudget(const QString& path, const QJsonValue& value, double eirpW) {
     const QJsonObject object =
@@ -330,11 +352,11 @@ QJsonObject budgetJson(const EirpBudget& budget) {
 }
 
 Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
-    const QJsonObject object =
-        objectAt(path, value,
-                 {QStringLiteral("label"), QStringLiteral("frequencyRange"),
-                  QStringLiteral("accessibility"), QStringLiteral("directivity"),
-                  QStringLiteral("fields"), QStringLiteral("eirpW"), QStringLiteral("budget")});
+    const QJsonObject object = objectAt(
+        path, value,
+        {QStringLiteral("label"), QStringLiteral("frequencyRange"), QStringLiteral("accessibility"),
+         QStringLiteral("directivity"), QStringLiteral("fields"), QStringLiteral("eirpW"),
+         QStringLiteral("eirpWritten"), QStringLiteral("budget")});
     Transmitter transmitter;
     transmitter.label =
         textAt(member(path, QStringLiteral("label")),
@@ -379,6 +401,11 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
         refuse(eirpPath,
                QStringLiteral("%1 W is not below 1e15 W, the most the window takes")
                    .arg(QString::number(transmitter.eirpW, 'g', QLocale::FloatingPointShortest)));
+    }
+    if (const QJsonValue written = object.value(QStringLiteral("eirpWritten"));
+        !written.isUndefined()) {
+        transmitter.eirpWritten =
+            eirpWrittenAt(member(path, QStringLiteral("eirpWritten")), written, transmitter.eirpW);
     }
     if (const QJsonValue budget = object.value(QStringLiteral("budget")); !budget.isUndefined()) {
         transmitter.budget =
@@ -618,6 +645,9 @@ QByteArray siteFileBytes(const Site& site) {
             {QStringLiteral("fields"), fields},
             {QStringLiteral("eirpW"), transmitter.eirpW},
         };
+        if (!transmitter.eirpWritten.isEmpty()) {
+            entry.insert(QStringLiteral("eirpWritten"), transmitter.eirpWritten);
+        }
         if (transmitter.budget) {
             entry.insert(QStringLiteral("budget"), budgetJson(*transmitter.budget));
         }

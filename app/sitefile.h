@@ -38,7 +38,7 @@ struct Transmitter {
     std::optional<EirpBudget> budget;        // what eirpW was worked out from, if it was
     // The EIRP as typed, in the form the core reads ('.' as the decimal point, no group marks),
     // where it has more digits than eirpW holds: the verdicts are taken on its digits. Empty
-    // otherwise, and in a site read from a file, which keeps the double.
+    // otherwise. A site file keeps it beside eirpW.
     QString eirpWritten;
 
     friend bool operator==(const Transmitter&, const Transmitter&) = default;

@@ -108,6 +108,15 @@ void SiteFileTest::roundTrip_data() {
     fromErp.eirpW = 164.05897731995393;
     budgets.transmitters.push_back(fromErp);
     QTest::newRow("budgets") << budgets;
+
+    // The digits a double cannot hold, which the verdicts are taken on: 157.08 W is the
+    // threshold shown, and the double nearest these digits is 157.08 itself.
+    k52::Site written;
+    k52::Transmitter justBelow = workedExample();
+    justBelow.eirpW = 157.08;
+    justBelow.eirpWritten = QStringLiteral("157.07999999999999999");
+    written.transmitters.push_back(justBelow);
+    QTest::newRow("EIRP with more digits than a double") << written;
 }
 
 // Texts pasted into the window's fields may bring characters a site file does not keep: the
@@ -303,6 +312,13 @@ void SiteFileTest::refused_data() {
               "transmitters": [{"label": "a", "frequencyRange": 1, "accessibility": 1,
               "directivity": 1, "fields": {"h": "20"}, "eirpW": 1}, null]})")
         << "transmitters[1]: expected an object, found null";
+    QTest::newRow("EIRP digits that are not eirpW")
+        << validFile(R"(, "eirpWritten": "100.00000000000001")")
+        << "transmitters[0].eirpWritten: 100.00000000000001 W does not read as the transmitter's "
+           "eirpW of 100 W";
+    QTest::newRow("EIRP digits with a group mark")
+        << validFile(R"(, "eirpWritten": "1,000")")
+        << "transmitters[0].eirpWritten: expected the EIRP's digits, such as 157.07999999999999999";
     QTest::newRow("budget that disagrees")
         << validFile(R"(, "budget": {"erpW": 60})")
         << "transmitters[0].budget: gives an EIRP of 98.435386391972358 W, not the "
