@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/headroom.h"
 
-#include "calc/verdict.h"
+#include "calc/exactnumber.h"
+#include "calc/siterule.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -57,7 +59,79 @@ std::string centsText(std::uint64_t cents, const RegionalSymbols& symbols) {
     return text;
 }
 
+// Whole cents as plain digits: "199.99", "0.5", "12".
+std::string plainCents(const mpz_class& cents) {
+    const mpz_class whole = cents / 100;
+    const unsigned long fraction = mpz_class(cents % 100).get_ui();
+    std::string text = whole.get_str();
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) {
+            text += static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return text;
+}
+
+// Whether the site complies for `group` with the transmitter `row` at `written` watts, by the
+// site rule itself.
+bool siteCompliesWith(const std::vector<SiteMember>& site, std::size_t row, std::size_t group,
+                      const std::string& written) {
+    double eirp = 0.0;
+    std::from_chars(written.data(), written.data() + written.size(), eirp);
+    const std::array<ExposureVerdict, 2>& held = *site[row];
+    const std::array<ExposureVerdict, 2> changed = {judgeEirp(written, eirp, held[0].shown),
+                                                    judgeEirp(written, eirp, held[1].shown)};
+    const auto member = [&](std::size_t i) -> const std::array<ExposureVerdict, 2>& {
+        return i == row ? changed : *site[i];
+    };
+    SiteSums sums;
+    for (std::size_t i = 0; i < site.size(); ++i) {
+        addTransmitter(sums, ExposureRatios{*member(i)[0].ratio, *member(i)[1].ratio});
+    }
+    const std::optional<SiteVerdicts> verdicts = judgeSite(sums, [&](ExactSiteSums& exact) {
+        for (std::size_t i = 0; i < site.size(); ++i) {
+            addExactTransmitter(exact, member(i)[0], member(i)[1]);
+        }
+    });
+    return verdicts &&
+           (group == 0 ? verdicts->generalPublicCompliant : verdicts->occupationalCompliant);
+}
+
 } // namespace
+
+std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
+                                                           std::size_t row) {
+    std::array<std::optional<std::string>, 2> headroom;
+    if (row >= site.size() || std::any_of(site.begin(), site.end(), [](const SiteMember& m) {
+            return !m || !(*m)[0].ratio || !(*m)[1].ratio;
+        })) {
+        return headroom;
+    }
+    static const mpz_class kLargestCents = mpz_class(100) * static_cast<long>(kEirpLimit) - 1;
+    for (std::size_t group = 0; group < 2; ++group) {
+        mpq_class others = 0;
+        for (std::size_t i = 0; i < site.size(); ++i) {
+            if (i != row) {
+                others += exactRatio((*site[i])[group]);
+            }
+        }
+        // The site complies exactly while the EIRP stays below this many cents.
+        const mpq_class limit = 100 * exactShortest((*site[row])[group].shown) * (1 - others);
+        if (sgn(limit) <= 0) {
+            continue;
+        }
+        mpz_class cents;
+        mpz_cdiv_q(cents.get_mpz_t(), limit.get_num_mpz_t(), limit.get_den_mpz_t());
+        cents = std::min(mpz_class(cents - 1), kLargestCents);
+        std::string written = plainCents(cents);
+        if (siteCompliesWith(site, row, group, written)) {
+            headroom[group] = std::move(written);
+        }
+    }
+    return headroom;
+}
 
 EirpHeadroom eirpHeadroom(double eirp, double threshold) {
     const ExposureVerdict verdict = judgeEirp(eirp, threshold);

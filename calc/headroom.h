@@ -2,11 +2,15 @@
 #pragma once
 
 #include "calc/resultformat.h"
+#include "calc/verdict.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k52 {
 
@@ -29,5 +33,19 @@ EirpHeadroom eirpHeadroom(double eirp, double threshold);
 // the regional format.
 std::string headroomText(std::string_view group, const EirpHeadroom& headroom,
                          const RegionalSymbols& symbols);
+
+// A transmitter of a site as judged: its verdicts for the general public and the occupational
+// group, or none where it has no ratios (no thresholds, or one shown as 0).
+using SiteMember = std::optional<std::array<ExposureVerdict, 2>>;
+
+// For the transmitter `row` of `site`, per exposure group (general public, occupational), the
+// largest EIRP in whole cents with which the site still complies, the others held: the shown
+// threshold times 1 less the exact sum of the others' ratios, rounded down to the cent below it
+// (a sum of exactly 1 does not pass), at most the largest EIRP that can be typed (kEirpLimit less
+// a cent). In plain digits without trailing zeros ("199.99", "0.5", "0"), and judged again with
+// judgeSite at that EIRP before it is given. None where the others reach 1 already, or where the
+// site's verdict is withheld (a transmitter without ratios).
+std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
+                                                           std::size_t row);
 
 } // namespace k52

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,80 @@ TEST(Headroom, MarginInTheRegionalFormat) {
     EXPECT_EQ(k52::headroomText("Occupational", k52::eirpHeadroom(1000.5, 229022.1), german),
               "Occupational: an EIRP below 229.022,1 W complies; this one is 228.021,6 W below the "
               "threshold");
+}
+
+} // namespace
+
+namespace {
+
+// A transmitter of a test site: its EIRP as written and its two thresholds as shown.
+struct Member {
+    const char* eirp;
+    double generalPublic;
+    double occupational;
+};
+
+k52::SiteMember judged(const Member& m) {
+    const double eirp = std::stod(m.eirp);
+    return std::array<k52::ExposureVerdict, 2>{k52::judgeEirp(m.eirp, eirp, m.generalPublic),
+                                               k52::judgeEirp(m.eirp, eirp, m.occupational)};
+}
+
+// The expected headrooms are worked out with Python's fractions: the cent below
+// shown x (1 - the others' exact sum), or none where that is not above 0.
+struct SiteHeadroomCase {
+    const char* name;
+    std::vector<Member> site; // the first is the transmitter whose headroom is taken
+    std::optional<std::string> generalPublic;
+    std::optional<std::string> occupational;
+    friend void PrintTo(const SiteHeadroomCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const SiteHeadroomCase kSiteHeadroom[] = {
+    // The others take 2/3 and 1/15: the room is exactly 100 W and 1 400 W, which the site at
+    // that EIRP would reach (a sum of 1 does not pass). The double 300 x (1 - 2/3) is
+    // 100.00000000000001, whose cent below would be 100 W.
+    {"roomOfWholeCents", {{"1", 300.0, 1500.0}, {"2", 3.0, 30.0}}, "99.99", "1399.99"},
+    // Digits beyond a double's leave 10^-17 W more than a whole 100 W, so 100 W complies.
+    {"digitsAsWritten",
+     {{"1", 300.0, 1500.0}, {"1.9999999999999999999", 3.0, 30.0}},
+     "100",
+     "1400"},
+    {"othersReachOne", {{"1", 300.0, 1500.0}, {"3", 3.0, 30.0}}, std::nullopt, "1349.99"},
+    {"roomBelowACent", {{"1", 10.0, 30.0}, {"2.9999", 3.0, 30.0}}, "0", "27"},
+    {"threeTransmitters",
+     {{"5000", 45804.42, 91608.84}, {"1000", 7000.01, 14000.02}, {"333.33", 1234.56, 2469.12}},
+     "26893.79",
+     "72698.21"},
+    // No more than the largest EIRP that can be typed.
+    {"largestTypedEirp", {{"1", 1e18, 1e18}}, "999999999999999.99", "999999999999999.99"},
+};
+
+class SiteHeadroom : public ::testing::TestWithParam<SiteHeadroomCase> {};
+
+TEST_P(SiteHeadroom, IsTheLargestEirpInCentsWithWhichTheSiteComplies) {
+    const SiteHeadroomCase& c = GetParam();
+    std::vector<k52::SiteMember> site;
+    for (const Member& m : c.site) {
+        site.push_back(judged(m));
+    }
+    const auto headroom = k52::siteEirpHeadroom(site, 0);
+    EXPECT_EQ(headroom[0], c.generalPublic);
+    EXPECT_EQ(headroom[1], c.occupational);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteHeadroom, ::testing::ValuesIn(kSiteHeadroom),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiteHeadroomWithheld, IsNoneWhileATransmitterHasNoRatios) {
+    const std::vector<k52::SiteMember> site = {judged({"1", 300.0, 1500.0}), std::nullopt};
+    const auto headroom = k52::siteEirpHeadroom(site, 0);
+    EXPECT_EQ(headroom[0], std::nullopt);
+    EXPECT_EQ(headroom[1], std::nullopt);
+    // A threshold shown as 0 leaves no ratio either.
+    const std::vector<k52::SiteMember> zero = {judged({"1", 300.0, 1500.0}),
+                                               judged({"1", 0.0, 1500.0})};
+    EXPECT_EQ(k52::siteEirpHeadroom(zero, 0)[1], std::nullopt);
 }
 
 } // namespace
