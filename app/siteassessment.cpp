@@ -140,6 +140,15 @@ void addUpSite(SiteAssessment& assessment) {
         }
     };
     assessment.verdicts = judgeSite(assessment.sums, addExactTerms);
+    std::vector<SiteMember> members;
+    for (const TransmitterAssessment& t : assessment.transmitters) {
+        members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
+                                   : std::nullopt);
+    }
+    assessment.headroom.clear();
+    for (std::size_t row = 0; row < members.size(); ++row) {
+        assessment.headroom.push_back(siteEirpHeadroom(members, row));
+    }
 }
 
 QString percentText(double numerator, double denominator, bool compliant,

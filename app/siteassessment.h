@@ -6,6 +6,7 @@
 // never stored.
 
 #include "app/sitefile.h"
+#include "calc/headroom.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/siterule.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace k52 {
@@ -40,6 +42,8 @@ struct SiteAssessment {
     std::vector<TransmitterAssessment> transmitters; // in the site's order
     SiteSums sums;
     std::optional<SiteVerdicts> verdicts; // withheld while a transmitter has no ratios
+    // Per transmitter, its siteEirpHeadroom for the general public and the occupational group.
+    std::vector<std::array<std::optional<std::string>, 2>> headroom;
 };
 
 // The number fields as the pages leave them for the transmitter's choices: those its formula
@@ -49,7 +53,8 @@ FieldStates fieldStatesOf(const Transmitter& transmitter);
 TransmitterAssessment assessTransmitter(const Transmitter& transmitter);
 SiteAssessment assessSite(const Site& site);
 // The sums and verdicts again from the site's transmitters as assessed, one per transmitter in
-// the site's order: what a change to one transmitter needs, without assessing the others again.
+// the site's order: what a change to one transmitter needs, without assessing the others again;
+// with them, each transmitter's headroom, which depends on all the others.
 void addUpSite(SiteAssessment& assessment);
 
 // A ratio as the site shows it, a percentage: "61.6 %", or "more than 100 times" where the

@@ -10,6 +10,7 @@
 #include "app/sketchfiles.h"
 #include "app/windowresources.h"
 #include "calc/pressrecord.h"
+#include "calc/ratiofigure.h"
 #include "calc/verdict.h"
 
 #include <QImage>
@@ -60,6 +61,30 @@ QString accessibilitySketchName(int category) {
 
 QString directivitySketchName(int category) {
     return category == 1 ? QStringLiteral("dir1.bmp") : QStringLiteral("dir2.bmp");
+}
+
+// The transmitters' headroom, numbered as in the table above, whose page width it would
+// overflow as two more columns.
+QString headroomTable(const Site& site, const SiteAssessment& assessment,
+                      const RegionalSymbols& symbols) {
+    QString html = QStringLiteral(
+        "<p>Headroom: the largest EIRP, in whole cents, that the transmitter could have with the "
+        "site still compliant for the exposure group, the others held; none where the others "
+        "reach the limit already or the site has no verdict.</p>"
+        "<table class=\"site\"><tr><th>#</th><th>Transmitter</th>"
+        "<th>Headroom [W]<br>general public</th><th>Headroom [W]<br>occupational</th></tr>");
+    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
+        QString cells = QStringLiteral("<td>%1</td><td>%2</td>")
+                            .arg(i + 1)
+                            .arg(escaped(wrappable(site.transmitters[i].label)));
+        for (const std::optional<std::string>& headroom : assessment.headroom[i]) {
+            cells += QStringLiteral("<td>%1</td>")
+                         .arg(headroom ? escaped(fromUtf8(regionalFigure(*headroom, symbols)))
+                                       : QStringLiteral("none"));
+        }
+        html += QStringLiteral("<tr>") + keepNumbersWhole(cells) + QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 // Below the table: how each EIRP marked as worked out from a budget was worked out.
@@ -131,7 +156,7 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
         html += QStringLiteral("<tr>") + keepNumbersWhole(cells) + QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    return html + budgetsSection(site, symbols);
+    return html + budgetsSection(site, symbols) + headroomTable(site, assessment, symbols);
 }
 
 // Marked as the press's verdicts are; a site without a verdict gets no mark.

@@ -4,6 +4,7 @@
 #include "app/localesymbols.h"
 #include "app/plaintooltip.h"
 #include "calc/numberreading.h"
+#include "calc/ratiofigure.h"
 #include "calc/thresholds.h"
 
 #include <QFont>
@@ -151,6 +152,10 @@ void SiteTableModel::forgetRow(std::size_t row) {
 
 void SiteTableModel::addUp() {
     k52::addUpSite(assessment_);
+    // Each transmitter's headroom depends on every other one.
+    if (const int rows = rowCount(); rows > 0) {
+        emit dataChanged(index(0, kPublicHeadroom), index(rows - 1, kOccupationalHeadroom));
+    }
 }
 
 bool SiteTableModel::hasMessages(std::size_t row) const {
@@ -193,6 +198,12 @@ QString SiteTableModel::text(std::size_t row, int column) const {
         return QString::number(t.selection.accessibilityCategory);
     case kDirectivity:
         return QString::number(t.selection.directivityCategory);
+    case kPublicHeadroom:
+    case kOccupationalHeadroom: {
+        const auto& headroom = assessment_.headroom[row][column == kPublicHeadroom ? 0 : 1];
+        return headroom ? fromUtf8(k52::regionalFigure(*headroom, symbols_))
+                        : QStringLiteral("none");
+    }
     case kEirp:
         return t.budget
                    ? regionalNumber(t.eirpW, symbols_) + QChar(u'\u00A0') + QChar(k52::kBudgetMark)
@@ -289,7 +300,9 @@ QVariant SiteTableModel::headerData(int section, Qt::Orientation orientation, in
             QStringLiteral("Occupational\nthreshold [W]"),
             QStringLiteral("EIRP [W]"),
             QStringLiteral("General public\nEIRP / threshold"),
-            QStringLiteral("Occupational\nEIRP / threshold")};
+            QStringLiteral("Occupational\nEIRP / threshold"),
+            QStringLiteral("General public\nHeadroom [W]"),
+            QStringLiteral("Occupational\nHeadroom [W]")};
         return titles[static_cast<std::size_t>(section)];
     }
     if (role == Qt::ToolTipRole && section == kAccessibility) {
@@ -297,6 +310,11 @@ QVariant SiteTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (role == Qt::ToolTipRole && section == kDirectivity) {
         return QStringLiteral("Directivity category");
+    }
+    if (role == Qt::ToolTipRole &&
+        (section == kPublicHeadroom || section == kOccupationalHeadroom)) {
+        return QStringLiteral("The largest EIRP this transmitter could have with the site still "
+                              "compliant, the others held, rounded down to the cent");
     }
     return {};
 }

@@ -43,6 +43,8 @@ public:
         kEirp,
         kPublicRatio,
         kOccupationalRatio,
+        kPublicHeadroom,
+        kOccupationalHeadroom,
         kColumnCount
     };
 

@@ -7,6 +7,7 @@
 #include "app/reportdialogs.h"
 #include "app/sitedialogs.h"
 #include "app/sitefile.h"
+#include "app/sitetablemodel.h"
 #include "app/sitewindow.h"
 #include "app/verdictlabel.h"
 #include "tests/app/pdftext.h"
@@ -108,6 +109,7 @@ class Form1SiteTest : public ResultsTestCase {
 private slots:
     void addToSiteWaitsForCurrentResultsAndAnEirp();
     void addsTheTransmitterOfThePress();
+    void headroomIsTheLargestEirpTheSiteTakes();
     void editLoadsTheInputsAndTheNextAddReplaces();
     void whileEditingAddAsNewAppends();
     void resultPageSaysWhoseVerdictItIs();
@@ -261,6 +263,21 @@ void Form1SiteTest::addsTheTransmitterOfThePress() {
     addTransmitter(kDipoleOnMast, QStringLiteral("300"));
     addTransmitter(kDipoleOnMast, QStringLiteral("1500"));
     QCOMPARE(labels(), QStringList({"GSM 900 sector A", "Transmitter 2", "Transmitter 3"}));
+}
+
+// By hand: alone, a transmitter may take a cent less than its threshold; with a second of 10 000 W
+// against the same thresholds (45,804.42 W and 229,022.1 W), the second may take the threshold
+// less 10 000 W less a cent, since a site at exactly the limit does not comply.
+void Form1SiteTest::headroomIsTheLargestEirpTheSiteTakes() {
+    using Model = SiteTableModel;
+    addTransmitter(kWorkedExample, QStringLiteral("10000"));
+    QCOMPARE(cellText(0, Model::kPublicHeadroom), QStringLiteral("45,804.41"));
+    QCOMPARE(cellText(0, Model::kOccupationalHeadroom), QStringLiteral("229,022.09"));
+    addTransmitter(kWorkedExample, QStringLiteral("300000"));
+    QCOMPARE(cellText(0, Model::kPublicHeadroom), QStringLiteral("none"));
+    QCOMPARE(cellText(0, Model::kOccupationalHeadroom), QStringLiteral("none"));
+    QCOMPARE(cellText(1, Model::kPublicHeadroom), QStringLiteral("35,804.41"));
+    QCOMPARE(cellText(1, Model::kOccupationalHeadroom), QStringLiteral("219,022.09"));
 }
 
 void Form1SiteTest::editLoadsTheInputsAndTheNextAddReplaces() {
@@ -1103,6 +1120,10 @@ void Form1SiteTest::changesTouchOnlyTheirRows() {
     const auto changedRows = [&changes] {
         QList<int> rows;
         for (const QList<QVariant>& signal : changes) {
+            // Every row's headroom depends on the others: those columns change with any row.
+            if (signal.at(0).toModelIndex().column() == SiteTableModel::kPublicHeadroom) {
+                continue;
+            }
             const int top = signal.at(0).toModelIndex().row();
             const int bottom = signal.at(1).toModelIndex().row();
             for (int row = top; row <= bottom; ++row) {
