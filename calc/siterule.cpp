@@ -14,7 +14,44 @@ namespace {
 struct GroupFigures {
     bool compliant = false;
     std::string sum;
+    std::string headroom;
 };
+
+constexpr int kHeadroomUnits = 10000; // the headroom's precision, 10^-4
+
+// 10^-4 times `units` (at most kHeadroomUnits), without trailing zeros.
+std::string headroomText(int units) {
+    if (units == 0 || units == kHeadroomUnits) {
+        return units == 0 ? "0" : "1";
+    }
+    std::string text = std::to_string(kHeadroomUnits + units).substr(1);
+    text.erase(text.find_last_not_of('0') + 1);
+    return "0." + text;
+}
+
+// The headroom of an exact sum, or of the exact value of a double `sum` (not negative).
+std::string headroomOf(const mpq_class& sum) {
+    if (sum >= 1) {
+        return "none";
+    }
+    mpz_class units;
+    const mpq_class scaled = sum * kHeadroomUnits;
+    mpz_cdiv_q(units.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+    return headroomText(kHeadroomUnits - static_cast<int>(units.get_si()));
+}
+std::string headroomOf(double sum) {
+    if (sum >= 1.0) {
+        return "none";
+    }
+    // The ceiling of 10^4 x sum exactly: the product and its rounding error.
+    const double product = kHeadroomUnits * sum;
+    const double error = std::fma(kHeadroomUnits, sum, -product);
+    double units = std::ceil(product);
+    if (units == product && error > 0.0) {
+        units += 1.0;
+    }
+    return headroomText(kHeadroomUnits - static_cast<int>(units));
+}
 
 // The verdict and figure from the double sum of `count` ratios, where its error bound decides
 // them. Each ratio is the quotient of two correctly rounded doubles, within a relative 3 u of its
@@ -36,7 +73,11 @@ std::optional<GroupFigures> fromDoubleSum(double sum, std::uint64_t count) {
     GroupFigures group;
     group.compliant = high < 1.0;
     group.sum = ratioFigure(above, 1.0, group.compliant, '.');
-    if (ratioFigure(below, 1.0, group.compliant, '.') != group.sum) {
+    // The figure's agreement implies the headroom's at today's precisions; checked on its own so
+    // that neither depends on the other's.
+    group.headroom = headroomOf(above);
+    if (ratioFigure(below, 1.0, group.compliant, '.') != group.sum ||
+        headroomOf(below) != group.headroom) {
         return std::nullopt;
     }
     return group;
@@ -44,7 +85,7 @@ std::optional<GroupFigures> fromDoubleSum(double sum, std::uint64_t count) {
 
 GroupFigures fromExactSum(const mpq_class& sum) {
     const bool compliant = sum < 1;
-    return {compliant, ratioFigure(sum, compliant, '.')};
+    return {compliant, ratioFigure(sum, compliant, '.'), headroomOf(sum)};
 }
 
 } // namespace
@@ -94,8 +135,9 @@ std::optional<SiteVerdicts> judgeSite(const SiteSums& sums, const ExactTermsAdde
         generalPublic = fromExactSum(exact.generalPublic);
         occupational = fromExactSum(exact.occupational);
     }
-    return SiteVerdicts{generalPublic->compliant, occupational->compliant,
-                        std::move(generalPublic->sum), std::move(occupational->sum)};
+    return SiteVerdicts{generalPublic->compliant,           occupational->compliant,
+                        std::move(generalPublic->sum),      std::move(occupational->sum),
+                        std::move(generalPublic->headroom), std::move(occupational->headroom)};
 }
 
 } // namespace k52

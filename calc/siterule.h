@@ -52,6 +52,11 @@ struct SiteVerdicts {
     // decimal point): below 1 exactly when compliant.
     std::string generalPublicSum;
     std::string occupationalSum;
+    // What a new transmitter may still take: 1 less the exact sum, rounded down to 4 decimals, in
+    // plain form without trailing zeros ("0.3938", "0.5", "0"), so that a new transmitter whose
+    // ratio is below it keeps the site compliant; "none" where the sum is 1 or more.
+    std::string generalPublicHeadroom;
+    std::string occupationalHeadroom;
 };
 
 // A sum's figure as a percentage, with the same digits (and at least one decimal), in plain

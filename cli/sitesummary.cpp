@@ -378,11 +378,16 @@ bool SiteSummary::write(CsvWriter& writer, char decimalSeparator) {
             std::string& occupational = verdicts->occupationalSum;
             std::replace(generalPublic.begin(), generalPublic.end(), '.', decimalSeparator);
             std::replace(occupational.begin(), occupational.end(), '.', decimalSeparator);
+            std::string& roomGeneralPublic = verdicts->generalPublicHeadroom;
+            std::string& roomOccupational = verdicts->occupationalHeadroom;
+            std::replace(roomGeneralPublic.begin(), roomGeneralPublic.end(), '.', decimalSeparator);
+            std::replace(roomOccupational.begin(), roomOccupational.end(), '.', decimalSeparator);
             writer.fields(Record{name, counts[0], counts[1], generalPublic, occupational,
                                  verdicts->generalPublicCompliant ? kCompliant : kAssess,
-                                 verdicts->occupationalCompliant ? kCompliant : kAssess, error});
+                                 verdicts->occupationalCompliant ? kCompliant : kAssess, error,
+                                 roomGeneralPublic, roomOccupational});
         } else {
-            writer.fields(Record{name, counts[0], counts[1], {}, {}, {}, {}, error});
+            writer.fields(Record{name, counts[0], counts[1], {}, {}, {}, {}, error, {}, {}});
         }
         writer.endRecord();
     }

@@ -18,14 +18,16 @@
 namespace k52::screen {
 
 // The columns of the site summary.
-inline constexpr std::array<std::string_view, 8> kSiteColumns = {"site",
-                                                                 "transmitters",
-                                                                 "screened",
-                                                                 "sum_ratio_general_public",
-                                                                 "sum_ratio_occupational",
-                                                                 "verdict_general_public",
-                                                                 "verdict_occupational",
-                                                                 "error"};
+inline constexpr std::array<std::string_view, 10> kSiteColumns = {"site",
+                                                                  "transmitters",
+                                                                  "screened",
+                                                                  "sum_ratio_general_public",
+                                                                  "sum_ratio_occupational",
+                                                                  "verdict_general_public",
+                                                                  "verdict_occupational",
+                                                                  "error",
+                                                                  "headroom_general_public",
+                                                                  "headroom_occupational"};
 
 // Adds up the exposure ratios of the transmitters of each site and judges each by the site rule
 // (calc/siterule.h) that the window uses too. Memory grows with the number of sites, not with the

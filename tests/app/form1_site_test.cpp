@@ -751,9 +751,10 @@ void Form1SiteTest::exportAgreesWithK52Screen() {
     QCOMPARE(screen.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(screen.readAllStandardOutput()).split('\n');
     QCOMPARE(lines.size(), 3); // header, the site, the final line feed
-    // site,transmitters,screened,sum_gp,sum_occ,verdict_gp,verdict_occ,error
+    // site,transmitters,screened,sum_gp,sum_occ,verdict_gp,verdict_occ,error,headroom_gp,
+    // headroom_occ
     const QStringList record = lines[1].mid(lines[1].lastIndexOf('"') + 2).split(',');
-    QCOMPARE(record.size(), 7);
+    QCOMPARE(record.size(), 9);
     QCOMPARE(record[0], QStringLiteral("4"));
     const QStringList shown = siteLines();
     const auto expected = [](const QString& group, const QString& verdict, const QString& sum) {

@@ -47,6 +47,8 @@ TEST_P(SiteRule, SumsAndVerdicts) {
         EXPECT_EQ(judged->occupationalCompliant, c.verdicts->occupationalCompliant);
         EXPECT_EQ(judged->generalPublicSum, c.printedGeneralPublic);
         EXPECT_EQ(judged->occupationalSum, c.printedOccupational);
+        EXPECT_EQ(judged->generalPublicHeadroom, c.verdicts->generalPublicHeadroom);
+        EXPECT_EQ(judged->occupationalHeadroom, c.verdicts->occupationalHeadroom);
     }
 }
 

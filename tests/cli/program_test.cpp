@@ -327,7 +327,7 @@ TEST_F(OutputFileTest, WritesTheFileAndNothingElse) {
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"screened.csv", "sites.csv"}));
     EXPECT_TRUE(readFile(out_ / "screened.csv").starts_with("site,id,")) << o.err;
     EXPECT_TRUE(readFile(out_ / "sites.csv")
-                    .ends_with("m,2,0,,,,,not screened: line 2 (no eirp_w) and 1 more row\n"));
+                    .ends_with("m,2,0,,,,,not screened: line 2 (no eirp_w) and 1 more row,,\n"));
     // The file gets the usual permissions, not the private ones of a temporary file.
     EXPECT_NE(fs::status(out_ / "screened.csv").permissions() & fs::perms::others_read,
               fs::perms::none);
@@ -789,7 +789,8 @@ TEST_F(ProgramTest, CarriageReturnLineEnds) {
     const std::string output = readFile(dir_ / "o.csv");
     ASSERT_EQ(reference.status, 1);
     ASSERT_EQ(reference.err, "k52-screen: line 9: d: Insert d value\n");
-    ASSERT_NE(summary.find("roof-12,3,3,1.114,0.2227,assess,compliant,\n"), std::string::npos);
+    ASSERT_NE(summary.find("roof-12,3,3,1.114,0.2227,assess,compliant,,none,0.7773\n"),
+              std::string::npos);
 
     const Outcome o = runProgram(arguments, returns);
     EXPECT_EQ(o.status, reference.status);
@@ -832,7 +833,7 @@ TEST_F(ProgramTest, AmbiguousNumberIsARowErrorUntilTheMarkIsDeclared) {
     EXPECT_TRUE(o.out.ends_with(row + ";;;;;;;" + ambiguous + ";\n")) << o.out;
     EXPECT_TRUE(readFile(dir_ / "sites.csv")
                     .ends_with("\nDach;1;0;;;;;not screened: line 2 (no "
-                               "threshold)\n"));
+                               "threshold);;\n"));
 
     for (const char* declared :
          {"--input-decimal-comma", "--input-decimal-point --input-decimal-comma"}) {
@@ -880,11 +881,12 @@ TEST_F(ProgramTest, ExtremeRatiosAreNeverBelowTheExactRatio) {
     }
     EXPECT_EQ(readFile(dir_ / "sites.csv"),
               "site,transmitters,screened,sum_ratio_general_public,sum_ratio_occupational,"
-              "verdict_general_public,verdict_occupational,error\n"
+              "verdict_general_public,verdict_occupational,error,headroom_general_public,"
+              "headroom_occupational\n"
               "tiny,2,2," +
                   tiny(305, "7958") + "," + tiny(305, "1592") +
-                  ",compliant,compliant,\n"
-                  "half,2,2,1.001,0.2001,assess,compliant,\n");
+                  ",compliant,compliant,,0.9999,0.9999\n"
+                  "half,2,2,1.001,0.2001,assess,compliant,,none,0.7999\n");
 }
 
 // The site summary keeps what its exact sums are worked out from in an unnamed temporary file:

@@ -549,15 +549,16 @@ struct SitesCase {
 // Category 2 dipoles at 150 MHz, h = 12, d = 5: thresholds 157.08 and 785.4 W.
 const SitesCase kSites[] = {
     {"AllCompliant", "A,150,2,1,12,5,50\nA,150,2,1,12,5,50\nB,150,2,1,12,5,100\n",
-     "A,2,2,0.6367,0.1274,compliant,compliant,\nB,1,1,0.6367,0.1274,compliant,compliant,\n"},
+     "A,2,2,0.6367,0.1274,compliant,compliant,,0.3633,0.8726\n"
+     "B,1,1,0.6367,0.1274,compliant,compliant,,0.3633,0.8726\n"},
     // Each row passes on its own; together they do not.
     {"EachCompliantButNotTheSum",
      "roof,150,2,1,12,5,60\nroof,150,2,1,12,5,60\nroof,150,2,1,12,5,60\n",
-     "roof,3,3,1.146,0.2292,assess,compliant,\n"},
+     "roof,3,3,1.146,0.2292,assess,compliant,,none,0.7708\n"},
     // 109.956 + 31.416 + 15.708 W is 0.7 + 0.2 + 0.1 of 157.08 W: exactly 1, short of it in
     // floating point.
     {"SumOfExactlyOne", "s,150,2,1,12,5,109.956\ns,150,2,1,12,5,31.416\ns,150,2,1,12,5,15.708\n",
-     "s,3,3,1,0.2,assess,compliant,\n"},
+     "s,3,3,1,0.2,assess,compliant,,none,0.8\n"},
     // The sums are exact: rows of exactly 1e-5 of 2 513.27 W each (category 1, h = 12), 0.9 and
     // 15 625 x 6.4e-6 of it, 0.1 and 0.2 of it, and 1 + 9.1e-17 that adds up to 1 in floating
     // point; worked out with exact fractions.
@@ -569,7 +570,7 @@ const SitesCase kSites[] = {
          }
          return rows;
      }(),
-     "big,100000,100000,1,0.2,assess,compliant,\n"},
+     "big,100000,100000,1,0.2,assess,compliant,,none,0.8\n"},
     {"MixedRowsMakeExactlyOne",
      [] {
          std::string rows = "m,150,1,1,12,,2261.943\n";
@@ -578,34 +579,35 @@ const SitesCase kSites[] = {
          }
          return rows;
      }(),
-     "m,15626,15626,1,0.2,assess,compliant,\n"},
+     "m,15626,15626,1,0.2,assess,compliant,,none,0.8\n"},
     {"TenthAndTwoTenths", "t,150,1,1,12,,251.327\nt,150,1,1,12,,502.654\n",
-     "t,2,2,0.3,0.06,compliant,compliant,\n"},
+     "t,2,2,0.3,0.06,compliant,compliant,,0.7,0.94\n"},
     {"JustAboveOne", "s,150,2,1,12,5,100\ns,150,1,1,12,,913.276366182837\n",
-     "s,2,2,1.001,0.2,assess,compliant,\n"},
+     "s,2,2,1.001,0.2,assess,compliant,,none,0.8\n"},
     // A site of one transmitter agrees with its row, also where the EIRP has more digits than a
     // double holds.
     {"OneRowJustBelowItsThreshold", "s,150,2,1,12,5,157.07999999999845\n",
-     "s,1,1,0.999999999999991,0.2,compliant,compliant,\n"},
+     "s,1,1,0.999999999999991,0.2,compliant,compliant,,0,0.8\n"},
     {"OneRowWrittenBelowTheThreshold", "w,150,1,1,12,,2513.2699999999999999\n",
-     "w,1,1,0.99999999999999999997,0.2,compliant,compliant,\n"},
+     "w,1,1,0.99999999999999999997,0.2,compliant,compliant,,0,0.8\n"},
     {"RowsNeedNotBeAdjacent", "A,150,2,1,12,5,100\nB,150,2,1,12,5,10\nA,150,2,1,12,5,100\n",
-     "A,2,2,1.274,0.2547,assess,compliant,\nB,1,1,0.06367,0.01274,compliant,compliant,\n"},
+     "A,2,2,1.274,0.2547,assess,compliant,,none,0.7453\n"
+     "B,1,1,0.06367,0.01274,compliant,compliant,,0.9363,0.9872\n"},
     {"OneRowUnscreened", "A,150,2,1,12,5,10\nA,150,2,1,12,5,\nA,150,2,1,12,5,\n",
-     "A,3,1,,,,,not screened: line 3 (no eirp_w) and 1 more row\n"},
+     "A,3,1,,,,,not screened: line 3 (no eirp_w) and 1 more row,,\n"},
     {"RowsUnscreenedAfterTheFirst",
      "A,150,2,1,12,5,\nA,150,2,1,12,5,10\nA,150,2,1,12,,10\nA,150,2,1,12,5,\n",
-     "A,4,1,,,,,not screened: line 2 (no eirp_w) and 2 more rows\n"},
+     "A,4,1,,,,,not screened: line 2 (no eirp_w) and 2 more rows,,\n"},
     {"OneBadRow", "A,150,2,1,12,,10\nA,150,2,1,12,5,10\n",
-     "A,2,1,,,,,not screened: line 2 (no threshold)\n"},
+     "A,2,1,,,,,not screened: line 2 (no threshold),,\n"},
     // A category 1 dipole at h = 2 m has thresholds of 0 W: an EIRP is never below them, and the
     // ratio is infinite.
-    {"ZeroThreshold", "A,150,1,1,2,,10\n", "A,1,0,,,,,not screened: line 2 (no finite ratio)\n"},
+    {"ZeroThreshold", "A,150,1,1,2,,10\n", "A,1,0,,,,,not screened: line 2 (no finite ratio),,\n"},
     {"SiteNamesTrimmed", "A ,150,2,1,12,5,10\n\tA,150,2,1,12,5,10\n",
-     "A,2,2,0.1274,0.02547,compliant,compliant,\n"},
+     "A,2,2,0.1274,0.02547,compliant,compliant,,0.8726,0.9745\n"},
     {"NoSiteName", "A,150,2,1,12,5,10\n,150,2,1,12,5,10\n ,150,2,1,12,5,10\n",
-     "A,1,1,0.06367,0.01274,compliant,compliant,\n"
-     ",2,2,,,,,\"rows without a site name, the first on line 3\"\n"},
+     "A,1,1,0.06367,0.01274,compliant,compliant,,0.9363,0.9872\n"
+     ",2,2,,,,,\"rows without a site name, the first on line 3\",,\n"},
 };
 
 class SitesTest : public ::testing::TestWithParam<SitesCase> {};
@@ -621,7 +623,7 @@ TEST_P(SitesTest, SumsTheRatiosOfEachSite) {
     screenCsv(source, output, report, options);
     EXPECT_EQ(sites.text, "site,transmitters,screened,sum_ratio_general_public,"
                           "sum_ratio_occupational,verdict_general_public,verdict_occupational,"
-                          "error\n" +
+                          "error,headroom_general_public,headroom_occupational\n" +
                               c.summary);
 }
 

@@ -50,10 +50,11 @@ TEST_P(SiteSummaryRule, WritesTheSumsAndVerdictsOfTheRule) {
     std::string expected = "roof," + n + ",";
     if (c.verdicts) {
         const auto word = [](bool compliant) { return compliant ? "compliant" : "assess"; };
-        expected += n + "," + std::string(c.printedGeneralPublic) + "," +
-                    std::string(c.printedOccupational) + "," +
-                    word(c.verdicts->generalPublicCompliant) + "," +
-                    word(c.verdicts->occupationalCompliant) + ",\n";
+        expected +=
+            n + "," + std::string(c.printedGeneralPublic) + "," +
+            std::string(c.printedOccupational) + "," + word(c.verdicts->generalPublicCompliant) +
+            "," + word(c.verdicts->occupationalCompliant) + ",," +
+            c.verdicts->generalPublicHeadroom + "," + c.verdicts->occupationalHeadroom + "\n";
     }
     const std::string& out = sink.text;
     const std::string record = out.substr(out.find('\n') + 1);
@@ -148,10 +149,11 @@ TEST(SiteSummary, KeepsNamesOneByteApartApart) {
     }
     expected += "\n";
     const std::string sums[] = {"0.125,0.0625,", "0.25,0.125,", "0.375,0.1875,"};
+    const std::string headrooms[] = {",0.875,0.9375", ",0.75,0.875", ",0.625,0.8125"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string count = std::to_string(i % 3 + 1);
-        expected +=
-            names[i] + "," + count + "," + count + "," + sums[i % 3] + "compliant,compliant,\n";
+        expected += names[i] + "," + count + "," + count + "," + sums[i % 3] +
+                    "compliant,compliant," + headrooms[i % 3] + "\n";
     }
     EXPECT_EQ(summaryOfRounds(names, 100, 200), expected);
 }
