@@ -9,6 +9,7 @@
 #include "app/reportdialogs.h"
 #include "app/reportinputs.h"
 #include "app/windowresources.h"
+#include "calc/headroom.h"
 #include "calc/linkbudget.h"
 #include "calc/verdict.h"
 
@@ -328,6 +329,22 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
     return html;
 }
 
+QString headroomSection(const AssessedPress& press, const SiteEntry& site) {
+    const std::optional<double> eirp = readEirp(site.eirpText.toStdString(), press.symbols);
+    const ThresholdResults& results = press.record.results;
+    if (!eirp || site.siteVerdict) {
+        return {};
+    }
+    QString html = QStringLiteral("<h2>Headroom</h2><table>");
+    html += row(QString(),
+                escaped(fromUtf8(headroomText(
+                    "General public", eirpHeadroom(*eirp, results.generalPublic), press.symbols))));
+    html += row(QString(),
+                escaped(fromUtf8(headroomText(
+                    "Occupational", eirpHeadroom(*eirp, results.occupational), press.symbols))));
+    return html + QStringLiteral("</table>");
+}
+
 QString methodNoteSection() {
     return kMethodNote;
 }
@@ -360,6 +377,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
         methodSection(press.record, press.symbols),
         thresholdsSection(press),
         siteCheckSection(press, site),
+        headroomSection(press, site),
     };
     QString html = QStringLiteral("<html><body>");
     for (const QString& section : sections) {

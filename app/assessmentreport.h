@@ -93,6 +93,11 @@ QString thresholdsSection(const AssessedPress& press);
 QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
                          const QString& heading = QStringLiteral("Site check"));
 
+// How far the installation's EIRP is from each threshold as shown (eirpHeadroom), after the site
+// check; empty without an EIRP that reads, and for a transmitter of a site with others, whose
+// room the site's report gives.
+QString headroomSection(const AssessedPress& press, const SiteEntry& site);
+
 // The note that closes a report: what the thresholds mean.
 QString methodNoteSection();
 

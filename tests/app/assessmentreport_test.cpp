@@ -183,16 +183,18 @@ void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
 
 void AssessmentReportTest::workedExampleReport_data() {
     QTest::addColumn<QLocale>("locale");
-    // Candidates, thresholds, percentages, a value, the EIRP.
+    // Candidates, thresholds, percentages, a value, the EIRP, the margins below the thresholds.
     QTest::addColumn<QStringList>("localised");
     QTest::newRow("en-US") << QLocale(QLocale::English, QLocale::UnitedStates)
                            << QStringList{"45,804.42 W", "134,401.26 W", "45,804.42 W",
                                           "229,022.1 W", "21.9 %",       "4.4 %",
-                                          "0.1 ratio",   "10,000 W"};
+                                          "0.1 ratio",   "10,000 W",     "35,804.42 W",
+                                          "219,022.1 W"};
     QTest::newRow("de-DE") << QLocale(QLocale::German, QLocale::Germany)
                            << QStringList{"45.804,42 W", "134.401,26 W", "45.804,42 W",
                                           "229.022,1 W", "21,9 %",       "4,4 %",
-                                          "0,1 ratio",   "10.000 W"};
+                                          "0,1 ratio",   "10.000 W",     "35.804,42 W",
+                                          "219.022,1 W"};
 }
 
 void AssessmentReportTest::workedExampleReport() {
@@ -219,54 +221,26 @@ void AssessmentReportTest::workedExampleReport() {
                  QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))),
              qPrintable(info));
     const QString text = pdfText(path);
-    verifyInOrder(text, {"EIRP threshold assessment (ITU-T K.52)",
-                         "Site:",
-                         "Mast 12 / North",
-                         "Date and time of the press:",
-                         "k52-calculator 1.0.0",
-                         "Frequency range:",
-                         "400 - 2 000 MHz",
-                         "Precise frequency:",
-                         "900 MHz",
-                         "Accessibility category:",
-                         "3",
-                         k52::windowString(QStringLiteral("acc3.Text")).simplified(),
-                         "Directivity category:",
-                         "2",
-                         "Broad coverage antenna (omnidirectional or sectional)",
-                         "f",
-                         "900 MHz",
-                         "900 MHz",
-                         "A",
-                         "-10 dB",
-                         localised[6],
-                         "d",
-                         "30 m",
-                         "30 m",
-                         "h",
-                         "20 m",
-                         "20 m",
-                         "h\u2032",
-                         "15 m",
-                         "15 m",
-                         "acc3.bmp",
-                         "dir2.bmp",
-                         "Candidate 1:",
-                         localised[0],
-                         "Candidate 2:",
-                         localised[1],
-                         "Candidate 1, the smaller, sets the threshold.",
-                         "General public:",
-                         localised[2],
-                         "Occupational:",
-                         localised[3],
-                         "EIRP of the installation:",
-                         localised[7],
-                         "General public: compliant (" + localised[7] + " is " + localised[4] +
-                             " of the threshold)",
-                         "Occupational: compliant (" + localised[7] + " is " + localised[5] +
-                             " of the threshold)",
-                         "a site at or above them needs further assessment"});
+    verifyInOrder(
+        text,
+        {"EIRP threshold assessment (ITU-T K.52)", "Site:", "Mast 12 / North",
+         "Date and time of the press:", "k52-calculator 1.0.0", "Frequency range:",
+         "400 - 2 000 MHz", "Precise frequency:", "900 MHz", "Accessibility category:", "3",
+         k52::windowString(QStringLiteral("acc3.Text")).simplified(), "Directivity category:", "2",
+         "Broad coverage antenna (omnidirectional or sectional)", "f", "900 MHz", "900 MHz", "A",
+         "-10 dB", localised[6], "d", "30 m", "30 m", "h", "20 m", "20 m", "h\u2032", "15 m",
+         "15 m", "acc3.bmp", "dir2.bmp", "Candidate 1:", localised[0], "Candidate 2:", localised[1],
+         "Candidate 1, the smaller, sets the threshold.", "General public:", localised[2],
+         "Occupational:", localised[3], "EIRP of the installation:", localised[7],
+         "General public: compliant (" + localised[7] + " is " + localised[4] +
+             " of the threshold)",
+         "Occupational: compliant (" + localised[7] + " is " + localised[5] + " of the threshold)",
+         // By hand: each threshold less the 10 000 W installed.
+         "Headroom", "General public: an EIRP below " + localised[2] + " complies",
+         localised[8] + " below the threshold",
+         "Occupational: an EIRP below " + localised[3] + " complies",
+         localised[9] + " below the threshold",
+         "a site at or above them needs further assessment"});
     QVERIFY(text.contains(QRegularExpression(
         QStringLiteral("press: 20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d "))));
     QVERIFY(!text.contains(QStringLiteral("corrected")));
