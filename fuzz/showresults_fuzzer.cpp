@@ -160,12 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto verdicts = k52::siteCheckLines(eirp, outcome.results, symbols);
     const bool silent = !outcome.results || eirp.empty();
     // The EIRP is read in the results' regional format, from 0 to below 10^15 W.
+    // A group mark before exactly three digits, with no decimal mark, could be either: refused,
+    // naming both readings.
+    const std::optional<std::string> ambiguity = k52::eirpAmbiguity(eirp, symbols);
     const std::optional<double> eirpValue = k52::readRegionalNumber(eirp, symbols);
-    const bool invalid = !silent && !(eirpValue && *eirpValue >= 0.0 && *eirpValue < 1e15);
+    const bool invalid =
+        !silent && (ambiguity || !(eirpValue && *eirpValue >= 0.0 && *eirpValue < 1e15));
     if (silent && !(verdicts[0].text.empty() && verdicts[1].text.empty())) {
         std::abort();
     }
-    if (invalid && (verdicts[0].text != "Invalid EIRP value" || !verdicts[1].text.empty())) {
+    if (invalid && (verdicts[0].text != ambiguity.value_or("Invalid EIRP value") ||
+                    !verdicts[1].text.empty())) {
         std::abort();
     }
     if (!silent && !invalid &&
