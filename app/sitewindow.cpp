@@ -364,7 +364,7 @@ bool SiteWindow::settleUnsavedChanges() {
 namespace {
 
 // "Opened the site of report R-17, revision B, from roof.pdf".
-QString reportOrigin(const k52::SiteDetails& details, const QString& path) {
+QString reportOrigin(const k52::ReportDetails& details, const QString& path) {
     QString report = details.reportNumber.isEmpty()
                          ? QStringLiteral("a report without a number")
                          : QStringLiteral("report ") + details.reportNumber;
@@ -497,7 +497,7 @@ void SiteWindow::editDetails() {
     if (!edited) {
         return;
     }
-    k52::SiteDetails details = k52::siteDetailsOf(*edited);
+    k52::ReportDetails details = k52::siteDetailsOf(*edited);
     if (details != site().details) {
         change({Kind::details, 0, 0, {}, std::move(details)});
     }
