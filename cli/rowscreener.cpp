@@ -591,8 +591,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
     writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
     writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
-    if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
-        result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
+    result.ratios = exposureRatios(forGeneralPublic, forOccupational);
+    if (result.ratios) {
         result.eirp = *eirp;
         if (held) {
             result.eirpWritten.clear();
