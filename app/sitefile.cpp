@@ -25,8 +25,6 @@ namespace k52 {
 namespace {
 
 const QString kFormat = QStringLiteral("k52-site");
-// Far beyond any real site; a larger file is refused before it is parsed.
-constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 
 constexpr std::array<Field, kFieldCount> kAllFields = {
     Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
@@ -416,15 +414,15 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
                required(object, path, QStringLiteral("label")), kTransmitterLabelMaxLength);
     transmitter.selection.frequencyRange =
         choiceAt(member(path, QStringLiteral("frequencyRange")),
-                 required(object, path, QStringLiteral("frequencyRange")), 1, 3,
+                 required(object, path, QStringLiteral("frequencyRange")), 1, kFrequencyRanges,
                  QStringLiteral("a frequency range"));
     transmitter.selection.accessibilityCategory =
         choiceAt(member(path, QStringLiteral("accessibility")),
-                 required(object, path, QStringLiteral("accessibility")), 1, 4,
-                 QStringLiteral("an accessibility category"));
+                 required(object, path, QStringLiteral("accessibility")), 1,
+                 kAccessibilityCategories, QStringLiteral("an accessibility category"));
     transmitter.selection.directivityCategory =
         choiceAt(member(path, QStringLiteral("directivity")),
-                 required(object, path, QStringLiteral("directivity")), 1, 3,
+                 required(object, path, QStringLiteral("directivity")), 1, kDirectivityCategories,
                  QStringLiteral("a directivity category"));
 
     const QString fieldsPath = member(path, QStringLiteral("fields"));
@@ -721,8 +719,9 @@ QByteArray siteFileBytes(const Site& site) {
 }
 
 std::variant<Site, QString> readSiteFile(const QByteArray& bytes) {
-    if (bytes.size() > kMaxFileBytes) {
-        return QStringLiteral("larger than %1 MiB, far beyond any site").arg(kMaxFileBytes >> 20);
+    if (bytes.size() > kMaxSiteFileBytes) {
+        return QStringLiteral("larger than %1 MiB, far beyond any site")
+            .arg(kMaxSiteFileBytes >> 20);
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

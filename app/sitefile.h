@@ -24,6 +24,8 @@
 namespace k52 {
 
 inline constexpr int kSiteFileVersion = 2;
+// Far beyond any real site; a larger file is refused before it is parsed, or read.
+inline constexpr qsizetype kMaxSiteFileBytes = 16 * 1024 * 1024;
 // The longest texts the window takes, in UTF-16 code units as its fields count them; a site
 // file holds no longer ones.
 inline constexpr int kSiteNameMaxLength = 200;         // "Site:"

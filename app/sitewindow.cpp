@@ -40,9 +40,6 @@ namespace {
 using Column = SiteTableModel::Column;
 using Kind = k52::SiteEdit::Kind;
 
-// Site files are far smaller; a larger file is no site file.
-constexpr qint64 kMaxSiteFileBytes = 16 * 1024 * 1024;
-
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -389,7 +386,7 @@ bool SiteWindow::openFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return refuse(file.errorString());
     }
-    QByteArray bytes = file.read(kMaxSiteFileBytes + 1);
+    QByteArray bytes = file.read(k52::kMaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         return refuse(file.errorString());
     }

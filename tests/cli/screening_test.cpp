@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/numberreading.h"
 #include "cli/csvreader.h"
+#include "cli/rowscreener.h"
 #include "cli/screening.h"
 #include "tests/cli/testio.h"
 
@@ -373,15 +374,18 @@ class MarkTest : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(MarkTest, ReadsTheNumberOrRefusesIt) {
     const MarkCase& c = GetParam();
     std::vector<std::string> results = resultsOf(c, c.text);
-    ASSERT_EQ(results.size(), 9U);
+    ASSERT_EQ(results.size(), k52::screen::kResultColumns.size());
     if (c.plain.empty()) {
-        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", "", c.error, ""}));
+        std::vector<std::string> refused(k52::screen::kResultColumns.size());
+        refused[k52::screen::resultColumn("error")] = c.error;
+        EXPECT_EQ(results, refused);
         return;
     }
     // The EIRP used is the same number, written as the core read it.
+    constexpr std::size_t eirpUsed = k52::screen::resultColumn("eirp_used_w");
     std::vector<std::string> plain = resultsOf(c, c.plain);
-    EXPECT_EQ(k52::readFieldValue(results[6]), k52::readFieldValue(plain[6]));
-    results[6] = plain[6];
+    EXPECT_EQ(k52::readFieldValue(results[eirpUsed]), k52::readFieldValue(plain[eirpUsed]));
+    results[eirpUsed] = plain[eirpUsed];
     EXPECT_EQ(results, plain);
     EXPECT_EQ(results[7], "");
     EXPECT_NE(results[0], "");
