@@ -107,7 +107,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
     } else {
         report.fatal("cannot read the input: " + reader.failure());
-        return kInputUnusable;
+        return kRunFailed;
     }
     reader.setDelimiter(delimiter);
     CsvWriter writer(output, delimiter, options.bufferSize);
@@ -115,25 +115,25 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     const CsvReader::Result headerRead = reader.next();
     if (headerRead == CsvReader::Result::failure) {
         report.fatal(readFailure("cannot read the input: "));
-        return kInputUnusable;
+        return kRunFailed;
     }
     if (headerRead == CsvReader::Result::end) {
         report.fatal("the input is empty: it needs a header row");
-        return kInputUnusable;
+        return kRunFailed;
     }
     if (reader.problem() != CsvReader::Problem::none) {
         report.fatal("the header row has broken quoting");
-        return kInputUnusable;
+        return kRunFailed;
     }
     std::string problem;
     std::optional<RowScreener> screener = RowScreener::fromHeader(reader.fields(), problem);
     if (!screener) {
         report.fatal(problem);
-        return kInputUnusable;
+        return kRunFailed;
     }
     if (options.sites != nullptr && !screener->hasColumn(Column::site)) {
         report.fatal("a site summary needs a column \"site\"");
-        return kInputUnusable;
+        return kRunFailed;
     }
     const char decimalSeparator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
     screener->setDecimalSeparator(decimalSeparator);
@@ -159,7 +159,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     if (named(kResultColumns.back().name) && !named("error")) {
         report.fatal("the input has a column \"" + std::string(kResultColumns.back().name) +
                      "\" of its own, which k52-screen writes: rename it");
-        return kInputUnusable;
+        return kRunFailed;
     }
     for (std::size_t i = 0; i < width; ++i) {
         if (isResultColumn(reader.fields()[i])) {
@@ -222,7 +222,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         writer.endRecord();
         if (options.sites != nullptr && !sites.add(site, reader.line(), result)) {
             report.fatal("cannot keep the site summary: " + sites.failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
         if (!result.error.empty()) {
             anyRowFailed = true;
@@ -230,7 +230,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
         if (!writer.ok()) {
             report.fatal("cannot write the output: " + output.failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
         if (++rows % kProgressInterval == 0) {
             report.progress(rows, reader.bytesConsumed(), input.expectedSize());
@@ -240,21 +240,21 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         writer.flush();
         report.fatal(readFailure("cannot read the input after line " +
                                  std::to_string(reader.line()) + ": "));
-        return kInputUnusable;
+        return kRunFailed;
     }
     if (!writer.flush() || !output.finish()) {
         report.fatal("cannot write the output: " + output.failure());
-        return kInputUnusable;
+        return kRunFailed;
     }
     if (options.sites != nullptr) {
         CsvWriter sitesWriter(*options.sites, delimiter, options.bufferSize);
         if (!sites.write(sitesWriter, decimalSeparator)) {
             report.fatal("cannot write the site summary: " + sites.failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
         if (!sitesWriter.flush() || !options.sites->finish()) {
             report.fatal("cannot write the site summary: " + options.sites->failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
     }
     return anyRowFailed ? kSomeRowsFailed : kAllRowsScreened;

@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.sites = &sites;
     QuietReport report;
     const int status = screenCsv(source, output, report, options);
-    check(status == kAllRowsScreened || status == kSomeRowsFailed || status == kInputUnusable);
-    if (status == kInputUnusable) {
+    check(status == kAllRowsScreened || status == kSomeRowsFailed || status == kRunFailed);
+    if (status == kRunFailed) {
         return 0;
     }
 

@@ -239,7 +239,7 @@ void screen(const fs::path& path, const fs::path& output, bool withSites, bool s
     NullReport report;
     const int status = screenCsv(source, sink, report, options);
     std::fclose(sitesOut);
-    if (status == kInputUnusable) {
+    if (status == kRunFailed) {
         die("the screening failed");
     }
 }

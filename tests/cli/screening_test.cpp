@@ -202,7 +202,7 @@ TEST(ScreenCsv, UnusableInputWritesNothing) {
     };
     for (const Unusable& c : cases) {
         const RunOutcome r = run(c.input);
-        EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+        EXPECT_EQ(r.status, k52::screen::kRunFailed);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.message});
     }
@@ -216,13 +216,13 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
     options.recordLimit = 64;
     options.bufferSize = 16;
     const RunOutcome row = run(header + "150,1,1,10\n\n150,1,1," + longCell + "\n", options);
-    EXPECT_EQ(row.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(row.status, k52::screen::kRunFailed);
     EXPECT_EQ(
         row.report.fatals,
         std::vector<std::string>{
             "line 4: the record is longer than 64 bytes, the most that is read as one record"});
     const RunOutcome headerRow = run(longCell + header, options);
-    EXPECT_EQ(headerRow.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(headerRow.status, k52::screen::kRunFailed);
     EXPECT_EQ(headerRow.output, "");
     EXPECT_EQ(
         headerRow.report.fatals,
@@ -235,7 +235,7 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
 // A note column of the user's own is neither dropped nor doubled: the run stops before writing.
 TEST(ScreenCsv, OwnNoteColumnIsRefused) {
     const RunOutcome r = run("id,frequency_mhz,accessibility,directivity,h,Note\na,150,1,1,10,x\n");
-    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(r.status, k52::screen::kRunFailed);
     EXPECT_EQ(
         r.report.fatals,
         std::vector<std::string>{
@@ -488,7 +488,7 @@ TEST_P(HeaderLineTest, GivesItsOutcome) {
     options.delimiter = c.delimiter;
     const RunOutcome r = run(c.input, options);
     EXPECT_EQ(r.status, c.status);
-    if (c.status == k52::screen::kInputUnusable) {
+    if (c.status == k52::screen::kRunFailed) {
         EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.outcome});
         EXPECT_EQ(r.output, "");
     } else {
@@ -639,7 +639,7 @@ TEST(ScreenCsv, SiteSummaryNeedsASiteColumn) {
     k52::screen::ScreeningOptions options;
     options.sites = &sites;
     const RunOutcome r = run(kHeader + "\n", options);
-    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(r.status, k52::screen::kRunFailed);
     EXPECT_EQ(r.report.fatals, std::vector<std::string>{"a site summary needs a column \"site\""});
     EXPECT_EQ(sites.text, "");
 }
