@@ -73,7 +73,8 @@ struct SiteDetailKey {
     int maxLength = 0;
 };
 
-inline constexpr std::array<SiteDetailKey, 8> kSiteDetailKeys{{
+// Its size follows its rows, so that no row is left empty.
+inline constexpr auto kSiteDetailKeys = std::to_array<SiteDetailKey>({
     {"reportNumber", DetailKind::line, &ReportDetails::reportNumber, nullptr, kDetailTextMaxLength},
     {"revision", DetailKind::line, &ReportDetails::revision, nullptr, kDetailTextMaxLength},
     {"dateOfIssue", DetailKind::date, &ReportDetails::dateOfIssue, nullptr, kDetailTextMaxLength},
@@ -82,7 +83,7 @@ inline constexpr std::array<SiteDetailKey, 8> kSiteDetailKeys{{
     {"latitude", DetailKind::latitude, nullptr, &ReportDetails::latitude},
     {"longitude", DetailKind::longitude, nullptr, &ReportDetails::longitude},
     {"notes", DetailKind::lines, &ReportDetails::notes, nullptr, kNotesMaxLength},
-}};
+});
 
 // The details the site keeps of `details`: those of kSiteDetailKeys, the rest left empty.
 ReportDetails siteDetailsOf(const ReportDetails& details);
