@@ -112,10 +112,7 @@ TransmitterAssessment assessTransmitter(const Transmitter& transmitter) {
     if (const auto& results = assessment.outcome.results) {
         assessment.verdicts[0] = verdictOn(transmitter, results->generalPublic);
         assessment.verdicts[1] = verdictOn(transmitter, results->occupational);
-        if (assessment.verdicts[0]->ratio && assessment.verdicts[1]->ratio) {
-            assessment.ratios =
-                ExposureRatios{*assessment.verdicts[0]->ratio, *assessment.verdicts[1]->ratio};
-        }
+        assessment.ratios = exposureRatios(*assessment.verdicts[0], *assessment.verdicts[1]);
     }
     return assessment;
 }

@@ -25,13 +25,46 @@ namespace k52 {
 namespace {
 
 const QString kFormat = QStringLiteral("k52-site");
-// Far beyond any real site; a larger file is refused before it is parsed.
-constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 
 constexpr std::array<Field, kFieldCount> kAllFields = {
     Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
     Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
 };
+
+// The keys of each object of a site file, as the reader knows them.
+QStringList topKeys() {
+    return {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("site"),
+            QStringLiteral("details"), QStringLiteral("transmitters")};
+}
+
+QStringList transmitterKeys() {
+    return {QStringLiteral("label"),         QStringLiteral("frequencyRange"),
+            QStringLiteral("accessibility"), QStringLiteral("directivity"),
+            QStringLiteral("fields"),        QStringLiteral("eirpW"),
+            QStringLiteral("eirpWritten"),   QStringLiteral("budget")};
+}
+
+QStringList budgetKeys() {
+    return {QStringLiteral("power"),  QStringLiteral("powerUnit"), QStringLiteral("carriers"),
+            QStringLiteral("lossDb"), QStringLiteral("gain"),      QStringLiteral("gainUnit"),
+            QStringLiteral("erpW")};
+}
+
+QStringList fieldKeys() {
+    QStringList keys;
+    for (const Field field : kAllFields) {
+        keys << fieldKey(field);
+    }
+    return keys;
+}
+
+QStringList detailKeys() {
+    QStringList keys;
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        keys << QString::fromLatin1(entry.key);
+    }
+    return keys;
+}
 
 // A refusal on its way out of the reader, with the path of the value it is about.
 struct Refusal {
@@ -209,35 +242,61 @@ QString optionalText(const QJsonObject& object, const QString& path, const QStri
     return value.isUndefined() ? QString() : textAt(member(path, key), value, maxLength, lines);
 }
 
-SiteDetails readDetails(const QString& path, const QJsonValue& value) {
-    const QJsonObject object = objectAt(path, value,
-                                        {QStringLiteral("reportNumber"), QStringLiteral("revision"),
-                                         QStringLiteral("dateOfIssue"), QStringLiteral("operator"),
-                                         QStringLiteral("siteAddress"), QStringLiteral("latitude"),
-                                         QStringLiteral("longitude"), QStringLiteral("notes")});
-    SiteDetails details;
-    details.reportNumber =
-        optionalText(object, path, QStringLiteral("reportNumber"), kDetailTextMaxLength);
-    details.revision = optionalText(object, path, QStringLiteral("revision"), kDetailTextMaxLength);
-    details.dateOfIssue =
-        optionalText(object, path, QStringLiteral("dateOfIssue"), kDetailTextMaxLength);
-    if (!details.dateOfIssue.isEmpty()) {
-        const QDate date = QDate::fromString(details.dateOfIssue, QStringLiteral("yyyy-MM-dd"));
-        if (!date.isValid()) {
-            refuse(
-                member(path, QStringLiteral("dateOfIssue")),
-                QStringLiteral("\"%1\" is not a date written YYYY-MM-DD").arg(details.dateOfIssue));
+void putText(QJsonObject& object, const QString& key, const QString& text,
+             Lines lines = Lines::one) {
+    if (!text.isEmpty()) {
+        object.insert(key, writableText(text, lines));
+    }
+}
+
+// An ISO 8601 date, YYYY-MM-DD, or empty.
+QString dateAt(const QJsonObject& object, const QString& path, const QString& key, int maxLength) {
+    const QString date = optionalText(object, path, key, maxLength);
+    if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        refuse(member(path, key),
+               QStringLiteral("\"%1\" is not a date written YYYY-MM-DD").arg(date));
+    }
+    return date;
+}
+
+ReportDetails readDetails(const QString& path, const QJsonValue& value) {
+    const QJsonObject object = objectAt(path, value, detailKeys());
+    ReportDetails details;
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        const QString key = QString::fromLatin1(entry.key);
+        switch (entry.kind) {
+        case DetailKind::line:
+        case DetailKind::lines:
+            details.*entry.text =
+                optionalText(object, path, key, entry.maxLength,
+                             entry.kind == DetailKind::lines ? Lines::several : Lines::one);
+            break;
+        case DetailKind::date:
+            details.*entry.text = dateAt(object, path, key, entry.maxLength);
+            break;
+        case DetailKind::latitude:
+            details.*entry.coordinate = coordinateAt(object, path, key, 90);
+            break;
+        case DetailKind::longitude:
+            details.*entry.coordinate = coordinateAt(object, path, key, 180);
+            break;
         }
     }
-    details.operatorName =
-        optionalText(object, path, QStringLiteral("operator"), kDetailTextMaxLength);
-    details.siteAddress = optionalText(object, path, QStringLiteral("siteAddress"),
-                                       kSiteAddressMaxLength, Lines::several);
-    details.latitude = coordinateAt(object, path, QStringLiteral("latitude"), 90);
-    details.longitude = coordinateAt(object, path, QStringLiteral("longitude"), 180);
-    details.notes =
-        optionalText(object, path, QStringLiteral("notes"), kNotesMaxLength, Lines::several);
     return details;
+}
+
+QJsonObject detailsJson(const ReportDetails& details) {
+    QJsonObject object;
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (entry.text != nullptr) {
+            putText(object, key, details.*entry.text,
+                    entry.kind == DetailKind::lines ? Lines::several : Lines::one);
+        } else if (const std::optional<double>& degrees = details.*entry.coordinate; degrees) {
+            object.insert(key, *degrees);
+        }
+    }
+    return object;
 }
 
 // An EIRP worked out again on another machine may differ in its last bits; a budget that
@@ -297,11 +356,7 @@ QString eirpWrittenAt(const QString& path, const QJsonValue& value, double eirpW
 
 // A transmitter's "budget": the data sheet's figures or an ERP, which must give its EIRP.
 EirpBudget readBudget(const QString& path, const QJsonValue& value, double eirpW) {
-    const QJsonObject object =
-        objectAt(path, value,
-                 {QStringLiteral("power"), QStringLiteral("powerUnit"), QStringLiteral("carriers"),
-                  QStringLiteral("lossDb"), QStringLiteral("gain"), QStringLiteral("gainUnit"),
-                  QStringLiteral("erpW")});
+    const QJsonObject object = objectAt(path, value, budgetKeys());
     const auto number = [&](const QString& key) {
         return numberAt(member(path, key), required(object, path, key));
     };
@@ -352,35 +407,27 @@ QJsonObject budgetJson(const EirpBudget& budget) {
 }
 
 Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
-    const QJsonObject object = objectAt(
-        path, value,
-        {QStringLiteral("label"), QStringLiteral("frequencyRange"), QStringLiteral("accessibility"),
-         QStringLiteral("directivity"), QStringLiteral("fields"), QStringLiteral("eirpW"),
-         QStringLiteral("eirpWritten"), QStringLiteral("budget")});
+    const QJsonObject object = objectAt(path, value, transmitterKeys());
     Transmitter transmitter;
     transmitter.label =
         textAt(member(path, QStringLiteral("label")),
                required(object, path, QStringLiteral("label")), kTransmitterLabelMaxLength);
     transmitter.selection.frequencyRange =
         choiceAt(member(path, QStringLiteral("frequencyRange")),
-                 required(object, path, QStringLiteral("frequencyRange")), 1, 3,
+                 required(object, path, QStringLiteral("frequencyRange")), 1, kFrequencyRanges,
                  QStringLiteral("a frequency range"));
     transmitter.selection.accessibilityCategory =
         choiceAt(member(path, QStringLiteral("accessibility")),
-                 required(object, path, QStringLiteral("accessibility")), 1, 4,
-                 QStringLiteral("an accessibility category"));
+                 required(object, path, QStringLiteral("accessibility")), 1,
+                 kAccessibilityCategories, QStringLiteral("an accessibility category"));
     transmitter.selection.directivityCategory =
         choiceAt(member(path, QStringLiteral("directivity")),
-                 required(object, path, QStringLiteral("directivity")), 1, 3,
+                 required(object, path, QStringLiteral("directivity")), 1, kDirectivityCategories,
                  QStringLiteral("a directivity category"));
 
     const QString fieldsPath = member(path, QStringLiteral("fields"));
-    QStringList keys;
-    for (const Field field : kAllFields) {
-        keys << fieldKey(field);
-    }
     const QJsonObject fields =
-        objectAt(fieldsPath, required(object, path, QStringLiteral("fields")), keys);
+        objectAt(fieldsPath, required(object, path, QStringLiteral("fields")), fieldKeys());
     const std::vector<Field> used = fieldsUsed(transmitter.selection);
     for (const Field field : kAllFields) {
         const QString key = fieldKey(field);
@@ -415,10 +462,7 @@ Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
 }
 
 Site readSite(const QJsonValue& top) {
-    const QJsonObject object =
-        objectAt(QString(), top,
-                 {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("site"),
-                  QStringLiteral("details"), QStringLiteral("transmitters")});
+    const QJsonObject object = objectAt(QString(), top, topKeys());
     const QJsonValue format = object.value(QStringLiteral("format"));
     if (!format.isString() || format.toString() != kFormat) {
         refuse(QStringLiteral("format"),
@@ -452,13 +496,6 @@ Site readSite(const QJsonValue& top) {
             readTransmitter(QStringLiteral("transmitters[%1]").arg(i), transmitters.at(i)));
     }
     return site;
-}
-
-void putText(QJsonObject& object, const QString& key, const QString& text,
-             Lines lines = Lines::one) {
-    if (!text.isEmpty()) {
-        object.insert(key, writableText(text, lines));
-    }
 }
 
 // A JSON string's text from `p`, just after its opening quote, to its closing quote, which `p`
@@ -626,6 +663,22 @@ QString fieldKey(Field field) {
     return {};
 }
 
+ReportDetails siteDetailsOf(const ReportDetails& details) {
+    ReportDetails kept;
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        if (entry.text != nullptr) {
+            kept.*entry.text = details.*entry.text;
+        } else {
+            kept.*entry.coordinate = details.*entry.coordinate;
+        }
+    }
+    return kept;
+}
+
+QStringList siteFileKeys() {
+    return topKeys() + transmitterKeys() + fieldKeys() + budgetKeys() + detailKeys();
+}
+
 QByteArray siteFileBytes(const Site& site) {
     QJsonArray transmitters;
     for (const Transmitter& transmitter : site.transmitters) {
@@ -659,29 +712,16 @@ QByteArray siteFileBytes(const Site& site) {
         {QStringLiteral("site"), writableText(site.name)},
         {QStringLiteral("transmitters"), transmitters},
     };
-    if (!site.details.isEmpty()) {
-        const SiteDetails& d = site.details;
-        QJsonObject details;
-        putText(details, QStringLiteral("reportNumber"), d.reportNumber);
-        putText(details, QStringLiteral("revision"), d.revision);
-        putText(details, QStringLiteral("dateOfIssue"), d.dateOfIssue);
-        putText(details, QStringLiteral("operator"), d.operatorName);
-        putText(details, QStringLiteral("siteAddress"), d.siteAddress, Lines::several);
-        if (d.latitude) {
-            details.insert(QStringLiteral("latitude"), *d.latitude);
-        }
-        if (d.longitude) {
-            details.insert(QStringLiteral("longitude"), *d.longitude);
-        }
-        putText(details, QStringLiteral("notes"), d.notes, Lines::several);
+    if (const QJsonObject details = detailsJson(site.details); !details.isEmpty()) {
         top.insert(QStringLiteral("details"), details);
     }
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
 std::variant<Site, QString> readSiteFile(const QByteArray& bytes) {
-    if (bytes.size() > kMaxFileBytes) {
-        return QStringLiteral("larger than %1 MiB, far beyond any site").arg(kMaxFileBytes >> 20);
+    if (bytes.size() > kMaxSiteFileBytes) {
+        return QStringLiteral("larger than %1 MiB, far beyond any site")
+            .arg(kMaxSiteFileBytes >> 20);
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

@@ -10,8 +10,11 @@
 #include "calc/linkbudget.h"
 #include "calc/showresults.h"
 
+#include "app/reportdetails.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -21,6 +24,8 @@
 namespace k52 {
 
 inline constexpr int kSiteFileVersion = 2;
+// Far beyond any real site; a larger file is refused before it is parsed, or read.
+inline constexpr qsizetype kMaxSiteFileBytes = 16 * 1024 * 1024;
 // The longest texts the window takes, in UTF-16 code units as its fields count them; a site
 // file holds no longer ones.
 inline constexpr int kSiteNameMaxLength = 200;         // "Site:"
@@ -44,29 +49,47 @@ struct Transmitter {
     friend bool operator==(const Transmitter&, const Transmitter&) = default;
 };
 
-// What a report on the site records about itself, kept with the site; empty texts and missing
-// coordinates are not written.
-struct SiteDetails {
-    QString reportNumber;
-    QString revision;
-    QString dateOfIssue; // ISO 8601 date, YYYY-MM-DD
-    QString operatorName;
-    QString siteAddress;
-    std::optional<double> latitude;  // degrees, -90 to 90
-    std::optional<double> longitude; // degrees, -180 to 180
-    QString notes;
-
-    bool isEmpty() const { return *this == SiteDetails{}; }
-    friend bool operator==(const SiteDetails&, const SiteDetails&) = default;
-};
-
 struct Site {
     QString name;
     std::vector<Transmitter> transmitters;
-    SiteDetails details;
+    // What a report on the site records about itself: the details a site file keeps
+    // (kSiteDetailKeys); the assessor and the organisation belong to the user and stay empty.
+    ReportDetails details;
 
     friend bool operator==(const Site&, const Site&) = default;
 };
+
+// How a site file keeps a report detail: a text of one line or of several, a date, or a
+// coordinate.
+enum class DetailKind { line, lines, date, latitude, longitude };
+
+// A report detail a site file keeps, under "details": its key, the member of ReportDetails, and
+// for a text its longest length. Reading, writing and the known-key check come from this table.
+struct SiteDetailKey {
+    const char* key;
+    DetailKind kind;
+    QString ReportDetails::*text = nullptr;
+    std::optional<double> ReportDetails::*coordinate = nullptr;
+    int maxLength = 0;
+};
+
+// Its size follows its rows, so that no row is left empty.
+inline constexpr auto kSiteDetailKeys = std::to_array<SiteDetailKey>({
+    {"reportNumber", DetailKind::line, &ReportDetails::reportNumber, nullptr, kDetailTextMaxLength},
+    {"revision", DetailKind::line, &ReportDetails::revision, nullptr, kDetailTextMaxLength},
+    {"dateOfIssue", DetailKind::date, &ReportDetails::dateOfIssue, nullptr, kDetailTextMaxLength},
+    {"operator", DetailKind::line, &ReportDetails::operatorName, nullptr, kDetailTextMaxLength},
+    {"siteAddress", DetailKind::lines, &ReportDetails::siteAddress, nullptr, kSiteAddressMaxLength},
+    {"latitude", DetailKind::latitude, nullptr, &ReportDetails::latitude},
+    {"longitude", DetailKind::longitude, nullptr, &ReportDetails::longitude},
+    {"notes", DetailKind::lines, &ReportDetails::notes, nullptr, kNotesMaxLength},
+});
+
+// The details the site keeps of `details`: those of kSiteDetailKeys, the rest left empty.
+ReportDetails siteDetailsOf(const ReportDetails& details);
+
+// Every key a site file can hold, in every object of it, for checks such as the fuzz dictionary's.
+QStringList siteFileKeys();
 
 // The key of each number field in a site file's "fields" object.
 QString fieldKey(Field field);

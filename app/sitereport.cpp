@@ -279,30 +279,14 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
 
 ReportDetails reportDetailsOf(const Site& site) {
     ReportDetails details = initialReportDetails();
-    const SiteDetails& own = site.details;
-    const auto take = [](QString& into, const QString& from) {
-        if (!from.isEmpty()) {
-            into = from;
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        if (entry.text != nullptr && !(site.details.*entry.text).isEmpty()) {
+            details.*entry.text = site.details.*entry.text;
+        } else if (entry.coordinate != nullptr && site.details.*entry.coordinate) {
+            details.*entry.coordinate = site.details.*entry.coordinate;
         }
-    };
-    take(details.reportNumber, own.reportNumber);
-    take(details.revision, own.revision);
-    take(details.dateOfIssue, own.dateOfIssue);
-    take(details.operatorName, own.operatorName);
-    take(details.siteAddress, own.siteAddress);
-    take(details.notes, own.notes);
-    if (own.latitude) {
-        details.latitude = own.latitude;
-    }
-    if (own.longitude) {
-        details.longitude = own.longitude;
     }
     return details;
-}
-
-SiteDetails siteDetailsOf(const ReportDetails& details) {
-    return {details.reportNumber, details.revision, details.dateOfIssue, details.operatorName,
-            details.siteAddress,  details.latitude, details.longitude,   details.notes};
 }
 
 QString defaultSiteReportFileName(const QString& site, const QDateTime& madeAt) {

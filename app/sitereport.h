@@ -25,9 +25,6 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
 // The details a report on the site names: the site's own over the remembered assessor and
 // organisation and today's date of issue.
 ReportDetails reportDetailsOf(const Site& site);
-// What of the details the site keeps: all but the assessor and the organisation, which are the
-// user's.
-SiteDetails siteDetailsOf(const ReportDetails& details);
 
 // "k52-site-<site>-<YYYYMMDD-HHMM>.pdf", the site reduced as in the press's report name.
 QString defaultSiteReportFileName(const QString& site, const QDateTime& madeAt);

@@ -24,7 +24,7 @@ struct SiteEdit {
     std::size_t row = 0;     // the transmitter replaced, inserted, removed, or swapped
     std::size_t other = 0;   // the row swapped with `row`
     Transmitter transmitter; // replace, insert: the new transmitter
-    SiteDetails details;     // details: the new details
+    ReportDetails details;   // details: the new details
 };
 
 } // namespace k52

@@ -40,9 +40,6 @@ namespace {
 using Column = SiteTableModel::Column;
 using Kind = k52::SiteEdit::Kind;
 
-// Site files are far smaller; a larger file is no site file.
-constexpr qint64 kMaxSiteFileBytes = 16 * 1024 * 1024;
-
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -364,7 +361,7 @@ bool SiteWindow::settleUnsavedChanges() {
 namespace {
 
 // "Opened the site of report R-17, revision B, from roof.pdf".
-QString reportOrigin(const k52::SiteDetails& details, const QString& path) {
+QString reportOrigin(const k52::ReportDetails& details, const QString& path) {
     QString report = details.reportNumber.isEmpty()
                          ? QStringLiteral("a report without a number")
                          : QStringLiteral("report ") + details.reportNumber;
@@ -389,7 +386,7 @@ bool SiteWindow::openFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return refuse(file.errorString());
     }
-    QByteArray bytes = file.read(kMaxSiteFileBytes + 1);
+    QByteArray bytes = file.read(k52::kMaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         return refuse(file.errorString());
     }
@@ -497,7 +494,7 @@ void SiteWindow::editDetails() {
     if (!edited) {
         return;
     }
-    k52::SiteDetails details = k52::siteDetailsOf(*edited);
+    k52::ReportDetails details = k52::siteDetailsOf(*edited);
     if (details != site().details) {
         change({Kind::details, 0, 0, {}, std::move(details)});
     }

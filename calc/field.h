@@ -17,6 +17,34 @@ enum class Field : std::size_t {
     Alpha_txt, // alpha, beam tilt, degrees
     Obw_txt,   // theta, vertical half-power beamwidth, degrees
 };
-inline constexpr std::size_t kFieldCount = 8;
+
+namespace detail {
+// Whether `index` is a field's. The switch names every field, so that -Werror=switch stops the
+// build until a new one is listed here, and the count below follows.
+constexpr bool isFieldIndex(std::size_t index) {
+    switch (static_cast<Field>(index)) {
+    case Field::freq:
+    case Field::a_txt:
+    case Field::Asl_txt:
+    case Field::d_txt:
+    case Field::h_txt:
+    case Field::h2_txt:
+    case Field::Alpha_txt:
+    case Field::Obw_txt:
+        return true;
+    }
+    return false;
+}
+
+constexpr std::size_t fieldCount() {
+    std::size_t count = 0;
+    while (isFieldIndex(count)) {
+        ++count;
+    }
+    return count;
+}
+} // namespace detail
+
+inline constexpr std::size_t kFieldCount = detail::fieldCount();
 
 } // namespace k52

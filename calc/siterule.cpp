@@ -90,6 +90,17 @@ GroupFigures fromExactSum(const mpq_class& sum) {
 
 } // namespace
 
+std::optional<ExposureRatios> exposureRatios(const ExposureVerdict& generalPublic,
+                                             const ExposureVerdict& occupational) {
+    const auto finite = [](const std::optional<double>& ratio) {
+        return ratio && std::isfinite(*ratio);
+    };
+    if (!finite(generalPublic.ratio) || !finite(occupational.ratio)) {
+        return std::nullopt;
+    }
+    return ExposureRatios{*generalPublic.ratio, *occupational.ratio};
+}
+
 void addTransmitter(SiteSums& sums, const std::optional<ExposureRatios>& ratios) {
     ++sums.transmitters;
     if (ratios) {

@@ -20,6 +20,10 @@ struct ExposureRatios {
     double occupational = 0.0;
 };
 
+// The two ratios a transmitter adds to its site: none unless both verdicts have a finite one.
+std::optional<ExposureRatios> exposureRatios(const ExposureVerdict& generalPublic,
+                                             const ExposureVerdict& occupational);
+
 // What a site adds up over its transmitters, in the order they are listed.
 struct SiteSums {
     std::uint64_t transmitters = 0;

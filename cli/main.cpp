@@ -202,12 +202,12 @@ private:
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "k52-screen: %s\nTry 'k52-screen --help'.\n", message.c_str());
-    return k52::screen::kInputUnusable;
+    return k52::screen::kRunFailed;
 }
 
 int fileError(const char* what, const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "k52-screen: %s %s: %s\n", what, path.c_str(), reason.c_str());
-    return k52::screen::kInputUnusable;
+    return k52::screen::kRunFailed;
 }
 
 // Writes the help or the version; exit status 2, with the reason, when it cannot be written.
@@ -216,7 +216,7 @@ int show(std::string_view what, std::string_view text) {
         std::fflush(stdout) != 0) {
         std::fprintf(stderr, "k52-screen: cannot write the %.*s: %s\n",
                      static_cast<int>(what.size()), what.data(), std::strerror(errno));
-        return k52::screen::kInputUnusable;
+        return k52::screen::kRunFailed;
     }
     return 0;
 }
@@ -366,7 +366,7 @@ std::optional<int> refuseSameFiles(const Arguments& arguments, std::FILE* input)
                 std::fprintf(stderr, "k52-screen: %s (%s) and %s (%s) are the same file\n",
                              files[i].role, files[i].name.c_str(), files[j].role,
                              files[j].name.c_str());
-                return k52::screen::kInputUnusable;
+                return k52::screen::kRunFailed;
             }
         }
     }
@@ -417,7 +417,7 @@ int run(int argc, char* argv[]) {
         TerminalReport report(isatty(STDERR_FILENO) == 1);
         status = k52::screen::screenCsv(input, output, report, arguments.options);
     }
-    if (status == k52::screen::kInputUnusable) {
+    if (status == k52::screen::kRunFailed) {
         return status; // the output files are removed unfinished
     }
     if (arguments.output != "-" && !outputFile.commit()) {
@@ -438,13 +438,13 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     if (!makeStandardDescriptorsValid()) {
-        return k52::screen::kInputUnusable;
+        return k52::screen::kRunFailed;
     }
     // Unwinding removes the temporary files, which an uncaught exception would leave behind.
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("k52-screen: out of memory\n", stderr);
-        return k52::screen::kInputUnusable;
+        return k52::screen::kRunFailed;
     }
 }

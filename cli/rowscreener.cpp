@@ -401,7 +401,7 @@ std::optional<double> RowScreener::budgetEirp(std::span<const std::string_view> 
     Column gainColumn = Column::gain_dbi;
     if (given(Column::erp_w)) {
         if (byPower) {
-            addProblem(error, "erp_w", "give erp_w or a transmitter power, not both");
+            addProblem(error, nameOf(Column::erp_w), "give erp_w or a transmitter power, not both");
             return std::nullopt;
         }
         double erp = 0.0;
@@ -471,41 +471,44 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         selection.frequencyRange = labelled; // range 2's formula still asks for the frequency
     } else if (frequency.empty()) {
         if (!hasLabel) {
-            addProblem(result.error, "frequency_mhz", "Insert frequency value");
+            addProblem(result.error, nameOf(Column::frequency_mhz), "Insert frequency value");
         }
-    } else if (!readNumberCell(frequency, "frequency_mhz", numberText_, numberView, mhz,
-                               result.error)) {
+    } else if (!readNumberCell(frequency, nameOf(Column::frequency_mhz), numberText_, numberView,
+                               mhz, result.error)) {
         // refused for its marks
     } else if (!mhz) {
-        addProblem(result.error, "frequency_mhz", "Invalid frequency value");
+        addProblem(result.error, nameOf(Column::frequency_mhz), "Invalid frequency value");
     } else if ((selection.frequencyRange = frequencyRangeOf(*mhz)) == 0) {
-        addProblem(result.error, "frequency_mhz", "Frequency must be from 100 to 300 000 MHz");
+        addProblem(result.error, nameOf(Column::frequency_mhz),
+                   "Frequency must be from 100 to 300 000 MHz");
     } else if (labelled != 0 && labelled != selection.frequencyRange) {
         addProblem(
-            result.error, "frequency_range",
+            result.error, nameOf(Column::frequency_range),
             std::string(rangeLabel) + " disagrees with frequency_mhz " + std::string(frequency) +
                 ", which is in " +
                 std::string(kRangeLabels[static_cast<std::size_t>(selection.frequencyRange - 1)]));
     }
     if (hasLabel && labelled == 0) {
-        addProblem(result.error, "frequency_range",
+        addProblem(result.error, nameOf(Column::frequency_range),
                    "unknown range " + std::string(rangeLabel) + ": give " +
                        std::string(kRangeLabels[0]) + ", " + std::string(kRangeLabels[1]) + " or " +
                        std::string(kRangeLabels[2]));
     }
     const std::string_view accessibility = cell(row, Column::accessibility);
     if (accessibility.empty()) {
-        addProblem(result.error, "accessibility", "Choose accessibility category");
+        addProblem(result.error, nameOf(Column::accessibility), "Choose accessibility category");
     } else if ((selection.accessibilityCategory =
                     categoryOf(accessibility, kAccessibilityCategories)) == 0) {
-        addProblem(result.error, "accessibility", "Accessibility category must be 1, 2, 3 or 4");
+        addProblem(result.error, nameOf(Column::accessibility),
+                   "Accessibility category must be 1, 2, 3 or 4");
     }
     const std::string_view directivity = cell(row, Column::directivity);
     if (directivity.empty()) {
-        addProblem(result.error, "directivity", "Choose directivity category");
+        addProblem(result.error, nameOf(Column::directivity), "Choose directivity category");
     } else if ((selection.directivityCategory = categoryOf(directivity, kDirectivityCategories)) ==
                0) {
-        addProblem(result.error, "directivity", "Directivity category must be 1, 2 or 3");
+        addProblem(result.error, nameOf(Column::directivity),
+                   "Directivity category must be 1, 2 or 3");
     }
 
     double generalPublic = 0.0;
@@ -542,12 +545,13 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     std::optional<double> eirp;
     const std::string_view eirpText = cell(row, Column::eirp_w);
     if (!eirpText.empty()) {
-        if (!readNumberCell(eirpText, "eirp_w", numberText_, numberView, eirp, result.error)) {
+        if (!readNumberCell(eirpText, nameOf(Column::eirp_w), numberText_, numberView, eirp,
+                            result.error)) {
             eirp.reset();
         } else if (!eirp) {
-            addProblem(result.error, "eirp_w", "Invalid EIRP value");
+            addProblem(result.error, nameOf(Column::eirp_w), "Invalid EIRP value");
         } else if (*eirp < 0.0) {
-            addProblem(result.error, "eirp_w", "EIRP must not be negative");
+            addProblem(result.error, nameOf(Column::eirp_w), "EIRP must not be negative");
         }
     }
 
@@ -563,7 +567,7 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         } else if (eirp && !agreesWithWritten(
                                *worked, *eirp,
                                writtenDecimals(eirpText, pointOf(eirpText, declaredMark_)))) {
-            addProblem(result.error, "eirp_w",
+            addProblem(result.error, nameOf(Column::eirp_w),
                        std::string(eirpText) + " W is not the budget's EIRP of " +
                            formatExactValue(*worked, symbols_) + " W");
         }
@@ -591,8 +595,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
     result.verdictOccupational = forOccupational.compliant ? kCompliant : kAssess;
     writeRatio(forGeneralPublic, decimalSeparator_, result.ratioGeneralPublic);
     writeRatio(forOccupational, decimalSeparator_, result.ratioOccupational);
-    if (!result.ratioGeneralPublic.empty() && !result.ratioOccupational.empty()) {
-        result.ratios = ExposureRatios{*forGeneralPublic.ratio, *forOccupational.ratio};
+    result.ratios = exposureRatios(forGeneralPublic, forOccupational);
+    if (result.ratios) {
         result.eirp = *eirp;
         if (held) {
             result.eirpWritten.clear();

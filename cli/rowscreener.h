@@ -43,8 +43,9 @@ enum class Column : std::size_t {
     gain_dbd,
     erp_w,
     frequency_range, // the range's label, which gives the range where frequency_mhz is empty
+    count,           // not a column: the number of them, so that a column added above counts
 };
-inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::frequency_range) + 1;
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::count);
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id",
                                                                             "frequency_mhz",
                                                                             "accessibility",
@@ -153,6 +154,17 @@ inline constexpr std::array<ResultColumn, 9> kResultColumns = {{
     {"error", [](const RowResult& r) -> std::string_view { return r.error; }},
     {"note", [](const RowResult& r) { return r.note; }},
 }};
+
+// The place of a result column among kResultColumns, for code that writes or reads the cells by
+// position.
+consteval std::size_t resultColumn(std::string_view name) {
+    for (std::size_t i = 0; i < kResultColumns.size(); ++i) {
+        if (kResultColumns[i].name == name) {
+            return i;
+        }
+    }
+    throw "not a result column";
+}
 
 // The core field read from an input column; none for the columns that are not a number field.
 std::optional<Field> fieldOfColumn(Column column);

@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,55 +88,60 @@ char detectDelimiter(std::string_view headerLine) {
     return best;
 }
 
-int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
-              const ScreeningOptions& options) {
-    CsvReader reader(input, options.bufferSize, options.recordLimit);
-    // Where reading stopped: a record too long to read, or a failing input.
-    auto readFailure = [&reader](std::string_view context) {
-        if (reader.recordTooLong()) {
-            return "line " + std::to_string(reader.line()) + ": " + reader.failure();
-        }
-        return std::string(context) + reader.failure();
-    };
-    char delimiter = ',';
-    if (options.delimiter) {
-        delimiter = *options.delimiter;
-    } else if (const std::optional<std::string_view> headerLine = reader.firstLine()) {
-        // A header cut at the record limit is refused below, whatever its delimiter.
-        if (!reader.recordTooLong()) {
-            delimiter = detectDelimiter(*headerLine);
-        }
-    } else {
-        report.fatal("cannot read the input: " + reader.failure());
-        return kInputUnusable;
-    }
-    reader.setDelimiter(delimiter);
-    CsvWriter writer(output, delimiter, options.bufferSize);
+namespace {
 
+// Where reading stopped: a record too long to read, or a failing input.
+std::string readFailure(const CsvReader& reader, std::string_view context) {
+    if (reader.recordTooLong()) {
+        return "line " + std::to_string(reader.line()) + ": " + reader.failure();
+    }
+    return std::string(context) + reader.failure();
+}
+
+// The delimiter given, else the one the header line reads best with; none when the input
+// cannot be read.
+std::optional<char> delimiterOf(CsvReader& reader, const ScreeningOptions& options,
+                                ScreeningReport& report) {
+    if (options.delimiter) {
+        return *options.delimiter;
+    }
+    const std::optional<std::string_view> headerLine = reader.firstLine();
+    if (!headerLine) {
+        report.fatal("cannot read the input: " + reader.failure());
+        return std::nullopt;
+    }
+    // A header cut at the record limit is refused when it is read, whatever its delimiter.
+    return reader.recordTooLong() ? ',' : detectDelimiter(*headerLine);
+}
+
+// The screener for the header row, set up for the run; none, with the reason told, when the
+// header is unusable.
+std::optional<RowScreener> screenerOf(CsvReader& reader, const ScreeningOptions& options,
+                                      char delimiter, char decimalSeparator,
+                                      ScreeningReport& report) {
     const CsvReader::Result headerRead = reader.next();
     if (headerRead == CsvReader::Result::failure) {
-        report.fatal(readFailure("cannot read the input: "));
-        return kInputUnusable;
+        report.fatal(readFailure(reader, "cannot read the input: "));
+        return std::nullopt;
     }
     if (headerRead == CsvReader::Result::end) {
         report.fatal("the input is empty: it needs a header row");
-        return kInputUnusable;
+        return std::nullopt;
     }
     if (reader.problem() != CsvReader::Problem::none) {
         report.fatal("the header row has broken quoting");
-        return kInputUnusable;
+        return std::nullopt;
     }
     std::string problem;
     std::optional<RowScreener> screener = RowScreener::fromHeader(reader.fields(), problem);
     if (!screener) {
         report.fatal(problem);
-        return kInputUnusable;
+        return std::nullopt;
     }
     if (options.sites != nullptr && !screener->hasColumn(Column::site)) {
         report.fatal("a site summary needs a column \"site\"");
-        return kInputUnusable;
+        return std::nullopt;
     }
-    const char decimalSeparator = options.decimalSeparator.value_or(delimiter == ';' ? ',' : '.');
     screener->setDecimalSeparator(decimalSeparator);
     // A comma file cannot carry an unquoted decimal comma, and the spreadsheets that write
     // semicolon files use the comma; both conventions export tab files.
@@ -144,38 +150,46 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
                                                              : std::nullopt;
     screener->setInputMarks(options.inputDecimalSeparator, usualMark);
     screener->setSolvedField(options.solve);
-    SiteSummary sites;
-    // The columns copied to the output: all but the results of an earlier run.
-    const std::size_t width = screener->columnCount();
-    std::vector<bool> copied(width, true);
-    std::string replaced;
+    return screener;
+}
+
+// Which of the header's columns are copied to the output: all but the results of an earlier
+// run, which this run's replace (told as a note). None, with the reason told, when a column of
+// the user's has a result column's name.
+std::optional<std::vector<bool>> copiedColumns(const std::vector<std::string_view>& header,
+                                               ScreeningReport& report) {
     // A column named like the last result column is an earlier run's only beside that run's
     // error column; otherwise it is the user's own, which would be lost or doubled.
-    const auto fields = reader.fields();
     const auto named = [&](std::string_view name) {
-        return std::any_of(fields.begin(), fields.end(),
+        return std::any_of(header.begin(), header.end(),
                            [&](std::string_view field) { return resultColumnIs(field, name); });
     };
     if (named(kResultColumns.back().name) && !named("error")) {
         report.fatal("the input has a column \"" + std::string(kResultColumns.back().name) +
                      "\" of its own, which k52-screen writes: rename it");
-        return kInputUnusable;
+        return std::nullopt;
     }
-    for (std::size_t i = 0; i < width; ++i) {
-        if (isResultColumn(reader.fields()[i])) {
+    std::vector<bool> copied(header.size(), true);
+    std::string replaced;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (isResultColumn(header[i])) {
             copied[i] = false;
             replaced += replaced.empty() ? "" : ", ";
-            replaced += reader.fields()[i];
+            replaced += header[i];
         }
     }
-    const bool copiesAll = replaced.empty();
-    if (!copiesAll) {
+    if (!replaced.empty()) {
         report.note("the input already has result columns (" + replaced +
                     "): they are replaced by this run's");
     }
-    for (std::size_t i = 0; i < width; ++i) {
+    return copied;
+}
+
+void writeHeader(CsvWriter& writer, const std::vector<std::string_view>& header,
+                 const std::vector<bool>& copied, const ScreeningOptions& options) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
         if (copied[i]) {
-            writer.field(reader.fields()[i]);
+            writer.field(header[i]);
         }
     }
     for (const ResultColumn& column : kResultColumns) {
@@ -187,7 +201,16 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
     }
     writer.endRecord();
+}
 
+// Screens every row after the header, adding each to `sites` when a summary is asked for:
+// kSomeRowsFailed or kAllRowsScreened, or kRunFailed once the input, the output or the summary
+// fails.
+int screenRows(CsvReader& reader, RowScreener& screener, const std::vector<bool>& copied,
+               CsvWriter& writer, ByteSource& input, ByteSink& output, SiteSummary& sites,
+               ScreeningReport& report, const ScreeningOptions& options) {
+    const std::size_t width = copied.size();
+    const bool copiesAll = std::all_of(copied.begin(), copied.end(), [](bool c) { return c; });
     RowResult result;
     std::uint64_t rows = 0;
     bool anyRowFailed = false;
@@ -195,13 +218,13 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     while ((read = reader.next()) == CsvReader::Result::record) {
         const auto fields = reader.fields();
         const std::string_view site =
-            options.sites != nullptr ? screener->cell(fields, Column::site) : std::string_view();
+            options.sites != nullptr ? screener.cell(fields, Column::site) : std::string_view();
         if (options.sites != nullptr) {
             sites.prefetch(site);
         }
-        screener->screen(fields, result);
+        screener.screen(fields, result);
         if (reader.problem() != CsvReader::Problem::none) {
-            addQuotingProblem(reader, *screener, result);
+            addQuotingProblem(reader, screener, result);
         }
         if (copiesAll && reader.plain() && fields.size() == width) {
             writer.encodedFields(reader.rawRecord());
@@ -222,7 +245,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         writer.endRecord();
         if (options.sites != nullptr && !sites.add(site, reader.line(), result)) {
             report.fatal("cannot keep the site summary: " + sites.failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
         if (!result.error.empty()) {
             anyRowFailed = true;
@@ -230,7 +253,7 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
         }
         if (!writer.ok()) {
             report.fatal("cannot write the output: " + output.failure());
-            return kInputUnusable;
+            return kRunFailed;
         }
         if (++rows % kProgressInterval == 0) {
             report.progress(rows, reader.bytesConsumed(), input.expectedSize());
@@ -238,26 +261,66 @@ int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
     }
     if (read == CsvReader::Result::failure) {
         writer.flush();
-        report.fatal(readFailure("cannot read the input after line " +
-                                 std::to_string(reader.line()) + ": "));
-        return kInputUnusable;
+        report.fatal(readFailure(reader, "cannot read the input after line " +
+                                             std::to_string(reader.line()) + ": "));
+        return kRunFailed;
     }
     if (!writer.flush() || !output.finish()) {
         report.fatal("cannot write the output: " + output.failure());
-        return kInputUnusable;
-    }
-    if (options.sites != nullptr) {
-        CsvWriter sitesWriter(*options.sites, delimiter, options.bufferSize);
-        if (!sites.write(sitesWriter, decimalSeparator)) {
-            report.fatal("cannot write the site summary: " + sites.failure());
-            return kInputUnusable;
-        }
-        if (!sitesWriter.flush() || !options.sites->finish()) {
-            report.fatal("cannot write the site summary: " + options.sites->failure());
-            return kInputUnusable;
-        }
+        return kRunFailed;
     }
     return anyRowFailed ? kSomeRowsFailed : kAllRowsScreened;
+}
+
+bool writeSiteSummary(SiteSummary& sites, ByteSink& sink, char delimiter, char decimalSeparator,
+                      std::size_t bufferSize, ScreeningReport& report) {
+    CsvWriter sitesWriter(sink, delimiter, bufferSize);
+    if (!sites.write(sitesWriter, decimalSeparator)) {
+        report.fatal("cannot write the site summary: " + sites.failure());
+        return false;
+    }
+    if (!sitesWriter.flush() || !sink.finish()) {
+        report.fatal("cannot write the site summary: " + sink.failure());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int screenCsv(ByteSource& input, ByteSink& output, ScreeningReport& report,
+              const ScreeningOptions& options) {
+    CsvReader reader(input, options.bufferSize, options.recordLimit);
+    const std::optional<char> delimiter = delimiterOf(reader, options, report);
+    if (!delimiter) {
+        return kRunFailed;
+    }
+    reader.setDelimiter(*delimiter);
+    CsvWriter writer(output, *delimiter, options.bufferSize);
+    const char decimalSeparator = options.decimalSeparator.value_or(*delimiter == ';' ? ',' : '.');
+    std::optional<RowScreener> screener =
+        screenerOf(reader, options, *delimiter, decimalSeparator, report);
+    if (!screener) {
+        return kRunFailed;
+    }
+    // The columns copied to the output are the header's.
+    const auto fields = reader.fields();
+    const std::vector<std::string_view> header(fields.begin(),
+                                               fields.begin() + screener->columnCount());
+    const std::optional<std::vector<bool>> copied = copiedColumns(header, report);
+    if (!copied) {
+        return kRunFailed;
+    }
+    writeHeader(writer, header, *copied, options);
+    SiteSummary sites;
+    const int status =
+        screenRows(reader, *screener, *copied, writer, input, output, sites, report, options);
+    if (status == kRunFailed || (options.sites != nullptr &&
+                                 !writeSiteSummary(sites, *options.sites, *delimiter,
+                                                   decimalSeparator, options.bufferSize, report))) {
+        return kRunFailed;
+    }
+    return status;
 }
 
 } // namespace k52::screen

@@ -15,7 +15,9 @@ namespace k52::screen {
 // Exit statuses of a screening run.
 inline constexpr int kAllRowsScreened = 0;
 inline constexpr int kSomeRowsFailed = 1;
-inline constexpr int kInputUnusable = 2;
+// The run stopped, with a one-line message, and kept no output file: a usage error, an input
+// that cannot be read or screened, an output not written, memory run out.
+inline constexpr int kRunFailed = 2;
 
 // Rows between two progress reports.
 inline constexpr std::uint64_t kProgressInterval = 65536;
@@ -29,7 +31,7 @@ public:
     // Every kProgressInterval rows; `expectedBytes` is 0 when the input size is unknown.
     virtual void progress(std::uint64_t rows, std::uint64_t bytesRead,
                           std::size_t expectedBytes) = 0;
-    // Why the run stopped with kInputUnusable.
+    // Why the run stopped with kRunFailed.
     virtual void fatal(std::string_view message) = 0;
     // Something the run did that the user should know of, though nothing failed.
     virtual void note(std::string_view) {}

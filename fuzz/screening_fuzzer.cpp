@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.sites = &sites;
     QuietReport report;
     const int status = screenCsv(source, output, report, options);
-    check(status == kAllRowsScreened || status == kSomeRowsFailed || status == kInputUnusable);
-    if (status == kInputUnusable) {
+    check(status == kAllRowsScreened || status == kSomeRowsFailed || status == kRunFailed);
+    if (status == kRunFailed) {
         return 0;
     }
 
@@ -152,11 +152,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t r = 1; r < out.size(); ++r) {
         const std::span<const std::string> results(out[r].end() - kResultColumns.size(),
                                                    out[r].end());
-        for (const std::size_t number : {0, 1, 4, 5, 6}) {
+        for (const std::size_t number :
+             {resultColumn("general_public_w"), resultColumn("occupational_w"),
+              resultColumn("ratio_general_public"), resultColumn("ratio_occupational"),
+              resultColumn("eirp_used_w")}) {
             checkNumber(results[number], separator);
         }
-        checkVerdict(results[2], results[4]);
-        checkVerdict(results[3], results[5]);
+        checkVerdict(results[resultColumn("verdict_general_public")],
+                     results[resultColumn("ratio_general_public")]);
+        checkVerdict(results[resultColumn("verdict_occupational")],
+                     results[resultColumn("ratio_occupational")]);
     }
     const auto summary = recordsOf(sites.text, delimiter);
     check(!summary.empty() && summary[0].size() == kSiteColumns.size());

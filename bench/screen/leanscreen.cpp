@@ -164,6 +164,19 @@ private:
     std::size_t count_ = 0;
 };
 
+// The lean screening writes the result columns in this order, one cell after each delimiter.
+constexpr std::size_t kEirpUsedColumn = screen::resultColumn("eirp_used_w");
+constexpr std::size_t kErrorColumn = screen::resultColumn("error");
+static_assert(screen::resultColumn("general_public_w") == 0 &&
+                  screen::resultColumn("occupational_w") == 1 &&
+                  screen::resultColumn("verdict_general_public") == 2 &&
+                  screen::resultColumn("verdict_occupational") == 3 &&
+                  screen::resultColumn("ratio_general_public") == 4 &&
+                  screen::resultColumn("ratio_occupational") == 5 && kEirpUsedColumn == 6 &&
+                  kErrorColumn == 7 && screen::resultColumn("note") == 8 &&
+                  screen::kResultColumns.size() == 9,
+              "appendResults writes the result columns in this order");
+
 // Appends the result columns of one row.
 void appendResults(std::string& out, const Row& row, char delimiter, bool decimalComma) {
     const char separator = decimalComma ? ',' : '.';
@@ -173,9 +186,9 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
     const std::string_view eirpText = row.cell(Column::eirp_w);
     const bool hasEirp = !eirpText.empty();
     if (!unrounded || (hasEirp && !row.number(Column::eirp_w, eirp))) {
-        out.append(8, delimiter);
+        out.append(kErrorColumn + 1, delimiter);
         out += "error";
-        out += delimiter;
+        out.append(screen::kResultColumns.size() - kErrorColumn - 1, delimiter);
         return;
     }
     const double thresholds[2] = {roundToCents(*unrounded), roundToCents(*unrounded * 5.0)};
@@ -184,7 +197,7 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
         appendThreshold(out, threshold, separator);
     }
     if (!hasEirp) {
-        out.append(5, delimiter);
+        out.append(kEirpUsedColumn - 1, delimiter); // from the verdicts to the EIRP used
     } else {
         const ExposureVerdict verdicts[2] = {judgeEirp(eirp, thresholds[0]),
                                              judgeEirp(eirp, thresholds[1])};
@@ -202,7 +215,7 @@ void appendResults(std::string& out, const Row& row, char delimiter, bool decima
         out += delimiter;
         out += eirpText;
     }
-    out.append(2, delimiter);
+    out.append(screen::kResultColumns.size() - kErrorColumn, delimiter); // the error, the note
     if (corrected) {
         out += kCorrectedCellNote;
     }

@@ -239,13 +239,15 @@ void screen(const fs::path& path, const fs::path& output, bool withSites, bool s
     NullReport report;
     const int status = screenCsv(source, sink, report, options);
     std::fclose(sitesOut);
-    if (status == kInputUnusable) {
+    if (status == kRunFailed) {
         die("the screening failed");
     }
 }
 
 // The lean screening does the same work only if it writes the same bytes: every row that
 // k52-screen screens without an error must come out of both alike.
+constexpr std::size_t kErrorColumn = k52::screen::resultColumn("error");
+
 void checkLean(const fs::path& path, const Layout& layout) {
     const fs::path leanOut = path.string() + ".lean";
     const fs::path screenOut = path.string() + ".screen";
@@ -265,11 +267,14 @@ void checkLean(const fs::path& path, const Layout& layout) {
             die("the lean output is shorter than k52-screen's");
         }
         const std::string_view screened(lineB.data());
-        // The last two cells are the error and the note, which holds no delimiter: a row
-        // without an error has two delimiters in a row before the note.
-        const std::size_t noteAt = screened.rfind(layout.delimiter);
-        if (noteAt != std::string_view::npos && noteAt > 0 &&
-            screened[noteAt - 1] == layout.delimiter) {
+        // The cells after the error hold no delimiter: a row without an error has two
+        // delimiters in a row before them.
+        std::size_t errorEnd = screened.size();
+        for (std::size_t i = kErrorColumn + 1; i < kResultColumns.size() && errorEnd > 0; ++i) {
+            errorEnd = screened.rfind(layout.delimiter, errorEnd - 1);
+        }
+        if (errorEnd != std::string_view::npos && errorEnd > 0 &&
+            screened[errorEnd - 1] == layout.delimiter) {
             ++compared;
             same += screened == std::string_view(lineA.data()) ? 1 : 0;
         }
@@ -280,7 +285,7 @@ void checkLean(const fs::path& path, const Layout& layout) {
     fs::remove(screenOut);
     std::printf("lean output = k52-screen output on %llu of %llu rows without an error\n",
                 static_cast<unsigned long long>(same), static_cast<unsigned long long>(compared));
-    if (same != compared) {
+    if (compared == 0 || same != compared) {
         die("the lean screening does not write what k52-screen writes");
     }
 }
@@ -462,6 +467,12 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg.starts_with("--rounds=")) {
             rounds = std::atoi(argv[i] + 9);
+        } else if (arg == "--check-lean") {
+            // The benchmark's own check alone, on files small enough for a test.
+            for (const Layout* layout : {&kComma, &kSemicolon, &kSites}) {
+                checkLean(inputs.file(*layout, 20'000), *layout);
+            }
+            return 0;
         } else if (arg == "--large") {
             large = true;
         } else if (arg.starts_with("--solve=")) {
@@ -475,6 +486,7 @@ int main(int argc, char** argv) {
             solveOnly = true;
         } else {
             std::fprintf(stderr, "usage: k52-bench-screen [--rounds=N] [--large] [--solve=COLUMN]\n"
+                                 "       k52-bench-screen --check-lean\n"
                                  "       k52-bench-screen --generate=LAYOUT ROWS FILE\n");
             return 2;
         }

@@ -890,7 +890,7 @@ void Form1SiteTest::siteReportIsARecord() {
         QCOMPARE(answer.offered[0].reportNumber, QString());
     }
     QVERIFY(siteWindow()->hasUnsavedChanges());
-    k52::SiteDetails kept = siteWindow()->site().details;
+    k52::ReportDetails kept = siteWindow()->site().details;
     QCOMPARE(kept.reportNumber, QStringLiteral("RF-2026-017"));
     QCOMPARE(kept.latitude, std::optional(50.7989));
     QCOMPARE(kept.notes, QStringLiteral("Roof access by the east stair."));

@@ -95,6 +95,7 @@ private slots:
     void replacedAttachmentIsCaught();
     void reportWithoutInputsIsUnreadable();
     void reportOpensAsItsSite();
+    void everyDetailIsSavedAndReported();
 
 private:
     QTemporaryDir dir_;
@@ -293,6 +294,41 @@ void ReportInputsTest::reportOpensAsItsSite() {
                                             "from roof-12 report.pdf"));
     QVERIFY(origin->isVisible());
     QVERIFY(w->log.messages.isEmpty());
+}
+
+// Every detail the site keeps comes back from its file and reaches the report. A member added to
+// ReportDetails stops the binding below compiling: give it a row of kSiteDetailKeys (or, if it
+// is the user's like the assessor, leave it out of the site) and a value here.
+void ReportInputsTest::everyDetailIsSavedAndReported() {
+    k52::Site site = twoTransmitters();
+    k52::ReportDetails& details = site.details;
+    auto& [reportNumber, revision, dateOfIssue, assessor, organisation, operatorName, siteAddress,
+           latitude, longitude, notes] = details;
+    reportNumber = QStringLiteral("R-77");
+    revision = QStringLiteral("C");
+    dateOfIssue = QStringLiteral("2026-11-30");
+    assessor.clear();     // the user's, remembered between runs, not the site's
+    organisation.clear(); // the same
+    operatorName = QStringLiteral("Netz AG");
+    siteAddress = QStringLiteral("Hauptstra\u00DFe 1\n12345 Stadt");
+    latitude = 48.1374;
+    longitude = -33.8688;
+    notes = QStringLiteral("Roof access by the north stair");
+
+    const auto read = k52::readSiteFile(k52::siteFileBytes(site));
+    QVERIFY(std::holds_alternative<k52::Site>(read));
+    QCOMPARE(std::get<k52::Site>(read).details, details);
+
+    const QString text =
+        siteReportOf(std::get<k52::Site>(read)).document->toPlainText().simplified();
+    for (const QString& shown :
+         {QStringLiteral("Report number: R-77"), QStringLiteral("Revision: C"),
+          QStringLiteral("Date of issue: 2026-11-30"), QStringLiteral("Operator: Netz AG"),
+          QStringLiteral("Site address: Hauptstra\u00DFe 1 12345 Stadt"),
+          QStringLiteral("Latitude: 48.1374\u00B0 N"), QStringLiteral("Longitude: 33.8688\u00B0 W"),
+          QStringLiteral("Notes: Roof access by the north stair")}) {
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
 }
 
 QTEST_MAIN(ReportInputsTest)

@@ -4,6 +4,7 @@
 
 #include "app/sitefile.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <limits>
@@ -46,6 +47,7 @@ private slots:
     void roundTrip();
     void writesWhatItReads();
     void keysInsideTextsAreText();
+    void fuzzDictionaryHoldsEveryKey();
     void refused_data();
     void refused();
     void readsAHandWrittenFile();
@@ -369,7 +371,7 @@ void SiteFileTest::readsAHandWrittenFile() {
     QCOMPARE(site.transmitters[0].eirpW, 1500.5);
     QCOMPARE(site.transmitters[0].fields[static_cast<std::size_t>(k52::Field::h_txt)],
              QStringLiteral("25"));
-    QVERIFY(site.details.isEmpty());
+    QCOMPARE(site.details, k52::ReportDetails{});
 }
 
 // 10 W × 10^((20 − 2) / 10) = 630.9573444801933 W (Python), as another program may write it.
@@ -383,6 +385,18 @@ void SiteFileTest::readsABudgetOfVersion2() {
     const k52::Transmitter& t = std::get<k52::Site>(read).transmitters.at(0);
     QCOMPARE(t.budget, std::optional<k52::EirpBudget>(k52::PowerBudget{40, k52::PowerUnit::dBm, 1,
                                                                        2, 20, k52::GainUnit::dBi}));
+}
+
+// The fuzzer finds the reader's paths through its keys; a key the dictionary lacks is one it
+// must guess letter by letter.
+void SiteFileTest::fuzzDictionaryHoldsEveryKey() {
+    QFile file(QStringLiteral(K52_SITEFILE_DICT));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArrayList lines = file.readAll().split('\n');
+    for (const QString& key : k52::siteFileKeys()) {
+        const QByteArray entry = "\"\\\"" + key.toUtf8() + "\\\"\"";
+        QVERIFY2(lines.contains(entry), entry.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(SiteFileTest)

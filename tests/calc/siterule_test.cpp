@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,25 @@ TEST_P(SiteRule, SumsAndVerdicts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SiteRule, ::testing::ValuesIn(k52::testing::siteRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A transmitter counts towards its site's sums only with two finite ratios; an infinite one (an
+// EIRP over a threshold that shows as almost 0) would make every sum infinite.
+TEST(ExposureRatios, OnlyTwoFiniteRatiosCount) {
+    const auto verdict = [](std::optional<double> ratio) {
+        k52::ExposureVerdict v;
+        v.ratio = ratio;
+        return v;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto both = k52::exposureRatios(verdict(0.25), verdict(0.5));
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(both->generalPublic, 0.25);
+    EXPECT_EQ(both->occupational, 0.5);
+    EXPECT_FALSE(k52::exposureRatios(verdict(std::nullopt), verdict(0.5)).has_value());
+    EXPECT_FALSE(k52::exposureRatios(verdict(0.25), verdict(std::nullopt)).has_value());
+    EXPECT_FALSE(k52::exposureRatios(verdict(inf), verdict(0.5)).has_value());
+    EXPECT_FALSE(k52::exposureRatios(verdict(0.25), verdict(inf)).has_value());
+}
 
 TEST(SiteRuleEmpty, ASiteWithoutTransmittersHasNoVerdict) {
     EXPECT_FALSE(k52::judgeSite(k52::SiteSums{}, [](k52::ExactSiteSums&) {}).has_value());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/numberreading.h"
 #include "cli/csvreader.h"
+#include "cli/rowscreener.h"
 #include "cli/screening.h"
 #include "tests/cli/testio.h"
 
@@ -201,7 +202,7 @@ TEST(ScreenCsv, UnusableInputWritesNothing) {
     };
     for (const Unusable& c : cases) {
         const RunOutcome r = run(c.input);
-        EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+        EXPECT_EQ(r.status, k52::screen::kRunFailed);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.message});
     }
@@ -215,13 +216,13 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
     options.recordLimit = 64;
     options.bufferSize = 16;
     const RunOutcome row = run(header + "150,1,1,10\n\n150,1,1," + longCell + "\n", options);
-    EXPECT_EQ(row.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(row.status, k52::screen::kRunFailed);
     EXPECT_EQ(
         row.report.fatals,
         std::vector<std::string>{
             "line 4: the record is longer than 64 bytes, the most that is read as one record"});
     const RunOutcome headerRow = run(longCell + header, options);
-    EXPECT_EQ(headerRow.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(headerRow.status, k52::screen::kRunFailed);
     EXPECT_EQ(headerRow.output, "");
     EXPECT_EQ(
         headerRow.report.fatals,
@@ -234,7 +235,7 @@ TEST(ScreenCsv, RecordLongerThanTheLimitStopsTheRun) {
 // A note column of the user's own is neither dropped nor doubled: the run stops before writing.
 TEST(ScreenCsv, OwnNoteColumnIsRefused) {
     const RunOutcome r = run("id,frequency_mhz,accessibility,directivity,h,Note\na,150,1,1,10,x\n");
-    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(r.status, k52::screen::kRunFailed);
     EXPECT_EQ(
         r.report.fatals,
         std::vector<std::string>{
@@ -373,15 +374,18 @@ class MarkTest : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(MarkTest, ReadsTheNumberOrRefusesIt) {
     const MarkCase& c = GetParam();
     std::vector<std::string> results = resultsOf(c, c.text);
-    ASSERT_EQ(results.size(), 9U);
+    ASSERT_EQ(results.size(), k52::screen::kResultColumns.size());
     if (c.plain.empty()) {
-        EXPECT_EQ(results, (std::vector<std::string>{"", "", "", "", "", "", "", c.error, ""}));
+        std::vector<std::string> refused(k52::screen::kResultColumns.size());
+        refused[k52::screen::resultColumn("error")] = c.error;
+        EXPECT_EQ(results, refused);
         return;
     }
     // The EIRP used is the same number, written as the core read it.
+    constexpr std::size_t eirpUsed = k52::screen::resultColumn("eirp_used_w");
     std::vector<std::string> plain = resultsOf(c, c.plain);
-    EXPECT_EQ(k52::readFieldValue(results[6]), k52::readFieldValue(plain[6]));
-    results[6] = plain[6];
+    EXPECT_EQ(k52::readFieldValue(results[eirpUsed]), k52::readFieldValue(plain[eirpUsed]));
+    results[eirpUsed] = plain[eirpUsed];
     EXPECT_EQ(results, plain);
     EXPECT_EQ(results[7], "");
     EXPECT_NE(results[0], "");
@@ -484,7 +488,7 @@ TEST_P(HeaderLineTest, GivesItsOutcome) {
     options.delimiter = c.delimiter;
     const RunOutcome r = run(c.input, options);
     EXPECT_EQ(r.status, c.status);
-    if (c.status == k52::screen::kInputUnusable) {
+    if (c.status == k52::screen::kRunFailed) {
         EXPECT_EQ(r.report.fatals, std::vector<std::string>{c.outcome});
         EXPECT_EQ(r.output, "");
     } else {
@@ -635,7 +639,7 @@ TEST(ScreenCsv, SiteSummaryNeedsASiteColumn) {
     k52::screen::ScreeningOptions options;
     options.sites = &sites;
     const RunOutcome r = run(kHeader + "\n", options);
-    EXPECT_EQ(r.status, k52::screen::kInputUnusable);
+    EXPECT_EQ(r.status, k52::screen::kRunFailed);
     EXPECT_EQ(r.report.fatals, std::vector<std::string>{"a site summary needs a column \"site\""});
     EXPECT_EQ(sites.text, "");
 }
