@@ -8,6 +8,7 @@
 #include "app/recordsections.h"
 #include "app/reportdialogs.h"
 #include "app/reportinputs.h"
+#include "app/utf8text.h"
 #include "app/windowresources.h"
 #include "calc/headroom.h"
 #include "calc/linkbudget.h"
@@ -42,10 +43,6 @@ namespace {
 constexpr int kSiteCharactersInFileName = 60;
 constexpr qsizetype kLongestFileName = 255; // bytes, as most file systems take
 const QString kTitle = QStringLiteral("EIRP threshold assessment (ITU-T K.52)");
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped();

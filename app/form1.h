@@ -195,6 +195,8 @@ private:
     void button1_Click();
     // The number field the core reads as `which`.
     QLineEdit* numberBox(k52::Field which) const;
+    // Connects the handler to every change of a number field and of a choice.
+    void connectToInputs(void (Form1::*handler)());
 
     // The whole window.
     bool loaded_ = false;                   // Form1_Load has run (on the first show)

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/picturebox.h"
+#include "app/utf8text.h"
 #include "app/windowresources.h"
 #include "calc/choice.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 // The caption exports name the range by, so that both read alike.
 QString rangeCaption(std::int32_t range) {
-    const std::string_view caption = k52::frequencyRangeCaption(range);
-    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    return k52::fromUtf8(k52::frequencyRangeCaption(range));
 }
 
 } // namespace

@@ -152,15 +152,7 @@ void Form1::buildSiteCheck(QWidget* page) {
     connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateSiteCheck);
     // Connected after the pages' own handlers, so that a choice is judged once its handler has
     // recorded it and cleared the fields it closes.
-    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
-        connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this,
-                &Form1::inputsChanged);
-    }
-    const std::array<QRadioButton*, 10> choices = {
-        radioButton1, radioButton2, radioButton3, acc1, acc2, acc3, acc4, dir_1, dir_2, dir_3};
-    for (QRadioButton* choice : choices) {
-        connect(choice, &QRadioButton::toggled, this, &Form1::inputsChanged);
-    }
+    connectToInputs(&Form1::inputsChanged);
     connect(siteCheck_->saveReportButton(), &QPushButton::clicked, this, &Form1::saveReport);
     connect(siteCheck_->printReportButton(), &QPushButton::clicked, this, &Form1::printReport);
     connect(siteCheck_->reportDetailsButton(), &QPushButton::clicked, this,
@@ -273,6 +265,17 @@ k52::ReportDetails& Form1::reportDetails() {
 void Form1::editReportDetails() {
     if (std::optional<k52::ReportDetails> edited = k52::editReportDetails(this, reportDetails())) {
         reportDetails() = std::move(*edited);
+    }
+}
+
+void Form1::connectToInputs(void (Form1::*handler)()) {
+    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
+        connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this, handler);
+    }
+    const std::initializer_list<QRadioButton*> choices = {
+        radioButton1, radioButton2, radioButton3, acc1, acc2, acc3, acc4, dir_1, dir_2, dir_3};
+    for (QRadioButton* choice : choices) {
+        connect(choice, &QRadioButton::toggled, this, handler);
     }
 }
 

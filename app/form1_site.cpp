@@ -28,15 +28,7 @@
 
 void Form1::connectSiteTransmitter() {
     // After the pages' handlers and the press, so that the state they leave is judged.
-    for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
-        connect(numberBox(static_cast<k52::Field>(i)), &QLineEdit::textChanged, this,
-                &Form1::updateAddToSite);
-    }
-    const std::array<QRadioButton*, 10> choices = {
-        radioButton1, radioButton2, radioButton3, acc1, acc2, acc3, acc4, dir_1, dir_2, dir_3};
-    for (QRadioButton* choice : choices) {
-        connect(choice, &QRadioButton::toggled, this, &Form1::updateAddToSite);
-    }
+    connectToInputs(&Form1::updateAddToSite);
     connect(siteCheck_->eirpField(), &QLineEdit::textChanged, this, &Form1::updateAddToSite);
     connect(button1, &QPushButton::clicked, this, &Form1::updateAddToSite);
     connect(siteCheck_->addToSiteButton(), &QPushButton::clicked, this,

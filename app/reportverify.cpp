@@ -5,6 +5,7 @@
 #include "app/reportreading.h"
 #include "app/siteassessment.h"
 #include "app/sitefile.h"
+#include "app/utf8text.h"
 #include "calc/pressrecord.h"
 #include "calc/verdict.h"
 
@@ -19,10 +20,6 @@ namespace k52 {
 namespace {
 
 const QString kSiteReportTitle = QStringLiteral("Site assessment (ITU-T K.52)");
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Text as compared: every run of white space, the no-break kinds included, one space; a text
 // extraction breaks lines where the page does.

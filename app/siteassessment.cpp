@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/siteassessment.h"
 
+#include "app/utf8text.h"
 #include "calc/choice.h"
 #include "calc/exactnumber.h"
 #include "calc/linkbudget.h"
@@ -22,10 +23,6 @@
 namespace k52 {
 
 namespace {
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The shortest digits that read back as the same double, with "." for the decimal point.
 std::string exactDigits(double value) {

@@ -8,6 +8,7 @@
 #include "app/reportdetails.h"
 #include "app/reportinputs.h"
 #include "app/sketchfiles.h"
+#include "app/utf8text.h"
 #include "app/windowresources.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
@@ -27,10 +28,6 @@ namespace k52 {
 namespace {
 
 const QString kSiteTitle = QStringLiteral("Site assessment (ITU-T K.52)");
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped();

@@ -3,6 +3,7 @@
 
 #include "app/localesymbols.h"
 #include "app/plaintooltip.h"
+#include "app/utf8text.h"
 #include "calc/numberreading.h"
 #include "calc/ratiofigure.h"
 #include "calc/thresholds.h"
@@ -17,10 +18,6 @@
 #include <utility>
 
 namespace {
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString& correctedNote() {
     static const QString note =
@@ -58,7 +55,7 @@ QString regionalNumber(double value, const k52::RegionalSymbols& symbols) {
         out += symbols.decimalSeparator;
         out += digits.substr(point + 1);
     }
-    return fromUtf8(out);
+    return k52::fromUtf8(out);
 }
 
 SiteTableModel::SiteTableModel(const k52::SiteCaptions& captions, QObject* parent)
@@ -201,7 +198,7 @@ QString SiteTableModel::text(std::size_t row, int column) const {
     case kPublicHeadroom:
     case kOccupationalHeadroom: {
         const auto& headroom = assessment_.headroom[row][column == kPublicHeadroom ? 0 : 1];
-        return headroom ? fromUtf8(k52::regionalFigure(*headroom, symbols_))
+        return headroom ? k52::fromUtf8(k52::regionalFigure(*headroom, symbols_))
                         : QStringLiteral("none");
     }
     case kEirp:
@@ -218,14 +215,14 @@ QString SiteTableModel::text(std::size_t row, int column) const {
         }
         QStringList messages;
         for (const k52::Message& message : a.outcome.messages) {
-            messages << fromUtf8(message.text);
+            messages << k52::fromUtf8(message.text);
         }
         return messages.join(QStringLiteral("; "));
     }
     if (column == kPublicThreshold || column == kOccupationalThreshold) {
         const double threshold =
             column == kPublicThreshold ? results->generalPublic : results->occupational;
-        QString shown = fromUtf8(k52::formatThreshold(threshold, symbols_));
+        QString shown = k52::fromUtf8(k52::formatThreshold(threshold, symbols_));
         if (correctedCell(t)) {
             shown += QLatin1Char(' ') + QChar(kCorrectedMark);
         }

@@ -12,6 +12,7 @@
 #include "app/siteassessment.h"
 #include "app/sitedialogs.h"
 #include "app/sitereport.h"
+#include "app/utf8text.h"
 #include "app/verdictlabel.h"
 #include "calc/compliantrange.h"
 #include "calc/pressrecord.h"
@@ -39,10 +40,6 @@ namespace {
 
 using Column = SiteTableModel::Column;
 using Kind = k52::SiteEdit::Kind;
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The row numbers, as wide as the last one: QHeaderView measures up to 200 of them again on
 // every change of the table's layout, a millisecond at each edit of a large site.
@@ -669,8 +666,8 @@ void SiteWindow::showEditing() {
 
 void SiteWindow::showSums() {
     const auto lines = k52::siteVerdictLines(site(), model_->assessment(), model_->symbols());
-    publicVerdict_->setVerdict(fromUtf8(lines[0].text), lines[0].compliant);
-    occupationalVerdict_->setVerdict(fromUtf8(lines[1].text), lines[1].compliant);
+    publicVerdict_->setVerdict(k52::fromUtf8(lines[0].text), lines[0].compliant);
+    occupationalVerdict_->setVerdict(k52::fromUtf8(lines[1].text), lines[1].compliant);
     correctedLabel_->setVisible(model_->anyCorrectedCell());
     showEditing();
     updateButtons();
