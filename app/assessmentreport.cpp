@@ -3,10 +3,9 @@
 #include "app/assessmentreport.h"
 
 #include "app/checkedfile.h"
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 #include "app/pdfinfo.h"
 #include "app/recordsections.h"
-#include "app/reportdialogs.h"
 #include "app/reportinputs.h"
 #include "app/utf8text.h"
 #include "app/windowresources.h"
@@ -507,7 +506,7 @@ bool printsToFile(const QPrinter& printer) {
 }
 
 bool printReport(const AssessmentReport& report, QPrinter& printer, const PageProgress& progress) {
-    printer.setDocName(kTitle);
+    printer.setDocName(documentInfo(*report.document).title);
     if (paintPages(*report.document, report.lines, printer, progress) == 0) {
         printer.abort();
         return true;
@@ -523,17 +522,36 @@ void makeReport(QWidget* parent, const std::function<void()>& make) {
     }
 }
 
+QString reportNotSavedMessage(const QString& reason) {
+    return QStringLiteral("The report could not be saved: ") + reason;
+}
+
+void saveReportWithDialog(QWidget* parent, const QString& title, const QString& suggested,
+                          const std::function<AssessmentReport()>& report) {
+    const FileDialog pdf{title, QStringLiteral("PDF documents (*.pdf)"), QStringLiteral("pdf")};
+    const QString path = dialogs().saveFileName(parent, pdf, suggested);
+    if (path.isEmpty()) {
+        return;
+    }
+    makeReport(parent, [&] {
+        const QString failure = saveReportPdf(report(), path, reportPageLayout(), parent);
+        if (!failure.isEmpty()) {
+            showError(parent, reportNotSavedMessage(failure));
+        }
+    });
+}
+
 void printWithDialog(QWidget* parent, const AssessmentReport& report) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reportPageLayout());
-    if (!askPrinter(parent, printer)) {
+    if (!dialogs().setUpPrinter(parent, printer)) {
         return;
     }
     if (printsToFile(printer)) {
         const QString failure =
             saveReportPdf(report, printer.outputFileName(), printer.pageLayout(), parent);
         if (!failure.isEmpty()) {
-            showError(parent, QStringLiteral("The report could not be saved: ") + failure);
+            showError(parent, reportNotSavedMessage(failure));
         }
         return;
     }

@@ -162,8 +162,8 @@ QString saveReportPdf(const AssessmentReport& report, const QString& path,
 // is then written by saveReportPdf, on the printer's pages.
 bool printsToFile(const QPrinter& printer);
 
-// Prints the report on a printer the caller has set up; false when printing failed. A cancelled
-// `progress` aborts the print job.
+// Prints the report on a printer the caller has set up, as a job named as its PDF is titled;
+// false when printing failed. A cancelled `progress` aborts the print job.
 bool printReport(const AssessmentReport& report, QPrinter& printer,
                  const PageProgress& progress = {});
 
@@ -171,6 +171,15 @@ bool printReport(const AssessmentReport& report, QPrinter& printer,
 // gives a message instead, and what the window holds (the press, the site) stays as it was,
 // the report being made from copies of it.
 void makeReport(QWidget* parent, const std::function<void()>& make);
+
+// "The report could not be saved: " and the reason.
+QString reportNotSavedMessage(const QString& reason);
+
+// Asks where to save a report as a PDF, in a dialog of the title given starting from the
+// suggested path, then makes the report (makeReport) and writes it there; a failure shows its
+// message.
+void saveReportWithDialog(QWidget* parent, const QString& title, const QString& suggested,
+                          const std::function<AssessmentReport()>& report);
 
 // "Print…": asks for an A4 printer, then prints the document there, or writes the PDF file the
 // dialog chose; a failure shows its message.

@@ -2,6 +2,8 @@
 #include "app/complywindow.h"
 
 #include "app/compliancechart.h"
+#include "app/dialogs.h"
+#include "app/utf8text.h"
 #include "calc/headroom.h"
 #include "calc/pressrecord.h"
 #include "calc/showresults.h"
@@ -11,34 +13,22 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
 constexpr int kChartPoints = 1000;
 
-k52::ValueOfferAsker& offerAsker() {
-    static k52::ValueOfferAsker asker;
-    return asker;
-}
-
 bool askToPut(QWidget* parent, const QString& question) {
-    if (offerAsker()) {
-        return offerAsker()(parent, question);
-    }
-    return QMessageBox::question(parent, QStringLiteral("What would make it comply"), question) ==
-           QMessageBox::Yes;
-}
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return k52::dialogs().ask(parent,
+                              {QMessageBox::Question, QStringLiteral("What would make it comply"),
+                               question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                               QMessageBox::No}) == QMessageBox::Yes;
 }
 
 QLabel* wrappingLabel(const QString& name, QWidget* parent) {
@@ -54,24 +44,16 @@ QLabel* wrappingLabel(const QString& name, QWidget* parent) {
 QString valueWithUnit(k52::Field field, const QString& value) {
     const k52::Quantity quantity = k52::quantityOf(field);
     return value + (quantity.unit == "deg" ? QStringLiteral("\u00B0")
-                                           : QStringLiteral(" ") + fromUtf8(quantity.unit));
+                                           : QStringLiteral(" ") + k52::fromUtf8(quantity.unit));
 }
 
 // "h = 23.41 m", "α = 5.00°".
 QString valueWithSymbol(k52::Field field, const QString& value) {
-    return fromUtf8(k52::quantityOf(field).symbol) + QStringLiteral(" = ") +
+    return k52::fromUtf8(k52::quantityOf(field).symbol) + QStringLiteral(" = ") +
            valueWithUnit(field, value);
 }
 
 } // namespace
-
-namespace k52 {
-
-void setValueOfferAsker(ValueOfferAsker asker) {
-    offerAsker() = std::move(asker);
-}
-
-} // namespace k52
 
 ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
                            const QString& whose, QWidget* parent)
@@ -162,8 +144,8 @@ void ComplyWindow::setProblem(const k52::SolveProblem& problem,
         fieldBox_->clear();
         for (const k52::Field used : fields_) {
             const k52::Quantity quantity = k52::quantityOf(used);
-            fieldBox_->addItem(fromUtf8(quantity.symbol) + QStringLiteral(", ") +
-                               fromUtf8(quantity.description));
+            fieldBox_->addItem(k52::fromUtf8(quantity.symbol) + QStringLiteral(", ") +
+                               k52::fromUtf8(quantity.description));
         }
     }
     const bool keeps = std::find(fields_.begin(), fields_.end(), shown) != fields_.end();
@@ -202,12 +184,12 @@ void ComplyWindow::showField(k52::Field field) {
     rangeNote_->setText(
         QStringLiteral("Searched: %1 from %2 to %3, at the precision shown; every bound stated "
                        "is a value at which the group complies, rounded to the safe side.")
-            .arg(fromUtf8(quantity.symbol),
+            .arg(k52::fromUtf8(quantity.symbol),
                  QString::fromStdString(k52::stepText(range, range.low, mark)),
                  valueWithUnit(field,
                                QString::fromStdString(k52::stepText(range, range.high, mark)))));
     chart_->setAccessibleName(QStringLiteral("Chart of the thresholds against ") +
-                              fromUtf8(quantity.symbol));
+                              k52::fromUtf8(quantity.symbol));
     chart_->setAccessibleDescription(setsText());
     status_->clear();
 }

@@ -15,21 +15,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class ComplianceChart;
 class QComboBox;
 class QLabel;
-
-namespace k52 {
-
-// Asks whether to put the chosen value into the pages; true for yes. Tests answer it instead of
-// a user; an empty function restores the question box.
-using ValueOfferAsker = std::function<bool(QWidget* parent, const QString& question)>;
-void setValueOfferAsker(ValueOfferAsker asker);
-
-} // namespace k52
 
 class ComplyWindow : public QDialog {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/eirpbudgetdialog.h"
 
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 #include "app/numericentry.h"
 #include "calc/groupednumber.h"
 #include "calc/numberreading.h"

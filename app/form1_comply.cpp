@@ -4,7 +4,7 @@
 #include "app/form1.h"
 
 #include "app/complywindow.h"
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 #include "app/sitecheckgroup.h"
 #include "app/wrappingradiobutton.h"
 #include "calc/compliantrange.h"

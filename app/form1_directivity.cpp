@@ -2,7 +2,7 @@
 #include "app/form1.h"
 
 #include "app/designstyle.h"
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 #include "app/picturebox.h"
 #include "app/wrappingradiobutton.h"
 

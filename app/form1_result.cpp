@@ -2,11 +2,11 @@
 #include "app/form1.h"
 
 #include "app/designstyle.h"
+#include "app/dialogs.h"
 #include "app/eirpbudgetbutton.h"
-#include "app/errormessage.h"
 #include "app/localesymbols.h"
 #include "app/picturebox.h"
-#include "app/reportdialogs.h"
+#include "app/reportdetailsdialog.h"
 #include "app/resultsview.h"
 #include "app/sitecheckgroup.h"
 #include "app/windowresources.h"
@@ -22,7 +22,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <array>
@@ -35,12 +34,6 @@ const std::string kInputsChanged =
 
 k52::ShownSketch shownSketch(const PictureBox* box) {
     return {box->imageLocation(), box->showsErrorImage() ? QImage() : box->image().toImage()};
-}
-
-// The user's documents folder, or the home folder where there is none.
-QString reportFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -233,19 +226,11 @@ void Form1::saveReport() {
     if (!resultsMatchInputs()) {
         return;
     }
-    const QString suggested = QDir(reportFolder())
+    const QString suggested = QDir(k52::documentsFolder())
                                   .filePath(k52::defaultReportFileName(
                                       siteCheck_->siteField()->text(), lastPress_->pressedAt));
-    const QString path = k52::askReportFileName(this, suggested);
-    if (path.isEmpty()) {
-        return;
-    }
-    k52::makeReport(this, [this, &path] {
-        const QString failure = k52::saveReportPdf(report(), path, k52::reportPageLayout(), this);
-        if (!failure.isEmpty()) {
-            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-        }
-    });
+    k52::saveReportWithDialog(this, QStringLiteral("Save report"), suggested,
+                              [this] { return report(); });
 }
 
 void Form1::printReport() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/reportdetailsdialog.h"
 
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 #include "app/sitefile.h"
 #include "calc/coordinates.h"
 #include "calc/pressrecord.h"
@@ -155,6 +155,19 @@ void ReportDetailsDialog::accept() {
     if (found.isEmpty()) {
         QDialog::accept();
     }
+}
+
+std::optional<ReportDetails> editReportDetails(QWidget* parent, const ReportDetails& details) {
+    std::optional<ReportDetails> edited = dialogs().editDetails(parent, details);
+    if (edited &&
+        (edited->assessor != details.assessor || edited->organisation != details.organisation)) {
+        if (const QString failure = rememberReportAuthor(*edited); !failure.isEmpty()) {
+            showError(parent, QStringLiteral("The assessor and organisation could not be "
+                                             "remembered for the next run: ") +
+                                  failure);
+        }
+    }
+    return edited;
 }
 
 } // namespace k52

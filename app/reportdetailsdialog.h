@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <optional>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -36,5 +38,10 @@ public:
     QLineEdit* longitude = nullptr; // decimal degrees, east positive
     QPlainTextEdit* notes = nullptr;
 };
+
+// "Report details…" on the details given: what the user made of them, with the assessor and
+// organisation remembered for the next run (a message says so where they could not be); none
+// when cancelled.
+std::optional<ReportDetails> editReportDetails(QWidget* parent, const ReportDetails& details);
 
 } // namespace k52

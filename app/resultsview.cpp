@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/resultsview.h"
 
-#include "app/errormessage.h"
+#include "app/dialogs.h"
 
 #include <QLineEdit>
 #include <QString>

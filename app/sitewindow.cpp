@@ -5,12 +5,10 @@
 #include "app/checkedfile.h"
 #include "app/complywindow.h"
 #include "app/elidedlabel.h"
-#include "app/errormessage.h"
 #include "app/localesymbols.h"
-#include "app/reportdialogs.h"
+#include "app/reportdetailsdialog.h"
 #include "app/reportreading.h"
 #include "app/siteassessment.h"
-#include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/utf8text.h"
 #include "app/verdictlabel.h"
@@ -29,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,6 +37,17 @@ namespace {
 
 using Column = SiteTableModel::Column;
 using Kind = k52::SiteEdit::Kind;
+
+const k52::FileDialog kOpenSite{
+    QStringLiteral("Open site"),
+    QStringLiteral("Site files and reports (*.k52site *.pdf);;Site files (*.k52site);;"
+                   "Reports (*.pdf)"),
+    QStringLiteral("k52site")};
+const k52::FileDialog kSaveSite{QStringLiteral("Save site"),
+                                QStringLiteral("Site files (*.k52site)"),
+                                QStringLiteral("k52site")};
+const k52::FileDialog kExportCsv{QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                                 QStringLiteral("csv")};
 
 // The row numbers, as wide as the last one: QHeaderView measures up to 200 of them again on
 // every change of the table's layout, a millisecond at each edit of a large site.
@@ -340,19 +348,29 @@ bool SiteWindow::hasUnsavedChanges() const {
     return !nothingToKeep && open != savedSite_;
 }
 
+k52::Question unsavedChangesQuestion(const QString& site) {
+    return {QMessageBox::Warning,
+            QStringLiteral("Site assessment"),
+            site.isEmpty()
+                ? QStringLiteral("The site has unsaved changes. Save them?")
+                : QStringLiteral("The site \"%1\" has unsaved changes. Save them?").arg(site),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+            QMessageBox::Save,
+            QMessageBox::Cancel};
+}
+
 bool SiteWindow::settleUnsavedChanges() {
     if (!hasUnsavedChanges()) {
         return true;
     }
-    switch (k52::askAboutUnsavedChanges(this, site().name)) {
-    case k52::UnsavedChangesAnswer::save:
+    switch (k52::dialogs().ask(this, unsavedChangesQuestion(site().name))) {
+    case QMessageBox::Save:
         return save();
-    case k52::UnsavedChangesAnswer::discard:
+    case QMessageBox::Discard:
         return true;
-    case k52::UnsavedChangesAnswer::cancel:
-        break;
+    default:
+        return false;
     }
-    return false;
 }
 
 namespace {
@@ -435,10 +453,7 @@ bool SiteWindow::saveFile(const QString& path) {
 QString SiteWindow::suggestedPath(const QString& suffix) const {
     QString folder = filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
     if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QDir(folder).exists()) {
-            folder = QDir::homePath();
-        }
+        folder = k52::documentsFolder();
     }
     const QString stem =
         filePath_.isEmpty() ? fileStem(site().name) : QFileInfo(filePath_).completeBaseName();
@@ -449,16 +464,16 @@ void SiteWindow::open() {
     if (!settleUnsavedChanges()) {
         return;
     }
-    const QString path = k52::askSiteFileName(this, k52::SiteFileDialog::open,
-                                              suggestedPath(QStringLiteral("k52site")));
+    const QString path =
+        k52::dialogs().openFileName(this, kOpenSite, suggestedPath(QStringLiteral("k52site")));
     if (!path.isEmpty()) {
         openFile(path);
     }
 }
 
 bool SiteWindow::save() {
-    const QString path = k52::askSiteFileName(this, k52::SiteFileDialog::save,
-                                              suggestedPath(QStringLiteral("k52site")));
+    const QString path =
+        k52::dialogs().saveFileName(this, kSaveSite, suggestedPath(QStringLiteral("k52site")));
     return !path.isEmpty() && saveFile(path);
 }
 
@@ -468,8 +483,8 @@ void SiteWindow::exportCsv() {
         k52::showError(this, QStringLiteral("The site could not be exported: ") + problem);
         return;
     }
-    const QString path = k52::askSiteFileName(this, k52::SiteFileDialog::exportCsv,
-                                              suggestedPath(QStringLiteral("csv")));
+    const QString path =
+        k52::dialogs().saveFileName(this, kExportCsv, suggestedPath(QStringLiteral("csv")));
     if (path.isEmpty()) {
         return;
     }
@@ -502,16 +517,8 @@ void SiteWindow::saveReport() {
         QFileInfo(suggestedPath(QStringLiteral("pdf")))
             .dir()
             .filePath(k52::defaultSiteReportFileName(site().name, QDateTime::currentDateTime()));
-    const QString path = k52::askSiteFileName(this, k52::SiteFileDialog::report, suggested);
-    if (path.isEmpty()) {
-        return;
-    }
-    k52::makeReport(this, [this, &path] {
-        const QString failure = k52::saveReportPdf(report(), path, k52::reportPageLayout(), this);
-        if (!failure.isEmpty()) {
-            k52::showError(this, QStringLiteral("The report could not be saved: ") + failure);
-        }
-    });
+    k52::saveReportWithDialog(this, QStringLiteral("Save site report"), suggested,
+                              [this] { return report(); });
 }
 
 void SiteWindow::print() {

@@ -6,6 +6,7 @@
 // beside the calculator, which adds and edits the transmitters.
 
 #include "app/assessmentreport.h"
+#include "app/dialogs.h"
 #include "app/siteassessment.h"
 #include "app/sitefile.h"
 #include "app/sitetablemodel.h"
@@ -22,6 +23,9 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class VerdictLabel;
+
+// "The site has unsaved changes": Save, Discard or Cancel; closing the box cancels.
+k52::Question unsavedChangesQuestion(const QString& site);
 
 class SiteWindow : public QWidget {
     Q_OBJECT

@@ -18,8 +18,8 @@
 // Prints per size each action's median, range and paired ratio to its limit, and the aims met or
 // missed; exits 2 when an action did not do its work or a wait ran out.
 
+#include "app/dialogs.h"
 #include "app/form1.h"
-#include "app/sitedialogs.h"
 #include "app/sitefile.h"
 #include "app/sitewindow.h"
 #include "app/sketchfiles.h"
@@ -231,6 +231,32 @@ void enterWorkedExample(Form1& window) {
     control<QLineEdit>(&window, "eirpField")->setText(QStringLiteral("1000"));
 }
 
+// The site window's dialogs as the bench answers them: opens choose the file set before, saves
+// the one file, and unsaved changes are discarded; a message or any other dialog ends the run.
+class BenchDialogs : public k52::Dialogs {
+public:
+    explicit BenchDialogs(QString saved) : saved_(std::move(saved)) {}
+    QString nextOpen;
+
+    void showError(QWidget*, const QString& text) override { fail(text); }
+    QMessageBox::StandardButton ask(QWidget*, const k52::Question&) override {
+        return QMessageBox::Discard;
+    }
+    QString openFileName(QWidget*, const k52::FileDialog&, const QString&) override {
+        return nextOpen;
+    }
+    QString saveFileName(QWidget*, const k52::FileDialog&, const QString&) override {
+        return saved_;
+    }
+    bool setUpPrinter(QWidget*, QPrinter&) override { fail(QStringLiteral("print dialog")); }
+    std::optional<k52::ReportDetails> editDetails(QWidget*, const k52::ReportDetails&) override {
+        fail(QStringLiteral("\"Report details\" dialog"));
+    }
+
+private:
+    QString saved_;
+};
+
 void runSize(int count, int rounds) {
     QTemporaryDir dir;
     check(dir.isValid(), QStringLiteral("no temporary folder"));
@@ -241,13 +267,8 @@ void runSize(int count, int rounds) {
         writeSite(files[i], benchSite(count, names[i]));
     }
     const QString saved = dir.filePath(QStringLiteral("saved.k52site"));
-    QString nextOpen;
-    k52::SiteFileNameAsker dialogs =
-        k52::setSiteFileNameAsker([&](QWidget*, k52::SiteFileDialog kind, const QString&) {
-            return kind == k52::SiteFileDialog::open ? nextOpen : saved;
-        });
-    k52::UnsavedChangesAsker question = k52::setUnsavedChangesAsker(
-        [](QWidget*, const QString&) { return k52::UnsavedChangesAnswer::discard; });
+    BenchDialogs dialogs(saved);
+    k52::Dialogs* const previous = k52::setDialogs(&dialogs);
 
     Form1 window(k52::defaultSketchFolders(), nullptr, Form1::Building::whole);
     window.show();
@@ -352,7 +373,7 @@ void runSize(int count, int rounds) {
               QStringLiteral("\"Edit\" loaded nothing"));
 
         const int other = (round + 1) % 2;
-        nextOpen = files[other];
+        dialogs.nextOpen = files[other];
         t["Open"] = timed(
             rows, [&] { button("openButton")->click(); }, "Open");
         check(site->site().name == names[other] &&
@@ -366,8 +387,7 @@ void runSize(int count, int rounds) {
         }
     }
     paints->unwatchAll(); // the widgets go at the end of this size
-    k52::setSiteFileNameAsker(std::move(dialogs));
-    k52::setUnsavedChangesAsker(std::move(question));
+    k52::setDialogs(previous);
 
     std::printf("\n%d transmitters, %d rounds (ms; limit = 2 x (model reset + fill visible))\n",
                 count, rounds);

@@ -3,8 +3,8 @@
 // printed through the print dialog, and never left half-written.
 
 #include "app/assessmentreport.h"
+#include "app/dialogs.h"
 #include "app/recordsections.h"
-#include "app/reportdialogs.h"
 #include "app/windowresources.h"
 #include "calc/showresults.h"
 #include "tests/app/pdftext.h"
@@ -82,28 +82,6 @@ void verifyInOrder(const QString& text, const QStringList& parts) {
     }
 }
 
-// Answers the save dialog with a chosen path and remembers what it suggested.
-class SaveAnswer {
-public:
-    explicit SaveAnswer(QString path)
-        : answer(std::move(path)),
-          previous_(k52::setReportFileNameAsker([this](QWidget*, const QString& offered) {
-              suggested = offered;
-              ++asked;
-              return answer;
-          })) {}
-    ~SaveAnswer() { k52::setReportFileNameAsker(previous_); }
-    SaveAnswer(const SaveAnswer&) = delete;
-    SaveAnswer& operator=(const SaveAnswer&) = delete;
-
-    QString answer;
-    QString suggested;
-    int asked = 0;
-
-private:
-    k52::ReportFileNameAsker previous_;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(k52::choice)
@@ -153,7 +131,7 @@ private:
 void AssessmentReportTest::pressWorkedExample(const QString& site, const QString& eirp) {
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), site);
     typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirp);
 }
@@ -164,21 +142,18 @@ void AssessmentReportTest::clickSave() {
 
 void AssessmentReportTest::saveOrPrintTo(const QString& path, bool print) {
     if (!print) {
-        SaveAnswer answer(path);
+        w->dialogs.setNextFileName(path);
         clickSave();
-        QCOMPARE(answer.asked, 1);
+        QCOMPARE(w->dialogs.asked, QStringList{"Save report"});
         return;
     }
-    int asked = 0;
-    const k52::PrinterAsker previous = k52::setPrinterAsker([&](QWidget*, QPrinter& printer) {
-        ++asked;
+    w->dialogs.setNextPrinter([&path](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
     });
     clickControl(w->control(QStringLiteral("printReportButton")));
-    k52::setPrinterAsker(previous);
-    QCOMPARE(asked, 1);
+    QCOMPARE(w->dialogs.asked, QStringList{"Print report"});
 }
 
 void AssessmentReportTest::workedExampleReport_data() {
@@ -203,16 +178,16 @@ void AssessmentReportTest::workedExampleReport() {
     const DefaultLocale regional(locale);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
-    SaveAnswer answer(path);
+    w->dialogs.setNextFileName(path);
     pressWorkedExample(QStringLiteral("Mast 12 / North"), QStringLiteral("10000"));
     clickSave();
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
 
-    QVERIFY(QFileInfo(answer.suggested).isAbsolute());
+    QVERIFY(QFileInfo(w->dialogs.suggested.value(0)).isAbsolute());
     const QRegularExpression suggestedName(
         QStringLiteral("^k52-assessment-Mast-12-North-20\\d{6}-\\d{4}\\.pdf$"));
-    QVERIFY2(suggestedName.match(QFileInfo(answer.suggested).fileName()).hasMatch(),
-             qPrintable(answer.suggested));
+    QVERIFY2(suggestedName.match(QFileInfo(w->dialogs.suggested.value(0)).fileName()).hasMatch(),
+             qPrintable(w->dialogs.suggested.value(0)));
     // Nothing but the report in the folder: the temporary file became it.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"report.pdf"});
 
@@ -255,21 +230,21 @@ void AssessmentReportTest::workedExampleReport() {
 void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
-    SaveAnswer answer(path);
+    w->dialogs.setNextFileName(path);
     pressWorkedExample(QString(), QString());
     auto* save = w->control<QPushButton>(QStringLiteral("saveReportButton"));
     auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
     typeInto(h, QStringLiteral("33"));
     QVERIFY(!save->isEnabled());
     clickSave();
-    QCOMPARE(answer.asked, 0);
+    QCOMPARE(w->dialogs.asked, QStringList());
     QVERIFY(!QFileInfo::exists(path));
 
     typeInto(h, QStringLiteral("20"));
     typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("Roof 3"));
     clickSave();
-    QCOMPARE(answer.asked, 1);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.asked, QStringList{"Save report"});
+    QCOMPARE(w->dialogs.messages, QStringList());
     const QString text = pdfText(path);
     verifyInOrder(text, {"Site: Roof 3", "Precise frequency: 900 MHz", "Accessibility category: 3",
                          "20 m 20 m", "acc3.bmp", "45,804.42 W", "229,022.1 W"});
@@ -277,18 +252,18 @@ void AssessmentReportTest::reportOnlyForTheInputsOfThePress() {
         QVERIFY2(!text.contains(QString::fromLatin1(later)), later);
     }
     QVERIFY2(QRegularExpression(QStringLiteral("^k52-assessment-Roof-3-20\\d{6}-\\d{4}\\.pdf$"))
-                 .match(QFileInfo(answer.suggested).fileName())
+                 .match(QFileInfo(w->dialogs.suggested.value(0)).fileName())
                  .hasMatch(),
-             qPrintable(answer.suggested));
+             qPrintable(w->dialogs.suggested.value(0)));
 }
 
 void AssessmentReportTest::cancelledSaveWritesNothing() {
     QTemporaryDir folder;
-    SaveAnswer answer{QString()};
+    w->dialogs.setNextFileName(QString());
     pressWorkedExample(QStringLiteral("Mast"), QString());
     clickSave();
-    QCOMPARE(answer.asked, 1);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.asked, QStringList{"Save report"});
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -300,12 +275,12 @@ void AssessmentReportTest::keyboardSave_data() {
 void AssessmentReportTest::keyboardSave() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    SaveAnswer answer{QString()};
+    w->dialogs.setNextFileName(QString());
     pressWorkedExample(QStringLiteral("Mast"), QString());
     auto* save = w->control(QStringLiteral("saveReportButton"));
     save->setFocus();
     QTest::keyClick(save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(answer.asked, 1);
+    QCOMPARE(w->dialogs.asked, QStringList{"Save report"});
 }
 
 void AssessmentReportTest::unwritableFolder_data() {
@@ -337,13 +312,13 @@ void AssessmentReportTest::unwritableFolder() {
         }
     }
     const QString path = QDir(folder).filePath(QStringLiteral("report.pdf"));
-    SaveAnswer answer(path);
+    w->dialogs.setNextFileName(path);
     pressWorkedExample(QStringLiteral("Mast"), QStringLiteral("10"));
     clickSave();
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(w->log.messages.size(), 1);
-    const QString message = w->log.messages.constFirst();
+    QCOMPARE(w->dialogs.messages.size(), 1);
+    const QString message = w->dialogs.messages.constFirst();
     QVERIFY2(message.startsWith(QStringLiteral("The report could not be saved: ")) &&
                  message.size() > QStringLiteral("The report could not be saved: ").size(),
              qPrintable(message));
@@ -361,10 +336,10 @@ void AssessmentReportTest::replacesAnExistingFileWhole() {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(1 << 20, 'x'));
     }
-    SaveAnswer answer(path);
+    w->dialogs.setNextFileName(path);
     pressWorkedExample(QStringLiteral("Mast"), QString());
     clickSave();
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.read(5) == "%PDF-");
@@ -376,23 +351,21 @@ void AssessmentReportTest::replacesAnExistingFileWhole() {
 void AssessmentReportTest::printsTheSameDocument() {
     QTemporaryDir folder;
     const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
-    bool accept = false;
-    int asked = 0;
-    const k52::PrinterAsker previous = k52::setPrinterAsker([&](QWidget*, QPrinter& printer) {
-        ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
-        return accept;
-    });
+    for (const bool accept : {false, true}) {
+        w->dialogs.setNextPrinter([&printed, accept](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return accept;
+        });
+    }
     auto* print = w->control<QPushButton>(QStringLiteral("printReportButton"));
     pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("63000"));
     clickControl(print);
-    QCOMPARE(asked, 1);
+    QCOMPARE(w->dialogs.asked, QStringList{"Print report"});
     QVERIFY(!QFileInfo::exists(printed));
-    accept = true;
     clickControl(print);
-    k52::setPrinterAsker(previous);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.asked.size(), 2);
+    QCOMPARE(w->dialogs.messages, QStringList());
     verifyInOrder(pdfText(printed),
                   {"EIRP threshold assessment (ITU-T K.52)", "Mast 12", "45,804.42 W",
                    "229,022.1 W", "63,000 W",
@@ -424,7 +397,7 @@ void AssessmentReportTest::everyPageCarriesTheFooter() {
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     pressWorkedExample(site, QStringLiteral("10000"));
     saveOrPrintTo(path, print);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     const QRegularExpressionMatch pressed =
         QRegularExpression(QStringLiteral("press: (20\\d\\d-\\d\\d-\\d\\dT[0-9:+-]+)"))
             .match(pdfText(path));
@@ -465,7 +438,7 @@ void AssessmentReportTest::fullDisk() {
     }
     pressWorkedExample(QStringLiteral("Mast 12"), QStringLiteral("10000"));
     saveOrPrintTo(path, print);
-    QCOMPARE(w->log.messages,
+    QCOMPARE(w->dialogs.messages,
              QStringList{"The report could not be saved: No space left on device"});
     QCOMPARE(folderEntries(disk.path()), older ? QStringList{"report.pdf"} : QStringList());
     if (older) {
@@ -498,7 +471,7 @@ void AssessmentReportTest::refusesWhatIsNotARegularFile() {
     }
     pressWorkedExample(QStringLiteral("Mast 12"), QString());
     saveOrPrintTo(path, print);
-    QCOMPARE(w->log.messages,
+    QCOMPARE(w->dialogs.messages,
              QStringList{"The report could not be saved: " + path + " is not a regular file"});
     struct stat status {};
     QCOMPARE(::lstat(name.constData(), &status), 0);
@@ -514,7 +487,7 @@ void AssessmentReportTest::savesThroughASymbolicLink() {
     QVERIFY(QFile::link(QStringLiteral("reports/mast-12.pdf"), link));
     pressWorkedExample(QStringLiteral("Mast 12"), QString());
     saveOrPrintTo(link, false);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(fileBytes(file).startsWith("%PDF-"));
     QVERIFY(pdfText(file).contains(QStringLiteral("Mast 12")));
@@ -684,17 +657,17 @@ void AssessmentReportTest::printDialogChecksTheFileFirst() {
             }
         }
     });
-    const bool accepted = k52::askPrinter(nullptr, printer);
+    const bool accepted = k52::ModalDialogs().setUpPrinter(nullptr, printer);
     QVERIFY(found);
     if (reason.isEmpty()) {
         QVERIFY(accepted);
-        QCOMPARE(w->log.messages, QStringList());
+        QCOMPARE(w->dialogs.messages, QStringList());
         QCOMPARE(printer.outputFileName(), path);
         return;
     }
     QVERIFY(!accepted);
     QVERIFY(openAfterOk);
-    QCOMPARE(w->log.messages,
+    QCOMPARE(w->dialogs.messages,
              QStringList{QStringLiteral("The report could not be saved: ") +
                          (reason.contains(QLatin1String("%1")) ? reason.arg(path) : reason)});
     struct stat status {};
@@ -735,11 +708,10 @@ void AssessmentReportTest::numbersKeepTheirSpaces() {
 
 // An allocation that fails while a report is made or painted ends that report only.
 void AssessmentReportTest::reportBeyondTheMemoryGivesAMessage() {
-    MessageLog log;
     bool after = false;
     k52::makeReport(nullptr, [] { throw std::bad_alloc(); });
     k52::makeReport(nullptr, [&after] { after = true; });
-    QCOMPARE(log.messages,
+    QCOMPARE(w->dialogs.messages,
              QStringList{QStringLiteral("The report could not be made: not enough memory")});
     QVERIFY(after);
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -24,22 +25,6 @@ namespace {
 const Entry kWorkedExample{2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"};
 const QString kInputsChanged =
     QStringLiteral("Inputs changed since the last results: press \"Show results\" to check again");
-
-// Answers the question of putting a value into the pages, and records it.
-class OfferAnswer {
-public:
-    explicit OfferAnswer(bool yes) {
-        k52::setValueOfferAsker([this, yes](QWidget*, const QString& question) {
-            questions.append(question);
-            return yes;
-        });
-    }
-    ~OfferAnswer() { k52::setValueOfferAsker({}); }
-    OfferAnswer(const OfferAnswer&) = delete;
-    OfferAnswer& operator=(const OfferAnswer&) = delete;
-
-    QStringList questions;
-};
 
 // Moves the chart's cursor to the right end of its axis and chooses that value.
 void chooseLastValue(ComplianceChart* chart) {
@@ -137,13 +122,13 @@ void ComplyWindowTest::everyValueOfTheCellCanBeVaried() {
 }
 
 void ComplyWindowTest::chosenValueGoesIntoThePagesAndMakesTheResultsStale() {
-    const OfferAnswer yes(true);
+    w->dialogs.setNextAnswer(QMessageBox::Yes);
     ComplyWindow* window = openWindow(QStringLiteral("50000"));
     auto* chart = window->findChild<ComplianceChart*>(QStringLiteral("complianceChart"));
     // The axis of h ends at 50 m: 1.5 times the last bound and the press's 20 m, rounded up.
     QCOMPARE(chart->data().viewHigh, 5000);
     chooseLastValue(chart);
-    QCOMPARE(yes.questions,
+    QCOMPARE(w->dialogs.questions,
              QStringList{"Put h = 50.00 m into the pages? The results then need \"Show results\" "
                          "again."});
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("50.00"));
@@ -154,10 +139,10 @@ void ComplyWindowTest::chosenValueGoesIntoThePagesAndMakesTheResultsStale() {
 }
 
 void ComplyWindowTest::declinedValueChangesNothing() {
-    const OfferAnswer no(false);
+    w->dialogs.setNextAnswer(QMessageBox::No);
     ComplyWindow* window = openWindow(QStringLiteral("50000"));
     chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
-    QCOMPARE(no.questions.size(), 1);
+    QCOMPARE(w->dialogs.questions.size(), 1);
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("20"));
     QVERIFY(button()->isEnabled());
 }
@@ -165,7 +150,7 @@ void ComplyWindowTest::declinedValueChangesNothing() {
 // After a value is put into the pages the window stays with the press it names; the next press,
 // and a new EIRP, bring it up to date, the value on show kept.
 void ComplyWindowTest::followsANewPressAndEirp() {
-    const OfferAnswer yes(true);
+    w->dialogs.setNextAnswer(QMessageBox::Yes);
     ComplyWindow* window = openWindow(QStringLiteral("50000"));
     auto* publicSet = window->findChild<QLabel*>(QStringLiteral("publicSet"));
     chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
@@ -215,7 +200,7 @@ void ComplyWindowTest::stripsAreHatchedWhereEachGroupComplies() {
 // From the site's row, for that transmitter alone: the chosen value loads its inputs into the
 // calculator as "Edit" does, so that "Add to site" replaces the row.
 void ComplyWindowTest::siteRowOpensItForThatTransmitter() {
-    const OfferAnswer yes(true);
+    w->dialogs.setNextAnswer(QMessageBox::Yes);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("50000"));
@@ -238,21 +223,22 @@ void ComplyWindowTest::siteRowOpensItForThatTransmitter() {
 // Once the pages hold other choices, a value of the press's cell could land in a field they have
 // closed: it is refused with a message, and the pages stay as they are.
 void ComplyWindowTest::valueOfAnotherCellIsRefused() {
-    const OfferAnswer yes(true);
+    w->dialogs.setNextAnswer(QMessageBox::Yes);
     ComplyWindow* window = openWindow(QStringLiteral("50000"));
     clickControl(w->control<QWidget>(QStringLiteral("acc2")));
     auto* h = w->control<QLineEdit>(QStringLiteral("h_txt"));
     const QString before = h->text();
     chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
-    QCOMPARE(w->log.messages, QStringList{"The choices have changed since the last press: press "
-                                          "\"Show results\" first"});
+    QCOMPARE(w->dialogs.messages,
+             QStringList{"The choices have changed since the last press: press "
+                         "\"Show results\" first"});
     QCOMPARE(h->text(), before);
 }
 
 // A site window's chart belongs to the transmitter it was opened for: once that transmitter is
 // gone (here removed), a value chosen on it loads nothing.
 void ComplyWindowTest::transmitterChangedSinceIsRefused() {
-    const OfferAnswer yes(true);
+    w->dialogs.setNextAnswer(QMessageBox::Yes);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
     typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), QStringLiteral("50000"));
@@ -266,7 +252,7 @@ void ComplyWindowTest::transmitterChangedSinceIsRefused() {
                       Qt::LeftButton);
     QCOMPARE(site->site().transmitters.size(), std::size_t{0});
     chooseLastValue(window->findChild<ComplianceChart*>(QStringLiteral("complianceChart")));
-    QCOMPARE(w->log.messages,
+    QCOMPARE(w->dialogs.messages,
              QStringList{"The transmitter has changed since this window opened: open it again"});
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("h_txt"))->text(), QStringLiteral("20"));
     QCOMPARE(site->editing(), std::nullopt);

@@ -127,7 +127,7 @@ void EirpBudgetTest::okPutsTheEirpIntoTheField() {
     QCOMPARE(dialog->result->text(), formula);
     QVERIFY(eirp()->text().isEmpty());
     QTest::keyClick(dialog->gain, Qt::Key_Return);
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     QCOMPARE(eirp()->text(), field);
     QTRY_VERIFY(w->window.findChild<k52::EirpBudgetDialog*>() == nullptr);
 }
@@ -172,7 +172,7 @@ void EirpBudgetTest::refusedBudgetsPutNothingIntoTheField() {
     }
     QCOMPARE(dialog->result->text(), messages.front());
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(w->log.messages, messages);
+    QCOMPARE(w->dialogs.messages, messages);
     QVERIFY(dialog->isVisible());
     QCOMPARE(eirp()->text(), QStringLiteral("500"));
     dialog->reject();
@@ -220,7 +220,7 @@ void EirpBudgetTest::cancelLeavesTheField() {
     fill(dialog, Budget{"20", "W", "2", "3", "17", "dBi"});
     QTest::keyClick(dialog->gain, Qt::Key_Escape);
     QCOMPARE(eirp()->text(), QStringLiteral("500"));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
 }
 
 void EirpBudgetTest::reopensWithTheBudgetThatGaveTheEirp() {

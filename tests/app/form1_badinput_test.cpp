@@ -166,7 +166,7 @@ void Form1BadInputTest::pastedInput() {
     QVERIFY(good);
     enter(*w, good->entry);
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), good->results);
 
     for (const QString& paste : pastes) {
@@ -183,7 +183,7 @@ void Form1BadInputTest::pastedInput() {
         }
     }
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, messages);
+    QCOMPARE(w->dialogs.messages, messages);
     QCOMPARE(resultTexts(*w), results.isEmpty() ? good->results : results);
 
     // Still working: the fields put right and the boxes cleared, a press shows the results.
@@ -195,9 +195,9 @@ void Form1BadInputTest::pastedInput() {
     for (const char* box : {"textBox1", "textBox2"}) {
         w->control<QLineEdit>(box)->clear();
     }
-    w->log.messages.clear();
+    w->dialogs.messages.clear();
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), good->results);
 }
 

@@ -56,7 +56,7 @@ private:
 
     QTemporaryDir sketches;
     std::unique_ptr<ModalWatch> watch;
-    std::unique_ptr<MessageLog> log;
+    std::unique_ptr<DialogAnswers> dialogs;
     std::unique_ptr<Form1> window;
 };
 
@@ -86,13 +86,13 @@ void Form1ChoicesTest::openWindow(const QStringList& sketchFolders) {
 
 void Form1ChoicesTest::init() {
     watch = std::make_unique<ModalWatch>();
-    log = std::make_unique<MessageLog>();
+    dialogs = std::make_unique<DialogAnswers>();
     openWindow({sketches.path()});
 }
 
 void Form1ChoicesTest::cleanup() {
     window.reset();
-    log.reset();
+    dialogs.reset();
     QVERIFY2(watch->closed.isEmpty(), "a modal window was opened");
     watch.reset();
 }
@@ -251,8 +251,8 @@ void Form1ChoicesTest::clickSequences() {
     QCOMPARE(checkedNow.join(' '), checked);
     QCOMPARE(unavailableNow.join(' '), unavailable);
     QCOMPARE(fieldCodes(), fields);
-    QCOMPARE(log->messages.size(), prompts);
-    QCOMPARE(log->messages.count(kPrompt), prompts);
+    QCOMPARE(dialogs->messages.size(), prompts);
+    QCOMPARE(dialogs->messages.count(kPrompt), prompts);
 
     const auto location = [this](const char* box) {
         const QString name = control<PictureBox>(box)->imageLocation();
@@ -335,7 +335,7 @@ void Form1ChoicesTest::sketchLookup() {
                  root.filePath(shownFrom + "/acc1.bmp"));
         QCOMPARE(picture->image().toImage().pixelColor(0, 0), QColor(Qt::darkGreen));
     }
-    QVERIFY(log->messages.isEmpty());
+    QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(decision.accessibilityCategory, 1);
 }
 

@@ -164,7 +164,7 @@ private:
         case 6:
             steps_.append(QStringLiteral("press"));
             before_ = resultTexts(w_);
-            w_.log.messages.clear();
+            w_.dialogs.messages.clear();
             pressShowResults(w_);
             pressed_ = true;
             break;
@@ -207,7 +207,7 @@ private:
             return {};
         }
         const QStringList after = resultTexts(w_);
-        if (!w_.log.messages.isEmpty()) {
+        if (!w_.dialogs.messages.isEmpty()) {
             return after == before_ ? QString()
                                     : QStringLiteral("results changed by a press with messages");
         }

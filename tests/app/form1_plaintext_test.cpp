@@ -4,10 +4,7 @@
 // (an image of a local file, a large green "File checked: OK") shows its tags, letter by letter.
 // The places are found by what they display, so that the test holds however they are built.
 
-#include "app/errormessage.h"
 #include "app/localesymbols.h"
-#include "app/reportdialogs.h"
-#include "app/sitedialogs.h"
 #include "app/sitereport.h"
 #include "app/sitewindow.h"
 #include "app/sketchfiles.h"
@@ -110,7 +107,7 @@ SiteWindow* Form1PlainTextTest::openMarkupSite() {
 // Every label and tooltip of both windows, and every cell of the table with its tooltip.
 void Form1PlainTextTest::siteWindowShowsTextsAsText() {
     SiteWindow* site = openMarkupSite();
-    QVERIFY2(site != nullptr, qPrintable(w->log.messages.join('\n')));
+    QVERIFY2(site != nullptr, qPrintable(w->dialogs.messages.join('\n')));
     // Narrow enough that the verdict lines elide and take their text as a tooltip.
     site->resize(360, site->height());
     QApplication::processEvents();
@@ -175,11 +172,12 @@ void Form1PlainTextTest::messageBoxesShowTextsAsText() {
                           ")" +
                        kSafe.toUtf8() + R"(": 1})") > 0);
     file.close();
-    const k52::ErrorPresenter logging = k52::setErrorPresenter(k52::showErrorBox);
+    k52::ModalDialogs modal;
+    k52::Dialogs* const answering = k52::setDialogs(&modal);
     QVERIFY(!w->window.openSiteFile(path));
     siteWindow()->setSiteName(kSafe);
-    k52::askAboutUnsavedChanges(siteWindow(), kSafe);
-    k52::setErrorPresenter(logging);
+    modal.ask(siteWindow(), unsavedChangesQuestion(kSafe));
+    k52::setDialogs(answering);
 
     QCOMPARE(w->watch.closed.size(), 2);
     const QString refusal = QStringLiteral("The site file %1 could not be opened: %2: not a key of "
@@ -200,7 +198,7 @@ void Form1PlainTextTest::messageBoxesShowTextsAsText() {
 // The report's document holds the texts as text: no image of the file, no green heading.
 void Form1PlainTextTest::siteReportShowsTextsAsText() {
     SiteWindow* site = openMarkupSite();
-    QVERIFY2(site != nullptr, qPrintable(w->log.messages.join('\n')));
+    QVERIFY2(site != nullptr, qPrintable(w->dialogs.messages.join('\n')));
     const k52::SiteCaptions captions{
         {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
          QStringLiteral("2 000 - 300 000 MHz")},
@@ -225,24 +223,20 @@ void Form1PlainTextTest::savedReportsShowTextsAsText() {
     enter(*w, {2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"});
     pressShowResults(*w);
     const QString press = dir_.filePath(QStringLiteral("press.pdf"));
-    const k52::ReportFileNameAsker previous =
-        k52::setReportFileNameAsker([&press](QWidget*, const QString&) { return press; });
+    w->dialogs.setNextFileName(press);
     clickControl(w->control<QPushButton>(QStringLiteral("saveReportButton")));
-    k52::setReportFileNameAsker(previous);
-    QVERIFY2(w->log.messages.isEmpty(), qPrintable(w->log.messages.join('\n')));
+    QVERIFY2(w->dialogs.messages.isEmpty(), qPrintable(w->dialogs.messages.join('\n')));
     const QString pressText = k52::test::pdfText(press);
     // The site in the header, and on every page's running line, where it may be elided.
     QVERIFY2(pressText.contains(kSafe), qPrintable(pressText));
     QVERIFY2(pressText.count(kSafe.left(30)) >= 2, qPrintable(pressText));
 
     SiteWindow* site = openMarkupSite();
-    QVERIFY2(site != nullptr, qPrintable(w->log.messages.join('\n')));
+    QVERIFY2(site != nullptr, qPrintable(w->dialogs.messages.join('\n')));
     const QString sitePdf = dir_.filePath(QStringLiteral("site.pdf"));
-    const k52::SiteFileNameAsker previousSite = k52::setSiteFileNameAsker(
-        [&sitePdf](QWidget*, k52::SiteFileDialog, const QString&) { return sitePdf; });
+    w->dialogs.setNextFileName(sitePdf);
     site->findChild<QPushButton*>(QStringLiteral("reportButton"))->click();
-    k52::setSiteFileNameAsker(previousSite);
-    QVERIFY2(w->log.messages.isEmpty(), qPrintable(w->log.messages.join('\n')));
+    QVERIFY2(w->dialogs.messages.isEmpty(), qPrintable(w->dialogs.messages.join('\n')));
     const QString siteText = k52::test::pdfText(sitePdf);
     QVERIFY2(siteText.count(kSafe) >= 4, qPrintable(siteText));
     QVERIFY2(siteText.count(kImage) >= 3, qPrintable(siteText));

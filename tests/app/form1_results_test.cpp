@@ -138,7 +138,7 @@ void Form1ResultsTest::everyCell() {
     QCOMPARE(open, typed);
 
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), QStringList({generalPublic, occupational}));
 }
 
@@ -148,7 +148,7 @@ void Form1ResultsTest::startUpPress() {
     const QStringList expected = {"Insert frequency value", "Insert h value",
                                   "Choose frequency range", "Choose accessibility category",
                                   "Choose directivity category"};
-    QCOMPARE(w->log.messages, expected);
+    QCOMPARE(w->dialogs.messages, expected);
     QCOMPARE(resultTexts(*w), QStringList({QString(), QString()}));
 }
 
@@ -165,11 +165,11 @@ void Form1ResultsTest::keyboardPress() {
     showPageOf(button);
     button->setFocus();
     QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), kWorkedExampleResults);
     w->control<QLineEdit>(QStringLiteral("h_txt"))->clear();
     QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(w->log.messages, QStringList{QStringLiteral("Insert h value")});
+    QCOMPARE(w->dialogs.messages, QStringList{QStringLiteral("Insert h value")});
 }
 
 void Form1ResultsTest::failedPressKeepsResults_data() {
@@ -217,7 +217,7 @@ void Form1ResultsTest::failedPressKeepsResults() {
         }
     }
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, messages);
+    QCOMPARE(w->dialogs.messages, messages);
     QCOMPARE(resultTexts(*w), kWorkedExampleResults);
 }
 
@@ -244,7 +244,7 @@ void Form1ResultsTest::hiddenFrequencyIsNotRead() {
     QVERIFY(!freq->isEnabled());
     QCOMPARE(freq->text(), frequency);
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), results);
 }
 
@@ -271,7 +271,7 @@ void Form1ResultsTest::commaOrPoint() {
     QFETCH(QStringList, results);
     enter(*w, {2, category, 2, values});
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), results);
 }
 
@@ -295,7 +295,7 @@ void Form1ResultsTest::regionalFormat() {
     const DefaultLocale regional(locale);
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QCOMPARE(resultTexts(*w), results);
 }
 
@@ -395,7 +395,7 @@ void Form1ResultsTest::resultsShowAllTheirDigits() {
 // never shown, "Show results" clicked from code) fits the results in a smaller font, which the
 // page's own fonts must not replace when it then shows.
 void Form1ResultsTest::resultsPressedBeforeTheirPageIsShown() {
-    const MessageLog log;
+    const DialogAnswers dialogs;
     Form1 unshown;
     for (const char* choice : {"radioButton3", "acc1", "dir_1"}) {
         unshown.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
@@ -403,7 +403,7 @@ void Form1ResultsTest::resultsPressedBeforeTheirPageIsShown() {
     unshown.findChild<QLineEdit*>(QStringLiteral("h_txt"))->setText(QStringLiteral("1000000"));
     unshown.findChild<QPushButton*>(QStringLiteral("button1"))->click();
     unshown.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(3);
-    QVERIFY(log.messages.isEmpty());
+    QVERIFY(dialogs.messages.isEmpty());
     const QStringList results = {"125,663,203,489,270", "628,316,017,446,349"};
     for (int i = 0; i < 2; ++i) {
         const auto* box = unshown.findChild<QLineEdit*>(QStringLiteral("textBox%1").arg(i + 1));

@@ -4,8 +4,6 @@
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
 #include "app/eirpbudgetdialog.h"
-#include "app/reportdialogs.h"
-#include "app/sitedialogs.h"
 #include "app/sitefile.h"
 #include "app/sitetablemodel.h"
 #include "app/sitewindow.h"
@@ -68,38 +66,6 @@ QString shownToolTip(const QString& toolTip) {
     document.setHtml(toolTip);
     return document.toPlainText();
 }
-
-// Answers the site window's file dialogs with the paths given, in turn, and records the kinds
-// asked for; answers the unsaved-changes question with `answer`.
-class SiteDialogs {
-public:
-    SiteDialogs() {
-        previousFile_ =
-            k52::setSiteFileNameAsker([this](QWidget*, k52::SiteFileDialog kind, const QString&) {
-                asked.push_back(kind);
-                return paths.isEmpty() ? QString() : paths.takeFirst();
-            });
-        previousUnsaved_ = k52::setUnsavedChangesAsker([this](QWidget*, const QString&) {
-            ++questions;
-            return answer;
-        });
-    }
-    ~SiteDialogs() {
-        k52::setSiteFileNameAsker(std::move(previousFile_));
-        k52::setUnsavedChangesAsker(std::move(previousUnsaved_));
-    }
-    SiteDialogs(const SiteDialogs&) = delete;
-    SiteDialogs& operator=(const SiteDialogs&) = delete;
-
-    QStringList paths;
-    QList<k52::SiteFileDialog> asked;
-    k52::UnsavedChangesAnswer answer = k52::UnsavedChangesAnswer::cancel;
-    int questions = 0;
-
-private:
-    k52::SiteFileNameAsker previousFile_;
-    k52::UnsavedChangesAsker previousUnsaved_;
-};
 
 } // namespace
 
@@ -171,10 +137,9 @@ private:
 
 // The site as "Export CSV…" writes it.
 QByteArray Form1SiteTest::exported() {
-    SiteDialogs dialogs;
     const QString csv = dir_.filePath(QStringLiteral("exported.csv"));
     QFile::remove(csv);
-    dialogs.paths << csv;
+    w->dialogs.setNextFileName(csv);
     click(QStringLiteral("exportButton"));
     QFile file(csv);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -414,11 +379,9 @@ void Form1SiteTest::singleReportOfATransmitterInASite() {
     const QString siteLine = resultLines().value(2);
     QVERIFY(!siteLine.isEmpty());
     const QString pdf = dir_.filePath(QStringLiteral("fm.pdf"));
-    const k52::ReportFileNameAsker previous =
-        k52::setReportFileNameAsker([&pdf](QWidget*, const QString&) { return pdf; });
+    w->dialogs.setNextFileName(pdf);
     clickControl(w->control(QStringLiteral("saveReportButton")));
-    k52::setReportFileNameAsker(previous);
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     const QString text = k52::test::pdfText(pdf);
     for (const QString& expected :
          {QStringLiteral("Transmitter: FM"),
@@ -503,8 +466,7 @@ void Form1SiteTest::removeMoveAndUndo() {
     redo();
     QCOMPARE(labels(), QStringList({"A"}));
     // Saving starts the history afresh.
-    SiteDialogs dialogs;
-    dialogs.paths << dir_.filePath(QStringLiteral("undo.k52site"));
+    w->dialogs.setNextFileName(dir_.filePath(QStringLiteral("undo.k52site")));
     click(QStringLiteral("saveButton"));
     undo();
     QCOMPARE(labels(), QStringList({"A"}));
@@ -523,10 +485,9 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
                        QStringLiteral("40000"), QStringLiteral("NR 3600"));
         QCOMPARE(cellText(0, 4), QStringLiteral("50.938,08"));
         QCOMPARE(cellText(0, 6), QStringLiteral("18.000,5"));
-        SiteDialogs dialogs;
-        dialogs.paths << path;
+        w->dialogs.setNextFileName(path);
         click(QStringLiteral("saveButton"));
-        QCOMPARE(dialogs.asked, QList<k52::SiteFileDialog>{k52::SiteFileDialog::save});
+        QCOMPARE(w->dialogs.asked, QStringList{"Save site"});
         QVERIFY(!siteWindow()->hasUnsavedChanges());
         saved = siteWindow()->site();
     }
@@ -549,7 +510,7 @@ void Form1SiteTest::roundTripAcrossRegionalFormats() {
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("Obw_txt"))->text(), QStringLiteral("6,5"));
     QCOMPARE(w->control<QLineEdit>(QStringLiteral("a_txt"))->text(), QStringLiteral("5"));
     QVERIFY(w->control<QRadioButton>(QStringLiteral("dir_3"))->isChecked());
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
 }
 
 // The example site file is the roof of examples/sites.csv, whose sums k52-screen prints in the
@@ -635,7 +596,7 @@ void Form1SiteTest::damagedFilesLeaveTheSiteAsItWas() {
     file.close();
     QVERIFY(!w->window.openSiteFile(path));
     QCOMPARE(
-        w->log.messages,
+        w->dialogs.messages,
         QStringList{QStringLiteral("The site file %1 could not be opened: %2").arg(path, problem)});
     QCOMPARE(siteWindow()->site(), before);
     QCOMPARE(labels(), QStringList{"FM"});
@@ -667,34 +628,36 @@ void Form1SiteTest::transmitterWithAMessageWithholdsTheVerdict() {
     QCOMPARE(table()->columnSpan(0, 4), 2);
     QCOMPARE(table()->columnSpan(1, 4), 1);
     QCOMPARE(cellText(0, 4), QStringLiteral("Insert h value"));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
 }
 
 void Form1SiteTest::closingAsksAboutUnsavedChanges_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("save") << int(k52::UnsavedChangesAnswer::save) << true << true;
-    QTest::newRow("discard") << int(k52::UnsavedChangesAnswer::discard) << true << false;
-    QTest::newRow("cancel") << int(k52::UnsavedChangesAnswer::cancel) << false << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
 }
 
 void Form1SiteTest::closingAsksAboutUnsavedChanges() {
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, saved);
-    SiteDialogs dialogs;
-    dialogs.answer = static_cast<k52::UnsavedChangesAnswer>(answer);
+    w->dialogs.setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
     const QString path = dir_.filePath(QStringLiteral("closing.k52site"));
     QFile::remove(path);
-    dialogs.paths << path;
+    if (saved) {
+        w->dialogs.setNextFileName(path);
+    }
 
     // A site name alone, for the single site check, is nothing to ask about.
     typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"));
     QVERIFY(siteWindow()->hasUnsavedChanges());
     QCOMPARE(w->window.close(), closed);
-    QCOMPARE(dialogs.questions, 1);
+    QCOMPARE(w->dialogs.questions,
+             QStringList{QStringLiteral("The site \"roof\" has unsaved changes. Save them?")});
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(w->window.isVisible(), !closed);
     QCOMPARE(siteWindow()->isVisible(), !closed);
@@ -711,17 +674,16 @@ void Form1SiteTest::closingAsksAboutUnsavedChanges() {
 // nothing, Discard opens the file.
 void Form1SiteTest::openingAnotherSiteAsksFirst() {
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
-    SiteDialogs dialogs;
     const QString example = QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site");
-    dialogs.paths << example;
+    w->dialogs.setNextAnswer(QMessageBox::Cancel);
     click(QStringLiteral("openButton"));
-    QCOMPARE(dialogs.questions, 1);
-    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(w->dialogs.asked, QStringList{"Site assessment"});
     QCOMPARE(labels(), QStringList{"FM"});
-    dialogs.answer = k52::UnsavedChangesAnswer::discard;
+    w->dialogs.setNextAnswer(QMessageBox::Discard);
+    w->dialogs.setNextFileName(example);
     click(QStringLiteral("openButton"));
-    QCOMPARE(dialogs.questions, 2);
-    QCOMPARE(dialogs.asked, QList<k52::SiteFileDialog>{k52::SiteFileDialog::open});
+    QCOMPARE(w->dialogs.questions.size(), 2);
+    QCOMPARE(w->dialogs.asked, QStringList({"Site assessment", "Site assessment", "Open site"}));
     QCOMPARE(labels(), QStringList({"GSM 900", "LTE 1800", "NR 3500"}));
     QCOMPARE(siteWindow()->filePath(), example);
     QVERIFY(!siteWindow()->hasUnsavedChanges());
@@ -738,11 +700,10 @@ void Form1SiteTest::exportAgreesWithK52Screen() {
                    QStringLiteral("NR 3500"));
     addTransmitter({1, 4, 3, "h_txt=30,5 a_txt=5 Asl_txt=-12 Obw_txt=6.5 Alpha_txt=2"},
                    QStringLiteral("0.1"), QStringLiteral("Link"));
-    SiteDialogs dialogs;
     const QString csv = dir_.filePath(QStringLiteral("roof.csv"));
-    dialogs.paths << csv;
+    w->dialogs.setNextFileName(csv);
     click(QStringLiteral("exportButton"));
-    QCOMPARE(dialogs.asked, QList<k52::SiteFileDialog>{k52::SiteFileDialog::exportCsv});
+    QCOMPARE(w->dialogs.asked, QStringList{"Export CSV"});
     QProcess screen;
     screen.start(QStringLiteral(K52_SCREEN_PATH),
                  {QStringLiteral("--sites"), QStringLiteral("-"), QStringLiteral("-o"),
@@ -827,12 +788,11 @@ void Form1SiteTest::siteReportReadsBack() {
     typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
-    SiteDialogs dialogs;
     const QString pdf = dir_.filePath(QStringLiteral("site.pdf"));
-    dialogs.paths << pdf;
+    w->dialogs.setNextFileName(pdf);
     click(QStringLiteral("reportButton"));
-    QCOMPARE(dialogs.asked, QList<k52::SiteFileDialog>{k52::SiteFileDialog::report});
-    QVERIFY(w->log.messages.isEmpty());
+    QCOMPARE(w->dialogs.asked, QStringList{"Save site report"});
+    QVERIFY(w->dialogs.messages.isEmpty());
 
     const auto pageText = [&pdf](int page) {
         return k52::test::pdfPageText(pdf, page, {QStringLiteral("-layout")});
@@ -883,12 +843,10 @@ void Form1SiteTest::siteReportIsARecord() {
     addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
     addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
                    QStringLiteral("40000"), QStringLiteral("NR 3500"));
-    {
-        DetailsAnswer answer(filledDetails());
-        click(QStringLiteral("detailsButton"));
-        QCOMPARE(answer.offered.size(), 1);
-        QCOMPARE(answer.offered[0].reportNumber, QString());
-    }
+    w->dialogs.setNextDetails(filledDetails());
+    click(QStringLiteral("detailsButton"));
+    QCOMPARE(w->dialogs.detailsOffered.size(), 1);
+    QCOMPARE(w->dialogs.detailsOffered[0].reportNumber, QString());
     QVERIFY(siteWindow()->hasUnsavedChanges());
     k52::ReportDetails kept = siteWindow()->site().details;
     QCOMPARE(kept.reportNumber, QStringLiteral("RF-2026-017"));
@@ -896,10 +854,9 @@ void Form1SiteTest::siteReportIsARecord() {
     QCOMPARE(kept.notes, QStringLiteral("Roof access by the east stair."));
 
     // The site file keeps them; the assessor and organisation are the user's settings.
-    SiteDialogs dialogs;
     const QString file = dir_.filePath(QStringLiteral("roof-12.k52site"));
     const QString pdf = dir_.filePath(QStringLiteral("roof-12.pdf"));
-    dialogs.paths << file << pdf;
+    w->dialogs.setNextFileName(file);
     click(QStringLiteral("saveButton"));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -908,15 +865,15 @@ void Form1SiteTest::siteReportIsARecord() {
     QVERIFY(std::holds_alternative<k52::Site>(read));
     QVERIFY(std::get<k52::Site>(read).details == kept);
     QVERIFY(!bytes.contains("Ana Horvat"));
-    {
-        DetailsAnswer again(std::nullopt);
-        click(QStringLiteral("detailsButton"));
-        QCOMPARE(again.offered.at(0).assessor, QStringLiteral("Ana Horvat"));
-        QCOMPARE(again.offered.at(0).reportNumber, QStringLiteral("RF-2026-017"));
-    }
+    w->dialogs.setNextDetails(std::nullopt);
+    click(QStringLiteral("detailsButton"));
+    QCOMPARE(w->dialogs.detailsOffered.size(), 2);
+    QCOMPARE(w->dialogs.detailsOffered[1].assessor, QStringLiteral("Ana Horvat"));
+    QCOMPARE(w->dialogs.detailsOffered[1].reportNumber, QStringLiteral("RF-2026-017"));
 
+    w->dialogs.setNextFileName(pdf);
     click(QStringLiteral("reportButton"));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     const QString information = k52::test::pdfInfo(pdf);
     QVERIFY2(information.contains(QStringLiteral("Author:          Ana Horvat")),
              qPrintable(information));
@@ -996,11 +953,10 @@ void Form1SiteTest::budgetTravelsWithTheTransmitter() {
     clickControl(addButton());
     QCOMPARE(siteWindow()->site().transmitters.at(0).budget, fromBudget.budget);
 
-    SiteDialogs dialogs;
     const QString pdf = dir_.filePath(QStringLiteral("budget.pdf"));
-    dialogs.paths << pdf;
+    w->dialogs.setNextFileName(pdf);
     click(QStringLiteral("reportButton"));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     QString all;
     for (int page = 1; page <= 4; ++page) {
         all += k52::test::pdfPageText(pdf, page, {QStringLiteral("-layout")});
@@ -1028,11 +984,10 @@ void Form1SiteTest::siteReportNumbersAreRegionalAndWhole() {
                        QStringLiteral("18000"), QStringLiteral("GSM 900"));
         addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
                        QStringLiteral("40000"), QStringLiteral("NR 3500"));
-        SiteDialogs dialogs;
         const QString pdf = dir_.filePath(QStringLiteral("dach.pdf"));
-        dialogs.paths << pdf;
+        w->dialogs.setNextFileName(pdf);
         click(QStringLiteral("reportButton"));
-        QVERIFY(w->log.messages.isEmpty());
+        QVERIFY(w->dialogs.messages.isEmpty());
         const QStringList text = lines(pdf);
         const auto anyLineMatches = [&text](const QString& pattern) {
             const QRegularExpression expression(pattern);
@@ -1060,9 +1015,8 @@ void Form1SiteTest::siteReportNumbersAreRegionalAndWhole() {
     // A long label leaves the frequency column little room.
     addTransmitter({3, 1, 2, "h_txt=20 Asl_txt=-10 Alpha_txt=5 Obw_txt=10"},
                    QStringLiteral("40000"), QString(60, QLatin1Char('N')));
-    SiteDialogs dialogs;
     const QString pdf = dir_.filePath(QStringLiteral("roof.pdf"));
-    dialogs.paths << pdf;
+    w->dialogs.setNextFileName(pdf);
     click(QStringLiteral("reportButton"));
     const QStringList text = lines(pdf);
     for (const QString& whole :
@@ -1094,14 +1048,13 @@ void Form1SiteTest::cancelledSiteReportWritesNothing() {
     file.close();
     QVERIFY(w->window.openSiteFile(path));
     QCOMPARE(table()->model()->rowCount(), 100);
-    SiteDialogs dialogs;
     const QString pdf = dir_.filePath(QStringLiteral("large.pdf"));
-    dialogs.paths << pdf;
+    w->dialogs.setNextFileName(pdf);
     const qsizetype modalsBefore = w->watch.closed.size();
     click(QStringLiteral("reportButton"));
     QVERIFY(w->watch.closed.size() > modalsBefore);
     QVERIFY(!QFile::exists(pdf));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     QCOMPARE(table()->model()->rowCount(), 100);
     w->watch.closed.clear(); // the one modal window this test expects
 }
@@ -1213,24 +1166,28 @@ void Form1SiteTest::shortcutsDoWhatTheirButtonsDo() {
     QFETCH(QString, done);
     addTransmitter(kDipoleOnMast, QStringLiteral("100"), QStringLiteral("A"));
     addTransmitter(kDipoleOnMast, QStringLiteral("200"), QStringLiteral("B"));
-    SiteDialogs dialogs;
-    dialogs.answer = k52::UnsavedChangesAnswer::discard;
+    const std::map<QString, QStringList> asked = {{"open", {"Site assessment", "Open site"}},
+                                                  {"save", {"Save site"}},
+                                                  {"report", {"Save site report"}},
+                                                  {"export", {"Export CSV"}},
+                                                  {"print", {"Print report"}}};
     int printers = 0;
-    k52::PrinterAsker previous = k52::setPrinterAsker([&printers](QWidget*, QPrinter&) {
-        ++printers;
-        return false;
-    });
+    if (done == "open") {
+        w->dialogs.setNextAnswer(QMessageBox::Discard);
+    }
+    if (done == "print") {
+        w->dialogs.setNextPrinter([&printers](QPrinter&) {
+            ++printers;
+            return false;
+        });
+    } else if (asked.contains(done)) {
+        w->dialogs.setNextFileName(QString());
+    }
     QApplication::setActiveWindow(siteWindow());
     table()->setFocus();
     table()->selectRow(0);
     QTest::keyClick(table(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    k52::setPrinterAsker(std::move(previous));
-    using Dialog = k52::SiteFileDialog;
-    const std::map<QString, QList<Dialog>> asked = {{"open", {Dialog::open}},
-                                                    {"save", {Dialog::save}},
-                                                    {"report", {Dialog::report}},
-                                                    {"export", {Dialog::exportCsv}}};
-    QCOMPARE(dialogs.asked, asked.contains(done) ? asked.at(done) : QList<Dialog>());
+    QCOMPARE(w->dialogs.asked, asked.contains(done) ? asked.at(done) : QStringList());
     QCOMPARE(printers, done == "print" ? 1 : 0);
     QCOMPARE(labels(), done == "remove" ? QStringList{"B"} : QStringList({"A", "B"}));
     QCOMPARE(siteWindow()->editing(),
@@ -1347,9 +1304,12 @@ void Form1SiteTest::textsFromTheFileShowAsTheyStand() {
         QStringLiteral("General public: no verdict (\"%1\" has no thresholds)").arg(label);
     QCOMPARE(line->text(), verdict);
     QCOMPARE(shownToolTip(line->toolTip()), verdict); // elided at this width
-    // The question about unsaved changes names the site as it stands.
+    // The question about unsaved changes, in the real box, names the site as it stands.
     siteWindow()->addTransmitter(dipole(QStringLiteral("FM")));
+    k52::ModalDialogs modal;
+    k52::Dialogs* const answering = k52::setDialogs(&modal);
     QVERIFY(!siteWindow()->settleUnsavedChanges()); // the box closed: Cancel
+    k52::setDialogs(answering);
     QCOMPARE(w->watch.closed.size(), 1);
     QCOMPARE(w->watch.closed.at(0).textFormat, Qt::PlainText);
     QVERIFY(w->watch.closed.at(0).text.contains(site.name));

@@ -113,7 +113,7 @@ void Form1SiteCheckTest::verdictsFollowTheEirpText() {
         typeInto(field, eirp);
     }
     QCOMPARE(verdictTexts(), lines);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     const QColor normal = line(0)->palette().color(QPalette::WindowText);
     for (int i = 0; i < 2; ++i) {
         if (lines[i].isEmpty()) {
@@ -148,7 +148,7 @@ void Form1SiteCheckTest::verdictsFollowEveryPress() {
     // A press that ends in a message keeps the results, but they no longer belong to the inputs.
     typeInto(w->control<QLineEdit>(QStringLiteral("d_txt")), QString());
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList({"Insert d value"}));
+    QCOMPARE(w->dialogs.messages, QStringList({"Insert d value"}));
     QCOMPARE(resultTexts(*w), QStringList({"14,137.17", "70,685.83"}));
     QCOMPARE(verdictTexts(), QStringList({kInputsChanged, ""}));
 }
@@ -194,7 +194,7 @@ void Form1SiteCheckTest::changedInputsWithdrawTheVerdict() {
     if (press) {
         pressShowResults(*w);
     }
-    QCOMPARE(w->log.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(w->dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(verdictTexts(), QStringList({kInputsChanged, ""}));
     QVERIFY(!line(0)->compliant());
     QVERIFY(!w->window.resultsMatchInputs());
@@ -230,13 +230,13 @@ void Form1SiteCheckTest::reportButtonsWaitForAResult() {
     QVERIFY(!save->isEnabled());
     QVERIFY(!print->isEnabled());
     pressShowResults(*w);
-    QVERIFY(!w->log.messages.isEmpty());
+    QVERIFY(!w->dialogs.messages.isEmpty());
     QVERIFY(!save->isEnabled());
     QVERIFY(!print->isEnabled());
-    w->log.messages.clear();
+    w->dialogs.messages.clear();
     enter(*w, kWorkedExample);
     pressShowResults(*w);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     QVERIFY(save->isEnabled());
     QVERIFY(print->isEnabled());
 }

@@ -414,7 +414,7 @@ void Form1WindowTest::ownerNoticeNamesTheLicence() {
 }
 
 void Form1WindowTest::errorMessageIsAModalErrorBox() {
-    log.reset();
+    dialogs.reset();
     k52::showError(window.get(), QStringLiteral("Choose frequency range"));
     QCOMPARE(watch->closed.size(), 1);
     const ModalWatch::Modal box = watch->closed.takeFirst();

@@ -3,7 +3,6 @@
 // organisation remembered between runs in a temporary settings folder.
 
 #include "app/reportdetailsdialog.h"
-#include "app/reportdialogs.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 
@@ -160,19 +159,19 @@ void ReportDetailsTest::longTextsRefused() {
 }
 
 void ReportDetailsTest::okRefusedWhileAFieldIsWrong() {
-    MessageLog log;
+    const DialogAnswers dialogs;
     k52::ReportDetailsDialog dialog({});
     dialog.show();
     dialog.latitude->setText(QStringLiteral("91"));
     auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(log.messages,
+    QCOMPARE(dialogs.messages,
              QStringList{QStringLiteral("Invalid latitude: decimal degrees from −90 to 90")});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     dialog.latitude->setText(QStringLiteral("-33.8688"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -185,31 +184,31 @@ void ReportDetailsTest::buttonEditsTheWindowsDetails() {
     auto* button = w->control<QPushButton>(QStringLiteral("reportDetailsButton"));
     QCOMPARE(button->text(), QStringLiteral("Report details…"));
     QVERIFY(button->isEnabled());
-    DetailsAnswer answer(filledDetails());
+    w->dialogs.setNextDetails(filledDetails());
+    w->dialogs.setNextDetails(filledDetails());
     clickControl(button);
     clickControl(button);
-    QCOMPARE(answer.offered.size(), 2);
+    QCOMPARE(w->dialogs.detailsOffered.size(), 2);
     k52::ReportDetails first;
     first.dateOfIssue = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QVERIFY(answer.offered[0] == first);
-    QVERIFY(answer.offered[1] == filledDetails());
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.detailsOffered[0] == first);
+    QVERIFY(w->dialogs.detailsOffered[1] == filledDetails());
+    QVERIFY(w->dialogs.messages.isEmpty());
 }
 
 void ReportDetailsTest::assessorAndOrganisationRememberedBetweenRuns() {
-    {
-        DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    }
+    w->dialogs.setNextDetails(filledDetails());
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
     // The next run offers them again, with nothing else of the site.
     WindowUnderTest next;
-    DetailsAnswer again(std::nullopt);
+    next.dialogs.setNextDetails(std::nullopt);
     clickControl(next.control(QStringLiteral("reportDetailsButton")));
-    QCOMPARE(again.offered.size(), 1);
-    QCOMPARE(again.offered[0].assessor, QStringLiteral("Ana Horvat"));
-    QCOMPARE(again.offered[0].organisation, QStringLiteral("Radio Survey Ltd"));
-    QVERIFY(again.offered[0].reportNumber.isEmpty());
-    QVERIFY(!again.offered[0].latitude);
+    QCOMPARE(next.dialogs.detailsOffered.size(), 1);
+    const k52::ReportDetails& again = next.dialogs.detailsOffered[0];
+    QCOMPARE(again.assessor, QStringLiteral("Ana Horvat"));
+    QCOMPARE(again.organisation, QStringLiteral("Radio Survey Ltd"));
+    QVERIFY(again.reportNumber.isEmpty());
+    QVERIFY(!again.latitude);
     // Only the temporary folder was written.
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "k52-calculator",
                              "k52-calculator");
@@ -218,15 +217,14 @@ void ReportDetailsTest::assessorAndOrganisationRememberedBetweenRuns() {
 }
 
 void ReportDetailsTest::cancelKeepsTheDetails() {
-    {
-        DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    }
-    DetailsAnswer cancelled(std::nullopt);
+    w->dialogs.setNextDetails(filledDetails());
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
+    w->dialogs.setNextDetails(std::nullopt);
+    w->dialogs.setNextDetails(std::nullopt);
     clickControl(w->control(QStringLiteral("reportDetailsButton")));
     clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    QCOMPARE(cancelled.offered.size(), 2);
-    QVERIFY(cancelled.offered[1] == filledDetails());
+    QCOMPARE(w->dialogs.detailsOffered.size(), 3);
+    QVERIFY(w->dialogs.detailsOffered[2] == filledDetails());
 }
 
 void ReportDetailsTest::settingsFileThatCannotBeUsed_data() {
@@ -273,11 +271,11 @@ void ReportDetailsTest::settingsFileThatCannotBeUsed() {
             QVERIFY(QFile::link(loop[(i + 1) % links], QFileInfo(path).dir().filePath(loop[i])));
         }
     }
-    DetailsAnswer answer(filledDetails());
+    w->dialogs.setNextDetails(filledDetails());
     clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    QCOMPARE(answer.offered.size(), 1);
-    QVERIFY(answer.offered[0].assessor.isEmpty());
-    QCOMPARE(w->log.messages,
+    QCOMPARE(w->dialogs.detailsOffered.size(), 1);
+    QVERIFY(w->dialogs.detailsOffered[0].assessor.isEmpty());
+    QCOMPARE(w->dialogs.messages,
              QStringList{QStringLiteral("The assessor and organisation could not be remembered "
                                         "for the next run: ") +
                          (reason.contains(QLatin1String("%1")) ? reason.arg(path) : reason)});
@@ -295,9 +293,9 @@ void ReportDetailsTest::settingsKeepWhatElseTheFileHolds() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[window]\ngeometry=kept\n");
     }
-    DetailsAnswer answer(filledDetails());
+    w->dialogs.setNextDetails(filledDetails());
     clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
     const QSettings settings(path, QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("window/geometry")).toString(), QStringLiteral("kept"));
     QCOMPARE(settings.value(QStringLiteral("report/assessor")).toString(),

@@ -2,12 +2,6 @@
 #pragma once
 
 #include "app/reportdetails.h"
-#include "app/reportdialogs.h"
-
-#include <QList>
-
-#include <optional>
-#include <utility>
 
 // Every report detail filled in, with a site address of two lines and a western longitude.
 inline k52::ReportDetails filledDetails() {
@@ -24,23 +18,3 @@ inline k52::ReportDetails filledDetails() {
     d.notes = QStringLiteral("Roof access by the east stair.");
     return d;
 }
-
-// Answers "Report details…" for as long as it lives: records what the window offered and
-// returns the given answer (none: cancelled).
-class DetailsAnswer {
-public:
-    explicit DetailsAnswer(std::optional<k52::ReportDetails> answer)
-        : previous_(k52::setReportDetailsAsker(
-              [this, answer](QWidget*, const k52::ReportDetails& offered) {
-                  this->offered.append(offered);
-                  return answer;
-              })) {}
-    ~DetailsAnswer() { k52::setReportDetailsAsker(std::move(previous_)); }
-    DetailsAnswer(const DetailsAnswer&) = delete;
-    DetailsAnswer& operator=(const DetailsAnswer&) = delete;
-
-    QList<k52::ReportDetails> offered;
-
-private:
-    k52::ReportDetailsAsker previous_;
-};

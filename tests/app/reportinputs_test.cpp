@@ -120,13 +120,9 @@ void ReportInputsTest::singleReportCarriesThePress() {
     typeInto(w->control<QLineEdit>(QStringLiteral("siteNameField")), QStringLiteral("roof-12"));
     typeInto(w->control<QLineEdit>(QStringLiteral("eirpField")), eirpText);
     const QString pdf = dir_.filePath(QStringLiteral("single.pdf"));
-    {
-        const auto previous =
-            k52::setReportFileNameAsker([&pdf](QWidget*, const QString&) { return pdf; });
-        clickControl(w->control(QStringLiteral("saveReportButton")));
-        k52::setReportFileNameAsker(previous);
-    }
-    QVERIFY(w->log.messages.isEmpty());
+    w->dialogs.setNextFileName(pdf);
+    clickControl(w->control(QStringLiteral("saveReportButton")));
+    QVERIFY(w->dialogs.messages.isEmpty());
 
     const QString listed =
         k52::test::toolOutput(QStringLiteral(K52_PDFDETACH), {QStringLiteral("-list"), pdf});
@@ -293,7 +289,7 @@ void ReportInputsTest::reportOpensAsItsSite() {
     QCOMPARE(origin->text(), QStringLiteral("Opened the site of report R-2026-017, revision B, "
                                             "from roof-12 report.pdf"));
     QVERIFY(origin->isVisible());
-    QVERIFY(w->log.messages.isEmpty());
+    QVERIFY(w->dialogs.messages.isEmpty());
 }
 
 // Every detail the site keeps comes back from its file and reaches the report. A member added to

@@ -4,8 +4,10 @@
 // sign-off block; and the details that reach the report from the window's dialog.
 
 #include "app/assessmentreport.h"
+#include "app/localesymbols.h"
 #include "app/pdfinfo.h"
-#include "app/reportdialogs.h"
+#include "app/sitereport.h"
+#include "app/sketchfiles.h"
 #include "calc/showresults.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -136,6 +139,7 @@ private slots:
     void everyPageIdentified();
     void sketchesPrintSharpAndLossless_data();
     void sketchesPrintSharpAndLossless();
+    void printJobNamedAfterItsReport();
 };
 
 void ReportRecordTest::everyDetailReadsBack() {
@@ -316,17 +320,13 @@ void ReportRecordTest::signOffBlock() {
 void ReportRecordTest::windowsDetailsReachTheReport() {
     enter(*w, {2, 3, 2, "freq=900 h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"});
     pressShowResults(*w);
-    {
-        const DetailsAnswer answer(filledDetails());
-        clickControl(w->control(QStringLiteral("reportDetailsButton")));
-    }
+    w->dialogs.setNextDetails(filledDetails());
+    clickControl(w->control(QStringLiteral("reportDetailsButton")));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("window.pdf"));
-    const auto previous =
-        k52::setReportFileNameAsker([&path](QWidget*, const QString&) { return path; });
+    w->dialogs.setNextFileName(path);
     clickControl(w->control(QStringLiteral("saveReportButton")));
-    k52::setReportFileNameAsker(previous);
-    QCOMPARE(w->log.messages, QStringList());
+    QCOMPARE(w->dialogs.messages, QStringList());
     const QString text = pdfText(path);
     for (const QString& row : kDetailRows) {
         QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" not in: ") + text));
@@ -509,6 +509,37 @@ void ReportRecordTest::sketchesPrintSharpAndLossless() {
     QVERIFY2(second[12].toInt() >= 300, qPrintable(images[1]));
     for (const QString& image : images) {
         QCOMPARE(image.simplified().split(QLatin1Char(' '))[8], QStringLiteral("image"));
+    }
+}
+
+// A print queue lists each job by the title of the report it prints, as its PDF is titled.
+void ReportRecordTest::printJobNamedAfterItsReport() {
+    k52::Site site;
+    site.name = QStringLiteral("Mast 12");
+    k52::Transmitter t;
+    t.label = QStringLiteral("FM");
+    t.selection = {1, 1, 1};
+    t.fields[static_cast<std::size_t>(k52::Field::h_txt)] = QStringLiteral("25");
+    t.eirpW = 300;
+    site.transmitters = {t};
+    const k52::SiteCaptions captions{
+        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
+         QStringLiteral("2 000 - 300 000 MHz")},
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
+    const std::pair<k52::AssessmentReport, QString> reports[] = {
+        {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
+         QStringLiteral("EIRP threshold assessment (ITU-T K.52): Mast 12")},
+        {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
+                         QDateTime::currentDateTime()),
+         QStringLiteral("Site assessment (ITU-T K.52): Mast 12")},
+    };
+    QTemporaryDir folder;
+    for (const auto& [report, title] : reports) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+        QVERIFY(k52::printReport(report, printer));
+        QCOMPARE(printer.docName(), title);
     }
 }
 

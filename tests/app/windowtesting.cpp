@@ -12,14 +12,6 @@
 
 #include <initializer_list>
 
-MessageLog::MessageLog()
-    : previous_(k52::setErrorPresenter(
-          [this](QWidget*, const QString& text) { messages.append(text); })) {}
-
-MessageLog::~MessageLog() {
-    k52::setErrorPresenter(previous_);
-}
-
 ModalWatch::ModalWatch() {
     connect(&timer_, &QTimer::timeout, this, &ModalWatch::check);
     timer_.start(20);
@@ -191,7 +183,7 @@ void WindowTestCase::initTestCase() {
 
 void WindowTestCase::init() {
     watch = std::make_unique<ModalWatch>();
-    log = std::make_unique<MessageLog>();
+    dialogs = std::make_unique<DialogAnswers>();
     // Left over from an earlier window; loading the new one must reset it.
     decision = {2, 3, 1};
     window = std::make_unique<Form1>(k52::defaultSketchFolders(), nullptr,
@@ -202,7 +194,7 @@ void WindowTestCase::init() {
 
 void WindowTestCase::cleanup() {
     window.reset();
-    log.reset();
+    dialogs.reset();
     QVERIFY2(watch->closed.isEmpty(), "a modal window was opened");
     watch.reset();
 }

@@ -12,28 +12,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/errormessage.h"
 #include "app/form1.h"
+#include "tests/app/dialoganswers.h"
 
 #include <memory>
 #include <optional>
 
 class QLineEdit;
 class QWidget;
-
-// Records every error message instead of showing it, for as long as it lives.
-class MessageLog {
-public:
-    MessageLog();
-    ~MessageLog();
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    QStringList messages;
-
-private:
-    k52::ErrorPresenter previous_;
-};
 
 // Closes any modal window that opens while it lives and remembers what it was, so that a test
 // which opens one by mistake fails instead of waiting for a user.
@@ -65,7 +51,8 @@ void showPageOf(QWidget* control);
 // point, or in its middle.
 void clickControl(QWidget* control, QPoint at = QPoint(-1, -1));
 
-// A freshly loaded window, shown, with its messages recorded and any other modal closed.
+// A freshly loaded window, shown, with its dialogs answered (or failing the test) and any other
+// modal closed.
 class WindowUnderTest {
 public:
     WindowUnderTest();
@@ -77,7 +64,7 @@ public:
 
     // Destroyed in reverse order: the window first, the watch last.
     ModalWatch watch;
-    MessageLog log;
+    DialogAnswers dialogs;
     // Built as the program builds it: what the first frame does not show, after that frame.
     Form1 window{k52::defaultSketchFolders(), nullptr, Form1::Building::afterFirstFrame};
 
@@ -154,7 +141,7 @@ private:
 };
 
 // The fixture of the test classes that look at the window itself: every test function gets a
-// freshly loaded window, shown, with its messages recorded and any other modal closed; the
+// freshly loaded window, shown, with its dialogs answered and any other modal closed; the
 // user's settings live in a temporary folder.
 class WindowTestCase : public QObject {
     Q_OBJECT
@@ -172,6 +159,6 @@ protected:
     }
 
     std::unique_ptr<ModalWatch> watch;
-    std::unique_ptr<MessageLog> log;
+    std::unique_ptr<DialogAnswers> dialogs;
     std::unique_ptr<Form1> window;
 };
