@@ -50,11 +50,23 @@ private:
     }
 };
 
-QString chosenFile(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+enum class FileUse { open, save };
+
+// Opening takes an existing file; saving any name, starting with the suggested one selected.
+QString chosenFile(QWidget* parent, const FileDialog& dialog, const QString& suggested,
+                   FileUse use) {
+    QFileDialog files(parent, dialog.title, suggested, dialog.filter);
+    const bool saving = use == FileUse::save;
+    files.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    files.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    files.setDefaultSuffix(dialog.suffix);
+    if (saving) {
+        files.selectFile(suggested);
+    }
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    return files.selectedFiles().constFirst();
 }
 
 Dialogs*& replaced() {
@@ -80,21 +92,12 @@ QMessageBox::StandardButton ModalDialogs::ask(QWidget* parent, const Question& q
 
 QString ModalDialogs::openFileName(QWidget* parent, const FileDialog& dialog,
                                    const QString& suggested) {
-    QFileDialog files(parent, dialog.title, suggested, dialog.filter);
-    files.setAcceptMode(QFileDialog::AcceptOpen);
-    files.setFileMode(QFileDialog::ExistingFile);
-    files.setDefaultSuffix(dialog.suffix);
-    return chosenFile(files);
+    return chosenFile(parent, dialog, suggested, FileUse::open);
 }
 
 QString ModalDialogs::saveFileName(QWidget* parent, const FileDialog& dialog,
                                    const QString& suggested) {
-    QFileDialog files(parent, dialog.title, suggested, dialog.filter);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setFileMode(QFileDialog::AnyFile);
-    files.setDefaultSuffix(dialog.suffix);
-    files.selectFile(suggested);
-    return chosenFile(files);
+    return chosenFile(parent, dialog, suggested, FileUse::save);
 }
 
 bool ModalDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
