@@ -514,14 +514,9 @@ void ReportRecordTest::sketchesPrintSharpAndLossless() {
 
 // A print queue lists each job by the title of the report it prints, as its PDF is titled.
 void ReportRecordTest::printJobNamedAfterItsReport() {
+    // The job's name depends on nothing the transmitters hold.
     k52::Site site;
     site.name = QStringLiteral("Mast 12");
-    k52::Transmitter t;
-    t.label = QStringLiteral("FM");
-    t.selection = {1, 1, 1};
-    t.fields[static_cast<std::size_t>(k52::Field::h_txt)] = QStringLiteral("25");
-    t.eirpW = 300;
-    site.transmitters = {t};
     const k52::SiteCaptions captions{
         {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
          QStringLiteral("2 000 - 300 000 MHz")},
