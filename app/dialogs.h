@@ -31,8 +31,8 @@ struct Question {
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
 };
 
-// Every dialog the program opens is asked for here, so that tests answer in place of a user
-// (tests/app/dialoganswers.h).
+// Every dialog that waits for the user's answer is asked for here, so that tests answer in place
+// of a user (tests/app/dialoganswers.h).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -35,10 +35,10 @@
 // character (editing keys such as Delete type none) to the field's <field>_KeyPress handler,
 // which applies k52::filterNumberKey (app/numericentry.h), and shows the field's context menu
 // without the shortcut hints of keys the handler refuses. Dialogs: every message box and dialog
-// is asked for through k52::dialogs() (app/dialogs.h), the one seam where tests answer instead of
-// a user. Pictures: the logos and the long texts are embedded (app/windowresources.h); the
-// sketches are files looked up by name in the sketch folders (app/sketchfiles.h) and shown by
-// PictureBox.
+// that waits for an answer is asked for through k52::dialogs() (app/dialogs.h), the one seam
+// where tests answer instead of a user. Pictures: the logos and the long texts are embedded
+// (app/windowresources.h); the sketches are files looked up by name in the sketch folders
+// (app/sketchfiles.h) and shown by PictureBox.
 
 #include "app/assessmentreport.h"
 #include "app/numericentry.h"
