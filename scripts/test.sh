@@ -1,47 +1,70 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, checks that the C++ sources are formatted, builds everything and
-# runs every test: the ordinary build, the Debian packages and their checks, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target
-# (K52_FUZZ_SECONDS each, 30 by default).
+# runs every test: the ordinary build; the core and k52-screen cross-built for Windows and
+# tested under Wine; the Debian packages and their checks; the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer; and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each stage reports the time so far, to keep the whole run well under 15 minutes.
-stage() { echo "test.sh: $1 done after $SECONDS s" >&2; }
+# Each stage prints its own time and the time so far: the whole run stays under 10 minutes on
+# a 2-core machine.
+stage_began=$SECONDS
+stage() {
+    echo "test.sh: $1 took $((SECONDS - stage_began)) s, $SECONDS s in all" >&2
+    stage_began=$SECONDS
+}
 ./scripts/deps.sh test
-stage "packages installed"
+stage "installing packages"
 
 # Every C++ file must be as clang-format leaves it (scripts/format.sh formats them).
 ./scripts/format.sh --check
 
+# A suite that finds no test (a tree configured without them, as scripts/run.sh leaves build/)
+# fails instead of passing empty.
 jobs=$(nproc)
+suite() { ctest --no-tests=error --output-on-failure -j "$jobs" "$@"; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+(cd build && QT_QPA_PLATFORM=offscreen suite)
 stage "build and tests"
 
-# Packages: the source and binary packages built from debian/ as a distribution would, built
-# again in another folder and compared byte for byte, checked with lintian and the desktop
-# validators, and both programs started from the unpacked packages.
+# Windows: the core and k52-screen cross-built with MinGW-w64, their test suites run under
+# Wine, and the README's screening examples compared byte for byte with the Linux program's.
+./scripts/deps.sh windows
+./scripts/check-windows.sh build-windows build/cli/k52-screen
+stage "Windows build and tests under Wine"
+
+# Packages: the source and binary packages built from debian/ as a distribution would (the
+# core's and k52-screen's tests run in the build), built again in another folder and compared
+# byte for byte, checked with lintian and the desktop validators, the source package of this
+# very tree compared with a clean copy's, the autopkgtests and both programs run from the
+# unpacked packages; and the Windows zip.
 ./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
 stage "package check"
 
-# Sanitizers: the first report stops the program, so the test (or the build step) that
-# triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.
+# Sanitizers: the suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer
+# (optimised as the sanitizers advise, line tables only; each GoogleTest program one test of all
+# its cases), the fuzz targets in the same tree so that the core and k52-screen are compiled
+# once for both. The first report stops the program,
+# so the test (or the build step) that triggered it fails. Leaks inside system libraries are
+# suppressed by name, ours are not.
+# Fuzzing: a budget of 60 s on every core, shared by the targets (each at least 10 s and at
+# most 60 s; K52_FUZZ_SECONDS sets each target's time instead), each on a scratch copy of its
+# seed corpus in build-asan/fuzz/run.
+targets=$(grep -c '^ *k52_add_fuzzer(' fuzz/CMakeLists.txt)
+fuzz_seconds=$((60 * (jobs < targets ? jobs : targets) / targets))
+fuzz_seconds=${K52_FUZZ_SECONDS:-$((fuzz_seconds < 10 ? 10 : fuzz_seconds))}
 (
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK52_SANITIZE=ON -DK52_BUILD_BENCH=OFF
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" -DK52_SANITIZE=ON \
+        -DK52_TESTS_PER_PROGRAM=ON -DK52_BUILD_BENCH=OFF -DK52_FUZZ=ON \
+        -DK52_FUZZ_SECONDS="$fuzz_seconds"
     cmake --build build-asan -j "$jobs"
-    cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    cd build-asan && QT_QPA_PLATFORM=offscreen suite -LE fuzz
 )
 stage "sanitizer build and tests"
-
-# Fuzzing: each target runs on a scratch copy of its seed corpus in build-fuzz/fuzz/run.
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DK52_FUZZ=ON -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF \
-    -DK52_FUZZ_SECONDS="${K52_FUZZ_SECONDS:-30}"
-cmake --build build-fuzz -j "$jobs" --target k52-fuzzers
-(cd build-fuzz && ctest -L fuzz --output-on-failure -j "$jobs")
-stage "fuzzing"
+(cd build-asan && suite -L fuzz)
+stage "fuzzing, $fuzz_seconds s a target"
