@@ -16,6 +16,8 @@
 # (scripts/deps.sh windows), it also writes BUILD_FOLDER/k52-screen-<version>-windows-x86_64.zip:
 # k52-screen.exe cross-built from the same copy (one file, the C and C++ runtimes linked in), its
 # manual page as HTML, the licence and the example CSV files, with the same bytes every time.
+# K52_WINDOWS_BUILD names a Windows build of the same sources to take k52-screen.exe from
+# instead (the test command's, whose program passed its tests under Wine).
 # Usage: scripts/package.sh [BUILD_FOLDER [DPKG_BUILDPACKAGE_OPTION]...] (build-deb by default;
 # -b builds the binary packages only)
 set -euo pipefail
@@ -56,12 +58,14 @@ find "$src" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$src" && dpkg-buildpackage -us -uc "$@")
 
 [ $# -eq 0 ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null || exit 0
-windows=$dir/windows-build
+windows=${K52_WINDOWS_BUILD:-$dir/windows-build}
 zipped=k52-screen-$version-windows-x86_64
-cmake -S "$src" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
-    >"$windows.log"
-cmake --build "$windows" -j "${K52_JOBS:-$(nproc)}" --target k52-screen >>"$windows.log"
+if [ -z "${K52_WINDOWS_BUILD:-}" ]; then
+    cmake -S "$src" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
+        >"$windows.log"
+    cmake --build "$windows" -j "${K52_JOBS:-$(nproc)}" --target k52-screen >>"$windows.log"
+fi
 staging=$dir/windows-zip
 rm -rf "$staging" "$dir/$zipped.zip"
 mkdir -p "$staging/$zipped/examples"

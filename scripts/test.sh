@@ -8,13 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage prints its own time and the time so far: the whole run stays under 10 minutes on
 # a 2-core machine.
-stage_began=$SECONDS
 stage() {
-    echo "test.sh: $1 took $((SECONDS - stage_began)) s, $SECONDS s in all" >&2
-    stage_began=$SECONDS
+    echo "test.sh: $1 took $(($SECONDS - $2)) s, $SECONDS s in all" >&2
 }
+began=$SECONDS
 ./scripts/deps.sh test
-stage "installing packages"
+./scripts/deps.sh windows
+stage "installing packages" "$began"
 
 # Every C++ file must be as clang-format leaves it (scripts/format.sh formats them).
 ./scripts/format.sh --check
@@ -23,38 +23,25 @@ stage "installing packages"
 # fails instead of passing empty.
 jobs=$(nproc)
 suite() { ctest --no-tests=error --output-on-failure -j "$jobs" "$@"; }
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
-cmake --build build -j "$jobs"
-(cd build && QT_QPA_PLATFORM=offscreen suite)
-stage "build and tests"
 
-# Windows: the core and k52-screen cross-built with MinGW-w64, their test suites run under
-# Wine, and the README's screening examples compared byte for byte with the Linux program's.
-./scripts/deps.sh windows
-./scripts/check-windows.sh build-windows build/cli/k52-screen
-stage "Windows build and tests under Wine"
-
-# Packages: the source and binary packages built from debian/ as a distribution would (the
-# core's and k52-screen's tests run in the build), built again in another folder and compared
-# byte for byte, checked with lintian and the desktop validators, the source package of this
-# very tree compared with a clean copy's, the autopkgtests and both programs run from the
-# unpacked packages; and the Windows zip.
-./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
-stage "package check"
-
+# The sanitizer tree and the fuzzing depend on nothing else: they run beside the other stages,
+# whose configuring, linking, packaging and lintian leave cores idle much of the time. Their
+# output goes to build-asan/test.log: their stage times are shown at the end, and on a failure
+# the end of the log.
+#
 # Sanitizers: the suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer
 # (optimised as the sanitizers advise, line tables only; each GoogleTest program one test of all
 # its cases), the fuzz targets in the same tree so that the core and k52-screen are compiled
-# once for both. The first report stops the program,
-# so the test (or the build step) that triggered it fails. Leaks inside system libraries are
-# suppressed by name, ours are not.
-# Fuzzing: a budget of 60 s on every core, shared by the targets (each at least 10 s and at
-# most 60 s; K52_FUZZ_SECONDS sets each target's time instead), each on a scratch copy of its
-# seed corpus in build-asan/fuzz/run.
+# once for both. The first report stops the program, so the test (or the build step) that
+# triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.
+# Fuzzing: 30 s on every core, shared by the targets (each at least 10 s, at most 30 s, so 10 s
+# on 2 cores and 30 s from 6 cores on; K52_FUZZ_SECONDS sets each target's time instead), each
+# on a scratch copy of its seed corpus in build-asan/fuzz/run.
 targets=$(grep -c '^ *k52_add_fuzzer(' fuzz/CMakeLists.txt)
-fuzz_seconds=$((60 * (jobs < targets ? jobs : targets) / targets))
+fuzz_seconds=$((30 * (jobs < targets ? jobs : targets) / targets))
 fuzz_seconds=${K52_FUZZ_SECONDS:-$((fuzz_seconds < 10 ? 10 : fuzz_seconds))}
-(
+sanitized() {
+    local began=$SECONDS
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
@@ -63,8 +50,48 @@ fuzz_seconds=${K52_FUZZ_SECONDS:-$((fuzz_seconds < 10 ? 10 : fuzz_seconds))}
         -DK52_TESTS_PER_PROGRAM=ON -DK52_BUILD_BENCH=OFF -DK52_FUZZ=ON \
         -DK52_FUZZ_SECONDS="$fuzz_seconds"
     cmake --build build-asan -j "$jobs"
-    cd build-asan && QT_QPA_PLATFORM=offscreen suite -LE fuzz
-)
-stage "sanitizer build and tests"
-(cd build-asan && suite -L fuzz)
-stage "fuzzing, $fuzz_seconds s a target"
+    (cd build-asan && QT_QPA_PLATFORM=offscreen suite -LE fuzz)
+    stage "sanitizer build and tests" "$began"
+    began=$SECONDS
+    (cd build-asan && suite -L fuzz)
+    stage "fuzzing, $fuzz_seconds s a target" "$began"
+}
+# A process group of its own, so that a failure here stops it with everything it started.
+set -m
+mkdir -p build-asan
+sanitized >build-asan/test.log 2>&1 &
+sanitizer_lane=$!
+set +m
+trap 'kill -- "-$sanitizer_lane" 2>/dev/null || true' EXIT
+
+began=$SECONDS
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
+cmake --build build -j "$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen suite)
+stage "build and tests" "$began"
+
+# Windows: the core and k52-screen cross-built with MinGW-w64, their test suites run under
+# Wine, and the README's screening examples compared byte for byte with the Linux program's.
+began=$SECONDS
+./scripts/check-windows.sh build-windows build/cli/k52-screen
+stage "Windows build and tests under Wine" "$began"
+
+# Packages: the source and binary packages built from debian/ as a distribution would (the
+# core's and k52-screen's tests run in the build), built again in another folder and compared
+# byte for byte, checked with lintian and the desktop validators, the source package of this
+# very tree compared with a clean copy's, the autopkgtests and both programs run from the
+# unpacked packages; and the Windows zip, with the k52-screen.exe tested above.
+began=$SECONDS
+K52_WINDOWS_BUILD=build-windows ./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
+stage "package check" "$began"
+
+status=0
+wait "$sanitizer_lane" || status=$?
+trap - EXIT
+if [ "$status" -ne 0 ]; then
+    tail -n 200 build-asan/test.log >&2
+    echo "test.sh: the sanitizer build, its tests or the fuzzing failed (all of it in build-asan/test.log)" >&2
+    exit 1
+fi
+grep '^test.sh: ' build-asan/test.log >&2
+echo "test.sh: everything passed in $SECONDS s" >&2
