@@ -30,9 +30,9 @@ suite() { ctest --no-tests=error --output-on-failure -j "$jobs" "$@"; }
 # the end of the log.
 #
 # Sanitizers: the suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer
-# (optimised as the sanitizers advise, line tables only; each GoogleTest program one test of all
-# its cases), the fuzz targets in the same tree so that the core and k52-screen are compiled
-# once for both. The first report stops the program, so the test (or the build step) that
+# (line tables only, unoptimised but for the core and k52-screen, which the fuzz targets need
+# fast; each GoogleTest program one test of all its cases), the fuzz targets in the same tree
+# so that the core and k52-screen are compiled once for both. The first report stops the program, so the test (or the build step) that
 # triggered it fails. Leaks inside system libraries are suppressed by name, ours are not.
 # Fuzzing: 30 s on every core, shared by the targets (each at least 10 s, at most 30 s, so 10 s
 # on 2 cores and 30 s from 6 cores on; K52_FUZZ_SECONDS sets each target's time instead), each
@@ -46,7 +46,7 @@ sanitized() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" -DK52_SANITIZE=ON \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only" -DK52_SANITIZE=ON \
         -DK52_TESTS_PER_PROGRAM=ON -DK52_BUILD_BENCH=OFF -DK52_FUZZ=ON \
         -DK52_FUZZ_SECONDS="$fuzz_seconds"
     cmake --build build-asan -j "$jobs"
@@ -64,11 +64,13 @@ sanitizer_lane=$!
 set +m
 trap 'kill -- "-$sanitizer_lane" 2>/dev/null || true' EXIT
 
+# The ordinary build: first the two programs the stages below need (k52-screen to compare the
+# Windows program with, the window probe to check the unpacked window with), the rest and its
+# tests at the end, where its compiling keeps both lanes' cores busy.
 began=$SECONDS
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
-cmake --build build -j "$jobs"
-(cd build && QT_QPA_PLATFORM=offscreen suite)
-stage "build and tests" "$began"
+cmake --build build -j "$jobs" --target k52-screen k52-window-probe
+stage "building k52-screen and the window probe" "$began"
 
 # Windows: the core and k52-screen cross-built with MinGW-w64, their test suites run under
 # Wine, and the README's screening examples compared byte for byte with the Linux program's.
@@ -84,6 +86,11 @@ stage "Windows build and tests under Wine" "$began"
 began=$SECONDS
 K52_WINDOWS_BUILD=build-windows ./scripts/check-packages.sh build/tests/app/k52-window-probe build-deb
 stage "package check" "$began"
+
+began=$SECONDS
+cmake --build build -j "$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen suite)
+stage "build and tests" "$began"
 
 status=0
 wait "$sanitizer_lane" || status=$?
