@@ -6,8 +6,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each stage prints its own time and the time so far: the whole run stays under 10 minutes on
-# a 2-core machine.
+# Each stage prints its own time and the time so far, to keep the whole run well under 15 minutes
+# on a 2-core machine (681 s measured).
 stage() {
     echo "test.sh: $1 took $(($SECONDS - $2)) s, $SECONDS s in all" >&2
 }
