@@ -14,8 +14,10 @@
 #include <new>
 #include <stdexcept>
 
+#if __has_include(<sys/mman.h>) // not on Windows, where the index goes without the advice
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace k52::screen {
 namespace {

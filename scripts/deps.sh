@@ -3,6 +3,7 @@
 # Installs the Debian packages a task needs, only when some are missing:
 #   scripts/deps.sh run    building and running the programs (scripts/run.sh)
 #   scripts/deps.sh test   that, and the tests, sanitizers, fuzzing and package checks
+#   scripts/deps.sh windows  that, and the Windows cross build of k52-screen, Wine and the zip
 # As root it uses apt-get; otherwise it uses sudo if it can, and else says what to install.
 set -euo pipefail
 
@@ -21,8 +22,11 @@ test)
         dpkg-dev build-essential debhelper file lintian appstream desktop-file-utils strace
     )
     ;;
+windows)
+    packages+=(g++-mingw-w64-x86-64 wine64 googletest mandoc zip)
+    ;;
 *)
-    echo "usage: scripts/deps.sh run|test" >&2
+    echo "usage: scripts/deps.sh run|test|windows" >&2
     exit 2
     ;;
 esac
@@ -42,7 +46,11 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
     as_root=(sudo)
 else
     echo "Missing packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    if command -v sudo >/dev/null; then
+        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    else
+        echo "Install them as root: apt-get install ${missing[*]}" >&2
+    fi
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
