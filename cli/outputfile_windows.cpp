@@ -20,6 +20,7 @@ namespace k52::screen {
 namespace {
 
 using windows::narrowed;
+using windows::randomSuffix;
 using windows::systemMessage;
 using windows::widened;
 
@@ -147,21 +148,6 @@ std::string fullPath(const std::wstring& path) {
     const DWORD length =
         GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     return narrowed(length > 0 && length < buffer.size() ? buffer.substr(0, length) : path);
-}
-
-// Six letters and digits from the system's random numbers, as mkstemp's X's.
-std::wstring randomSuffix() {
-    static const wchar_t kLetters[] =
-        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    static std::uint64_t state = static_cast<std::uint64_t>(now.QuadPart) ^ GetCurrentProcessId();
-    std::wstring suffix;
-    for (int i = 0; i < 6; ++i) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        suffix.push_back(kLetters[(state >> 33) % (sizeof kLetters / sizeof kLetters[0] - 1)]);
-    }
-    return suffix;
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/windows.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -70,6 +73,21 @@ void useBinaryStreams() {
     }
 }
 
+// Six letters and digits from the system's random numbers, as mkstemp's X's.
+std::wstring randomSuffix() {
+    static const wchar_t kLetters[] =
+        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    static std::uint64_t state = static_cast<std::uint64_t>(now.QuadPart) ^ GetCurrentProcessId();
+    std::wstring suffix;
+    for (int i = 0; i < 6; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        suffix.push_back(kLetters[(state >> 33) % (sizeof kLetters / sizeof kLetters[0] - 1)]);
+    }
+    return suffix;
+}
+
 std::FILE* openFile(const std::string& path, const char* mode) {
     const std::wstring name = widened(path);
     if (name.empty()) {
@@ -77,6 +95,33 @@ std::FILE* openFile(const std::string& path, const char* mode) {
         return nullptr;
     }
     return _wfopen(name.c_str(), widened(mode).c_str());
+}
+
+std::FILE* openDeletedOnClose(const std::wstring& stem, std::string& failure) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        handle =
+            CreateFileW((stem + randomSuffix()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure = systemMessage(GetLastError());
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    std::FILE* file = fd >= 0 ? _fdopen(fd, "w+b") : nullptr;
+    if (file == nullptr) {
+        failure = std::strerror(errno);
+        if (fd >= 0) {
+            _close(fd);
+        } else {
+            CloseHandle(handle);
+        }
+    }
+    return file;
 }
 
 } // namespace k52::screen::windows

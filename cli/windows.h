@@ -26,6 +26,14 @@ std::vector<std::string> arguments();
 // stop at Ctrl-Z), so that the output is the same bytes as on Linux.
 void useBinaryStreams();
 
+// Six letters and digits from the system's random numbers, as mkstemp's X's.
+std::wstring randomSuffix();
+
+// A new file named `stem` and six random letters (never one that exists), open for reading and
+// writing, which the system deletes when it is closed or the program ends, however it ends. On
+// failure null, with the reason in `failure`.
+std::FILE* openDeletedOnClose(const std::wstring& stem, std::string& failure);
+
 // std::fopen for a UTF-8 name.
 std::FILE* openFile(const std::string& path, const char* mode);
 
