@@ -9,7 +9,8 @@ set -euo pipefail
 
 # The window's build paints its pictures with Liberation Sans, which it also falls back on; it
 # reads reports back (their text and attached inputs) with poppler's Qt binding. The core decides
-# verdicts with GMP's exact rationals.
+# verdicts with GMP's exact rationals; the Windows build, for which Debian has no GMP, with
+# Boost.Multiprecision's, header-only (libboost-dev, whose headers serve the cross compiler too).
 packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation pkg-config libpoppler-qt6-dev libgmp-dev)
 case "${1:-}" in
 run) ;;
@@ -23,7 +24,7 @@ test)
     )
     ;;
 windows)
-    packages+=(g++-mingw-w64-x86-64 wine64 googletest mandoc zip)
+    packages+=(g++-mingw-w64-x86-64 libboost-dev wine64 googletest mandoc zip)
     ;;
 *)
     echo "usage: scripts/deps.sh run|test|windows" >&2
