@@ -177,8 +177,9 @@ grep -qE "$sketch_opened" opened ||
 zip=$(realpath "$repo/$dir" 2>/dev/null || realpath "$dir")/k52-screen-$version-windows-x86_64.zip
 if [ -e "$zip" ]; then
     top=k52-screen-$version-windows-x86_64
-    [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "$top/LICENSE.txt $top/examples/sites-semicolon.csv \
-$top/examples/sites.csv $top/k52-screen.exe $top/k52-screen.html " ] ||
+    [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "$top/LICENSE.txt $top/examples/budgets.csv \
+$top/examples/sites-semicolon.csv $top/examples/sites.csv $top/k52-screen.exe \
+$top/k52-screen.html " ] ||
         fail "$zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
     unzip -q "$zip" -d "$scratch"
     export WINEPREFIX=$(dirname "$zip")/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
