@@ -395,7 +395,9 @@ bool SiteWindow::openFile(const QString& path) {
         return false;
     };
     QFile file(path);
-    if (!QFileInfo(path).isFile()) {
+    // A name that is nothing at all gets the system's reason from the open below.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
         return refuse(QStringLiteral("not a file"));
     }
     if (!file.open(QIODevice::ReadOnly)) {

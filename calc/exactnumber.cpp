@@ -17,12 +17,6 @@ bool isDigit(char c) {
 // Far outside what a double holds: such a power of ten is never worked out digit by digit.
 constexpr long long kPowerBound = 100'000;
 
-mpz_class powerOfTen(unsigned long exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
-    return power;
-}
-
 } // namespace
 
 std::optional<WrittenDecimal> writtenDecimal(std::string_view text) {
@@ -106,36 +100,35 @@ bool doubleHoldsDecimal(std::string_view text, double value) {
     return last - first < 15 && magnitude >= 1e-290 && magnitude <= 1e290;
 }
 
-std::optional<mpq_class> exactDecimal(std::string_view text) {
+std::optional<Rational> exactDecimal(std::string_view text) {
     const std::optional<WrittenDecimal> written = writtenDecimal(text);
     if (!written) {
         return std::nullopt;
     }
     if (written->digits.empty()) {
-        return mpq_class(0);
+        return Rational(0);
     }
     const auto size = static_cast<long long>(written->digits.size());
     if (size + written->power <= -400) {
-        return mpq_class(0);
+        return Rational(0);
     }
     if (size + written->power > 400) {
         return std::nullopt;
     }
-    mpq_class value(mpz_class(written->digits, 10));
+    Rational value(integerFromDigits(written->digits));
     if (written->power >= 0) {
-        value *= powerOfTen(static_cast<unsigned long>(written->power));
+        value *= exactPowerOfTen(static_cast<unsigned>(written->power));
     } else {
-        value /= powerOfTen(static_cast<unsigned long>(-written->power));
+        value /= exactPowerOfTen(static_cast<unsigned>(-written->power));
     }
-    value.canonicalize();
-    return written->negative ? mpq_class(-value) : value;
+    return written->negative ? Rational(-value) : value;
 }
 
-mpq_class exactShortest(double value) {
+Rational exactShortest(double value) {
     char text[32];
     const char* const end = std::to_chars(text, text + sizeof text, value).ptr;
     return exactDecimal(std::string_view(text, static_cast<std::size_t>(end - text)))
-        .value_or(mpq_class(0));
+        .value_or(Rational(0));
 }
 
 std::string positionalDigits(std::string_view text) {

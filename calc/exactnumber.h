@@ -3,9 +3,9 @@
 
 // Numbers exactly as written. A double holds every decimal of up to 15 significant digits (its
 // shortest form reads back as those digits), so the doubles decide for most texts; a text with
-// more digits ("2513.2699999999999999") is decided by its exact value, a GMP rational.
+// more digits ("2513.2699999999999999") is decided by its exact value, a rational.
 
-#include <gmpxx.h>
+#include "calc/rational.h"
 
 #include <optional>
 #include <string>
@@ -39,11 +39,11 @@ inline bool doubleHoldsShortDecimal(std::string_view text, double value) {
 
 // The exact value of a text as writtenDecimal reads it; a magnitude far below any double
 // (below 1e-400) reads as zero, as readFieldValue reads it, and one far above as none.
-std::optional<mpq_class> exactDecimal(std::string_view text);
+std::optional<Rational> exactDecimal(std::string_view text);
 
 // A finite double as the shortest decimal that reads back as it, exactly: a number typed with
 // up to 15 significant digits, or a threshold as shown.
-mpq_class exactShortest(double value);
+Rational exactShortest(double value);
 
 // A number text in plain positional digits with '.' as the decimal point and no exponent:
 // "2513.2699999999999999" for "2.5132699999999999999e3"; empty for a text writtenDecimal

@@ -158,16 +158,15 @@ bool isQuotient(double numerator, double denominator) {
 // The figures of an exact ratio, by the same rules as Quotient's.
 class ExactQuotient {
 public:
-    explicit ExactQuotient(const mpq_class& ratio) : ratio_(ratio) {}
+    explicit ExactQuotient(const Rational& ratio) : ratio_(ratio) {}
 
-    bool isZero() const { return sgn(ratio_) == 0; }
+    bool isZero() const { return signOf(ratio_) == 0; }
     bool belowOne() const { return ratio_ < 1; }
     bool aboveHundred() const { return ratio_ > 100; }
 
     // The power of ten e with 10^e <= ratio < 10^(e + 1); the ratio is not zero.
     int decimalExponent() const {
-        auto e = static_cast<int>(mpz_sizeinbase(ratio_.get_num_mpz_t(), 10)) -
-                 static_cast<int>(mpz_sizeinbase(ratio_.get_den_mpz_t(), 10));
+        int e = decimalSize(numeratorOf(ratio_)) - decimalSize(denominatorOf(ratio_));
         while (ratio_ < power(e)) {
             --e;
         }
@@ -178,25 +177,22 @@ public:
     }
 
     // The smallest k with k x 10^scale >= the ratio.
-    mpz_class ceiling(int scale) const {
-        const mpq_class scaled = ratio_ / power(scale);
-        mpz_class k;
-        mpz_cdiv_q(k.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-        return k;
+    Integer ceiling(int scale) const {
+        const Rational scaled = ratio_ / power(scale);
+        return ceilingQuotient(numeratorOf(scaled), denominatorOf(scaled));
     }
 
-    static mpq_class power(int e) {
-        mpz_class p;
-        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(e < 0 ? -e : e));
-        return e < 0 ? mpq_class(1, p) : mpq_class(p);
+    static Rational power(int e) {
+        const Integer p = exactPowerOfTen(static_cast<unsigned>(e < 0 ? -e : e));
+        return e < 0 ? Rational(Integer(1), p) : Rational(p);
     }
 
 private:
-    mpq_class ratio_;
+    Rational ratio_;
 };
 
 struct ExactFigure {
-    mpz_class k;
+    Integer k;
     int scale = 0;
     bool atLeastOne() const { return k * ExactQuotient::power(scale) >= 1; }
 };
@@ -226,20 +222,20 @@ std::string placePoint(std::string digits, int decimals) {
 
 } // namespace
 
-std::optional<std::string> percentFigure(const mpq_class& ratio, bool compliant,
+std::optional<std::string> percentFigure(const Rational& ratio, bool compliant,
                                          const RegionalSymbols& symbols) {
     const ExactQuotient quotient(ratio);
-    if (sgn(ratio) < 0 || quotient.aboveHundred()) {
+    if (signOf(ratio) < 0 || quotient.aboveHundred()) {
         return std::nullopt;
     }
     const ExactFigure figure = agreeWithVerdict({quotient.ceiling(-3), -3}, quotient, compliant);
     const int decimals = std::max(1, -(figure.scale + 2));
-    const mpz_class units = figure.k * ExactQuotient::power(figure.scale + 2 + decimals).get_num();
-    return regionalFigure(placePoint(units.get_str(), decimals), symbols);
+    const Integer units = figure.k * numeratorOf(ExactQuotient::power(figure.scale + 2 + decimals));
+    return regionalFigure(placePoint(decimalDigits(units), decimals), symbols);
 }
 
-std::string ratioFigure(const mpq_class& ratio, bool compliant, char decimalSeparator) {
-    if (sgn(ratio) < 0) {
+std::string ratioFigure(const Rational& ratio, bool compliant, char decimalSeparator) {
+    if (signOf(ratio) < 0) {
         return {};
     }
     const ExactQuotient quotient(ratio);
@@ -253,7 +249,7 @@ std::string ratioFigure(const mpq_class& ratio, bool compliant, char decimalSepa
         figure.k /= 10;
         ++figure.scale;
     }
-    std::string text = figure.k.get_str();
+    std::string text = decimalDigits(figure.k);
     if (figure.scale >= 0) {
         return text.append(static_cast<std::size_t>(figure.scale), '0');
     }

@@ -3,7 +3,7 @@
 
 #include "calc/resultformat.h"
 
-#include <gmpxx.h>
+#include "calc/rational.h"
 
 #include <optional>
 #include <string>
@@ -36,9 +36,9 @@ std::string ratioFigure(double numerator, double denominator, bool compliant,
 
 // The same two figures of an exact ratio (not negative): an EIRP written with more digits than a
 // double holds over its threshold as shown, or a site's exact sum of ratios.
-std::optional<std::string> percentFigure(const mpq_class& ratio, bool compliant,
+std::optional<std::string> percentFigure(const Rational& ratio, bool compliant,
                                          const RegionalSymbols& symbols);
-std::string ratioFigure(const mpq_class& ratio, bool compliant, char decimalSeparator);
+std::string ratioFigure(const Rational& ratio, bool compliant, char decimalSeparator);
 
 // A figure in plain form ('.' as the decimal point, no grouping) in the regional format.
 std::string regionalFigure(std::string_view plain, const RegionalSymbols& symbols);

@@ -83,7 +83,7 @@ std::optional<GroupFigures> fromDoubleSum(double sum, std::uint64_t count) {
     return group;
 }
 
-GroupFigures fromExactSum(const mpq_class& sum) {
+GroupFigures fromExactSum(const Rational& sum) {
     const bool compliant = sum < 1;
     return {compliant, ratioFigure(sum, compliant, '.'), headroomOf(sum)};
 }

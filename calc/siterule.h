@@ -3,7 +3,7 @@
 
 #include "calc/verdict.h"
 
-#include <gmpxx.h>
+#include "calc/rational.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +38,8 @@ void addTransmitter(SiteSums& sums, const std::optional<ExposureRatios>& ratios)
 
 // The exact sums of a site's ratios, each the EIRP as written over the threshold as shown.
 struct ExactSiteSums {
-    mpq_class generalPublic;
-    mpq_class occupational;
+    Rational generalPublic;
+    Rational occupational;
 };
 
 // Adds one transmitter's two exact ratios (exactRatio of its verdicts).

@@ -49,7 +49,7 @@ ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshol
     if (eirp == 0.0 || doubleHoldsDecimal(written, eirp)) {
         return judgeEirp(eirp, threshold);
     }
-    const std::optional<mpq_class> exact = exactDecimal(written);
+    const std::optional<Rational> exact = exactDecimal(written);
     ExposureVerdict verdict = judgeEirp(eirp, threshold);
     if (exact) {
         verdict.eirpWritten = positionalDigits(written);
@@ -58,10 +58,10 @@ ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshol
     return verdict;
 }
 
-mpq_class exactRatio(const ExposureVerdict& verdict) {
-    const mpq_class eirp = verdict.eirpWritten.empty()
-                               ? exactShortest(verdict.eirp)
-                               : exactDecimal(verdict.eirpWritten).value_or(mpq_class(0));
+Rational exactRatio(const ExposureVerdict& verdict) {
+    const Rational eirp = verdict.eirpWritten.empty()
+                              ? exactShortest(verdict.eirp)
+                              : exactDecimal(verdict.eirpWritten).value_or(Rational(0));
     return eirp / exactShortest(verdict.shown);
 }
 

@@ -4,7 +4,7 @@
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 
-#include <gmpxx.h>
+#include "calc/rational.h"
 
 #include <array>
 #include <optional>
@@ -43,7 +43,7 @@ ExposureVerdict judgeEirp(std::string_view written, double eirp, double threshol
 
 // The verdict's ratio exactly: the EIRP as written over the threshold as shown; the threshold
 // shows above 0.
-mpq_class exactRatio(const ExposureVerdict& verdict);
+Rational exactRatio(const ExposureVerdict& verdict);
 
 // The verdict's ratio as percentFigure and ratioFigure show it (calc/ratiofigure.h), from the
 // EIRP as written; the verdict has a ratio.

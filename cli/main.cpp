@@ -15,6 +15,9 @@
 #include <string_view>
 #include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include "cli/windows.h"
+#endif
 
 namespace {
 
@@ -221,6 +224,7 @@ int show(std::string_view what, std::string_view text) {
     return 0;
 }
 
+#ifndef _WIN32
 // A descriptor 0, 1 or 2 that the caller closed (2>&-) would be taken by the first file opened,
 // and messages or the summary would land in the output. Each is opened on /dev/null in the
 // direction that fails, so that writing to a closed standard output still fails as it would
@@ -234,6 +238,7 @@ bool makeStandardDescriptorsValid() {
     }
     return true;
 }
+#endif
 
 std::optional<char> delimiterNamed(std::string_view text) {
     if (text == "\\t" || text == "tab") {
@@ -381,7 +386,11 @@ int run(int argc, char* argv[]) {
 
     std::FILE* file = stdin;
     if (!arguments.input.empty() && arguments.input != "-") {
+#ifdef _WIN32
+        file = k52::screen::windows::openFile(arguments.input, "rb");
+#else
         file = std::fopen(arguments.input.c_str(), "rb");
+#endif
         if (file == nullptr) {
             return fileError("cannot open", arguments.input, std::strerror(errno));
         }
@@ -432,6 +441,18 @@ int run(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // The C library's argv is in the ANSI code page, which may not hold a file's name.
+    std::vector<std::string> utf8 = k52::screen::windows::arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : utf8) {
+        pointers.push_back(argument.data());
+    }
+    argc = static_cast<int>(pointers.size());
+    pointers.push_back(nullptr);
+    argv = pointers.data();
+    k52::screen::windows::useBinaryStreams();
+#else
 #ifdef SIGXFSZ
     // Beyond `ulimit -f` a write then fails with EFBIG, reported like any write error, instead
     // of the signal ending the program.
@@ -440,6 +461,7 @@ int main(int argc, char* argv[]) {
     if (!makeStandardDescriptorsValid()) {
         return k52::screen::kRunFailed;
     }
+#endif
     // Unwinding removes the temporary files, which an uncaught exception would leave behind.
     try {
         return run(argc, argv);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,8 +13,14 @@ namespace k52::screen {
 // the folder a new file would be created in together with its name. Devices, pipes and
 // terminals have none: writing to one of them twice clobbers nothing.
 struct FileKey {
+#ifdef _WIN32
+    // The volume's serial number and the file's index on it.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+#else
     dev_t device = 0;
     ino_t inode = 0;
+#endif
     std::string name; // empty for an existing file
     bool operator==(const FileKey&) const = default;
 };

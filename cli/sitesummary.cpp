@@ -2,6 +2,7 @@
 #include "cli/sitesummary.h"
 
 #include "cli/bytewords.h"
+#include "cli/windows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +15,10 @@
 #include <new>
 #include <stdexcept>
 
+#if __has_include(<sys/mman.h>) // not on Windows, where the index goes without the advice
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace k52::screen {
 namespace {
@@ -98,7 +101,8 @@ std::string systemReason() {
 }
 
 // An unnamed file in the temporary folder: created new (never one that exists) and unlinked at
-// once, so that nothing is left behind however the run ends.
+// once, so that nothing is left behind however the run ends; on Windows, which cannot unlink an
+// open file, one that the system deletes on closing.
 std::FILE* openTermFile(std::string& failure) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
@@ -106,6 +110,15 @@ std::FILE* openTermFile(std::string& failure) {
         failure = "no temporary folder for the exact sums: " + error.message();
         return nullptr;
     }
+#ifdef _WIN32
+    std::string reason;
+    std::FILE* file = windows::openDeletedOnClose((folder / "k52-screen-").wstring(), reason);
+    if (file == nullptr) {
+        failure = "cannot create a temporary file in " + windows::narrowed(folder.wstring()) +
+                  ": " + reason;
+    }
+    return file;
+#else
     std::string path = (folder / "k52-screen-XXXXXX").string();
     const int descriptor = ::mkstemp(path.data());
     if (descriptor < 0) {
@@ -119,6 +132,7 @@ std::FILE* openTermFile(std::string& failure) {
         ::close(descriptor);
     }
     return file;
+#endif
 }
 
 } // namespace

@@ -40,8 +40,17 @@ function(k52_add_qtest name)
         ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
-# k52_gtest_discover_tests(target prefix): each discovered test with the time limit.
+# k52_gtest_discover_tests(target prefix): the GoogleTest program's cases as CTest tests, one per
+# case named <prefix><suite>.<case> (so that ctest -R runs one row), each with the time limit;
+# or, with K52_TESTS_PER_PROGRAM, one test <prefix>all that runs every case in one process: the
+# same cases without a process start each, which the sanitizer build and the Windows build under
+# Wine take far longer over.
+option(K52_TESTS_PER_PROGRAM "One CTest test per GoogleTest program instead of one per case" OFF)
 function(k52_gtest_discover_tests target prefix)
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${K52_TEST_TIMEOUT})
+    if(K52_TESTS_PER_PROGRAM)
+        k52_add_test(NAME ${prefix}all COMMAND ${target} TIMEOUT 900)
+    else()
+        gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT ${K52_TEST_TIMEOUT})
+    endif()
 endfunction()

@@ -10,10 +10,9 @@
 #include "calc/exactnumber.h"
 #include "calc/numberreading.h"
 #include "calc/ratiofigure.h"
+#include "calc/rational.h"
 #include "calc/siterule.h"
 #include "calc/verdict.h"
-
-#include <gmpxx.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kRecord = 14;
     k52::SiteSums sums;
     std::vector<k52::ExposureVerdict> verdicts;
-    mpq_class exact[2];
+    k52::Rational exact[2];
     for (std::size_t at = 0; at + kRecord <= size && verdicts.size() < 256; at += kRecord) {
         std::uint64_t digits = 0;
         std::memcpy(&digits, data + at, sizeof digits);
@@ -65,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int g = 0; g < 2; ++g) {
                 const double shown = (cents[g] + 1.0) / 100.0;
                 pair[g] = k52::judgeEirp(text, eirp, shown);
-                const mpq_class ratio =
-                    k52::exactDecimal(text).value() / mpq_class(cents[g] + 1, 100);
+                const k52::Rational ratio =
+                    k52::exactDecimal(text).value() / k52::Rational(cents[g] + 1, 100);
                 check(pair[g].compliant == (ratio < 1));
                 check(k52::ratioFigure(pair[g], '.') == k52::ratioFigure(ratio, ratio < 1, '.'));
                 exact[g] += ratio;

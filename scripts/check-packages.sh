@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Builds the Debian packages (scripts/package.sh: source package and both binary packages) and
-# checks them as a distribution would: lintian on the .changes, source package included, with no
-# tag left but the overridden informational ones; a second build in another folder gives the
-# same .debs byte for byte; hardening and RUNPATH of the programs; the desktop entry and the
-# AppStream metadata; what a plain `cmake --install` puts in place against the packages; and
-# both programs started from the unpacked packages (the window under Xvfb, through the window
-# probe of an ordinary build, and once more to see it find its sketches).
+# Builds the Debian packages (scripts/package.sh: source package and both binary packages, the
+# core's and k52-screen's tests run in the build) and checks them as a distribution would:
+# lintian on the .changes, source package included, with no tag left but the overridden
+# informational ones; the source package built from this working tree, build folders and all,
+# holds the same files as the clean copy's and is lintian-clean too; a second build in another
+# folder gives the same .debs byte for byte; hardening and RUNPATH of the programs; the desktop
+# entry and the AppStream metadata; what a plain `cmake --install` puts in place against the
+# packages; the autopkgtests of debian/tests and both programs started from the unpacked
+# packages (the window under Xvfb, through the window probe of an ordinary build, and once more
+# to see it find its sketches).
 # Usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD/scripts
+repo=$PWD
 probe=$(realpath "${1:?usage: scripts/check-packages.sh WINDOW_PROBE [BUILD_FOLDER]}")
 dir=${2:-build-deb}
 version=$(sed -n 's/^project(k52calculator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -33,11 +37,32 @@ arch=$(dpkg --print-architecture)
 debs=("$dir/k52-calculator_${version}_$arch.deb" "$dir/k52-screen_${version}_$arch.deb")
 build=$(echo "$dir/k52-calculator-$version"/obj-*)
 
+# The second build for the comparison below runs meanwhile: lintian keeps one core busy and the
+# build's configuring, linking and packaging leave the other idle at times. It skips the tests
+# (DEB_BUILD_OPTIONS=nocheck), which change nothing in the packages.
+DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" setsid \
+    ./scripts/package.sh "$dir/second-build" -b >"$dir/second-build.log" 2>&1 &
+second_build=$!
+trap 'kill -- "-$second_build" 2>/dev/null || true' EXIT
+
 # lintian fails on every tag, informational and pedantic ones included, that no override
 # explains (and on an override left unused); an override may only explain an informational or
 # pedantic tag, and gives its reason in a comment line above it.
-lintian --fail-on error,warning,info,pedantic --display-info --pedantic \
-    "$dir/k52-calculator_${version}_$arch.changes"
+lint() { lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$@"; }
+lint "$dir/k52-calculator_${version}_$arch.changes"
+
+# The source package of the working tree itself, where the quick-start commands and this
+# script have built (build/, build-deb/...): debian/source/options leaves the build folders
+# out, so it holds the files of the clean copy, at their sizes.
+worked=$dir/worked-tree
+rm -rf "$worked"
+mkdir -p "$worked"
+(cd "$worked" && dpkg-source --build "$repo" >/dev/null)
+entries() { tar -tvJf "$1" | awk '{ sub(/^[^\/]*\//, "", $6); print $3, $6 }' | sort -k2; }
+extra=$(diff <(entries "$dir/k52-calculator_$version.tar.xz") \
+    <(entries "$worked/k52-calculator_$version.tar.xz")) ||
+    fail "the source package of the working tree differs from the clean copy's: $extra"
+lint "$worked/k52-calculator_$version.dsc"
 for overrides in debian/*.lintian-overrides debian/source/lintian-overrides; do
     [ -e "$overrides" ] || continue
     awk '/^#/ { reason = 1; next } /^[^ ]/ { if (!reason) exit 1; reason = 0 }' "$overrides" ||
@@ -51,8 +76,7 @@ done
 
 # Reproducible: the binary packages built again in a folder of another name and depth are the
 # same bytes.
-./scripts/package.sh "$dir/second-build" -b >"$dir/second-build.log" 2>&1 ||
-    fail "the second package build failed: see $dir/second-build.log"
+wait "$second_build" || fail "the second package build failed: see $dir/second-build.log"
 for deb in "${debs[@]}"; do
     again=$dir/second-build/$(basename "$deb")
     cmp "$deb" "$again" || fail "$deb and $again differ: the packages are not reproducible"
@@ -72,7 +96,8 @@ for deb in "${debs[@]}"; do
 done
 
 root=$(mktemp -d)
-trap 'rm -rf "$installed" "$root"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$installed" "$root" "$scratch"' EXIT
 for deb in "${debs[@]}"; do
     dpkg -x "$deb" "$root"
 done
@@ -101,6 +126,13 @@ desktop=$root/usr/share/applications/io.github.k52calc.K52Calculator.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.k52calc.K52Calculator.metainfo.xml"
+
+# The autopkgtests, on the unpacked packages.
+for test in screen-example window-version; do
+    mkdir "$scratch/$test"
+    AUTOPKGTEST_TMP=$scratch/$test K52_INSTALLED_ROOT=$root K52_VERSION=$version \
+        "debian/tests/$test" || fail "the autopkgtest $test failed"
+done
 
 # Both programs from the unpacked packages, away from the source and build folders.
 cd "$root"
@@ -139,4 +171,22 @@ sketch_opened="^[0-9]+ +openat\(AT_FDCWD, \"$root/usr/share/k52-calculator/acc3.
     wait' "$sketch_opened"
 grep -qE "$sketch_opened" opened ||
     fail "the unpacked window did not open its sketch acc3.bmp in usr/share/k52-calculator"
+
+# The Windows zip, where the cross compiler made one: what it holds, and the program in it
+# screening under Wine.
+zip=$(realpath "$repo/$dir" 2>/dev/null || realpath "$dir")/k52-screen-$version-windows-x86_64.zip
+if [ -e "$zip" ]; then
+    top=k52-screen-$version-windows-x86_64
+    [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "$top/LICENSE.txt $top/examples/budgets.csv \
+$top/examples/sites-semicolon.csv $top/examples/sites.csv $top/k52-screen.exe \
+$top/k52-screen.html " ] ||
+        fail "$zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+    unzip -q "$zip" -d "$scratch"
+    export WINEPREFIX=$(dirname "$zip")/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    (cd "$scratch/$top" && "$wine" k52-screen.exe examples/sites.csv 2>/dev/null || true) |
+        cmp - "$repo/debian/tests/sites.screened.csv" ||
+        fail "k52-screen.exe from $zip did not screen its example as the README shows"
+    echo "check-packages: $zip pass"
+fi
 echo "check-packages: ${debs[*]} pass"

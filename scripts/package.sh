@@ -11,6 +11,13 @@
 # commit when it is unset (the changelog's date outside a git checkout), and the
 # distribution's flags map the source folder, and so the build folder inside it, out of the
 # debug info; two builds in different folders give the same bytes.
+#
+# Without dpkg-buildpackage options, and where the MinGW-w64 cross compiler is installed
+# (scripts/deps.sh windows), it also writes BUILD_FOLDER/k52-screen-<version>-windows-x86_64.zip:
+# k52-screen.exe cross-built from the same copy (one file, the C and C++ runtimes linked in), its
+# manual page as HTML, the licence and the example CSV files, with the same bytes every time.
+# K52_WINDOWS_BUILD names a Windows build of the same sources to take k52-screen.exe from
+# instead (the test command's, whose program passed its tests under Wine).
 # Usage: scripts/package.sh [BUILD_FOLDER [DPKG_BUILDPACKAGE_OPTION]...] (build-deb by default;
 # -b builds the binary packages only)
 set -euo pipefail
@@ -49,3 +56,24 @@ fi
 # Installed files keep their source's time; a checkout's times are those of the checkout.
 find "$src" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$src" && dpkg-buildpackage -us -uc "$@")
+
+[ $# -eq 0 ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null || exit 0
+windows=${K52_WINDOWS_BUILD:-$dir/windows-build}
+zipped=k52-screen-$version-windows-x86_64
+if [ -z "${K52_WINDOWS_BUILD:-}" ]; then
+    cmake -S "$src" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
+        >"$windows.log"
+    cmake --build "$windows" -j "${K52_JOBS:-$(nproc)}" --target k52-screen >>"$windows.log"
+fi
+staging=$dir/windows-zip
+rm -rf "$staging" "$dir/$zipped.zip"
+mkdir -p "$staging/$zipped/examples"
+x86_64-w64-mingw32-strip -o "$staging/$zipped/k52-screen.exe" "$windows/cli/k52-screen.exe"
+mandoc -Thtml "$src/cli/k52-screen.1" >"$staging/$zipped/k52-screen.html"
+cp "$src/LICENSE" "$staging/$zipped/LICENSE.txt"
+cp "$src/examples/"*.csv "$staging/$zipped/examples/"
+# zip keeps local times: the same moment in UTC, the entries in a fixed order, no extra fields.
+find "$staging" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$staging" && find "$zipped" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q "../$zipped.zip" -@)
+echo "package.sh: $dir/$zipped.zip"

@@ -22,6 +22,10 @@ fi
 # English locale, one is compiled for these shots only.
 locales=""
 if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
+    if [ ! -e /usr/share/i18n/charmaps/UTF-8.gz ] && [ ! -e /usr/share/i18n/charmaps/UTF-8 ]; then
+        echo "take.sh: compiling en_US.UTF-8 needs the package locales (apt-get install locales)" >&2
+        exit 1
+    fi
     locales=$(mktemp -d)
     localedef -i en_US -f UTF-8 "$locales/en_US.UTF-8"
 fi

@@ -88,6 +88,8 @@ private slots:
     void oneTransmitterSiteAgreesWithItsRow();
     void damagedFilesLeaveTheSiteAsItWas_data();
     void damagedFilesLeaveTheSiteAsItWas();
+    void unreadablePathsGiveTheReason_data();
+    void unreadablePathsGiveTheReason();
     void transmitterWithAMessageWithholdsTheVerdict();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
@@ -600,6 +602,28 @@ void Form1SiteTest::damagedFilesLeaveTheSiteAsItWas() {
         QStringList{QStringLiteral("The site file %1 could not be opened: %2").arg(path, problem)});
     QCOMPARE(siteWindow()->site(), before);
     QCOMPARE(labels(), QStringList{"FM"});
+}
+
+void Form1SiteTest::unreadablePathsGiveTheReason_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << "missing.k52site"
+                             << "No such file or directory";
+    QTest::newRow("folder") << "folder.k52site"
+                            << "not a file";
+}
+
+// A path given on the command line may name nothing at all: the message says so in the
+// system's words, as for any other file that cannot be opened.
+void Form1SiteTest::unreadablePathsGiveTheReason() {
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("folder.k52site")));
+    const QString path = dir_.filePath(name);
+    QVERIFY(!w->window.openSiteFile(path));
+    QCOMPARE(
+        w->dialogs.messages,
+        QStringList{QStringLiteral("The site file %1 could not be opened: %2").arg(path, problem)});
 }
 
 // A hand-edited file may hold inputs the press refuses: the row shows the message in place of

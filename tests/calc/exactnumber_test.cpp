@@ -75,14 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExactDecimal, IsTheNumberWritten) {
-    EXPECT_EQ(k52::exactDecimal("0.1"), mpq_class(1, 10));
-    EXPECT_EQ(k52::exactDecimal("2513.2699999999999999"),
-              mpq_class(mpz_class("25132699999999999999"), mpz_class("10000000000000000")));
-    EXPECT_EQ(k52::exactDecimal("-1,25e1"), mpq_class(-25, 2));
-    EXPECT_EQ(k52::exactDecimal("1e-401"), mpq_class(0)); // read as zero, as the reader has it
+    EXPECT_EQ(k52::exactDecimal("0.1"), k52::Rational(1, 10));
+    EXPECT_EQ(
+        k52::exactDecimal("2513.2699999999999999"),
+        k52::Rational(k52::Integer("25132699999999999999"), k52::Integer("10000000000000000")));
+    EXPECT_EQ(k52::exactDecimal("-1,25e1"), k52::Rational(-25, 2));
+    EXPECT_EQ(k52::exactDecimal("1e-401"), k52::Rational(0)); // read as zero, as the reader has it
     EXPECT_EQ(k52::exactDecimal("1e401"), std::nullopt);
     EXPECT_EQ(k52::exactDecimal("1e"), std::nullopt);
-    EXPECT_EQ(k52::exactShortest(157.08), mpq_class(3927, 25)); // 157.08
+    EXPECT_EQ(k52::exactShortest(157.08), k52::Rational(3927, 25)); // 157.08
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -188,8 +189,21 @@ INSTANTIATE_TEST_SUITE_P(ShortDecimals, AcceptedText, ::testing::ValuesIn(kShort
 // Decimals of 1 to 20 digits with 0 to 24 of them after the point, compared bit for bit with
 // the C library's reader in the C locale.
 TEST(NumberReading, ShortDecimalsReadAsTheCLibraryReadsThem) {
+#ifdef _WIN32
+    // The Windows C library's strtod does not round correctly; the C++ library's from_chars
+    // (correctly rounded, locale-free) is the reference there.
+    const auto cRead = [](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+#else
     const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     ASSERT_NE(cLocale, locale_t{});
+    const auto cRead = [cLocale](const std::string& text) {
+        return strtod_l(text.c_str(), nullptr, cLocale);
+    };
+#endif
     std::mt19937_64 random(2026);
     int differing = 0;
     std::string firstDiffering;
@@ -206,7 +220,7 @@ TEST(NumberReading, ShortDecimalsReadAsTheCLibraryReadsThem) {
                                  : fraction >= digits
                                      ? sign + "0." + std::string(fraction - digits, '0') + all
                                      : sign + all.substr(0, whole) + "." + all.substr(whole);
-        const double want = strtod_l(text.c_str(), nullptr, cLocale);
+        const double want = cRead(text);
         const std::optional<double> got = k52::readFieldValue(text);
         if (!got || std::memcmp(&*got, &want, sizeof want) != 0) {
             if (differing++ == 0) {
@@ -214,7 +228,9 @@ TEST(NumberReading, ShortDecimalsReadAsTheCLibraryReadsThem) {
             }
         }
     }
+#ifndef _WIN32
     freelocale(cLocale);
+#endif
     EXPECT_EQ(differing, 0) << "first: " << firstDiffering;
 }
 

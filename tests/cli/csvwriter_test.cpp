@@ -64,7 +64,10 @@ TEST(CsvWriter, QuotesAFieldForAnyOfItsBytes) {
                         csv = "\"" + csv + "\"";
                     }
                     StringSink sink;
-                    CsvWriter writer(sink, delimiter);
+                    // A small buffer: screening a field does not depend on its size, and a
+                    // megabyte for each of these 37 000 writers was nearly all of the test's
+                    // time under the sanitizers and under Wine.
+                    CsvWriter writer(sink, delimiter, 256);
                     writer.field(text);
                     writer.endRecord();
                     ASSERT_TRUE(writer.flush());

@@ -680,9 +680,19 @@ TEST_F(OutputFileTest, ClosedStandardDescriptorsStayOutOfTheFiles) {
 // An input without line ends stops at the record limit, with the line and the limit named,
 // instead of growing without bound; nothing is left behind.
 TEST_F(OutputFileTest, EndlessRecordStopsAtTheLimit) {
-#if !defined(__SANITIZE_ADDRESS__)
-    prefix_ = "ulimit -v 1000000; "; // far above what the limit needs, far below unbounded
+    // AddressSanitizer reserves more address space than any such limit (GCC names it with a
+    // macro, clang as a feature).
+    bool sanitized = false;
+#if defined(__SANITIZE_ADDRESS__)
+    sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    sanitized = true;
 #endif
+#endif
+    if (!sanitized) {
+        prefix_ = "ulimit -v 1000000; "; // far above what the limit needs, far below unbounded
+    }
     const Outcome o = runRedirected("-o " + shellQuoted(out_ / "screened.csv"),
                                     "< /dev/zero 2> " + shellQuoted(dir_ / "stderr"));
     EXPECT_EQ(o.status, 2);
