@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/commandline.h"
-#include "app/form1.h"
-#include "app/reportverify.h"
+#include "app/report/reportverify.h"
+#include "app/window/form1.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The site-file reader on any bytes: no crash, no hang, every refusal a message, and every site
 // it accepts written back and read again as the same site.
-#include "app/sitefile.h"
+#include "app/site/sitefile.h"
 
 #include <cstddef>
 #include <cstdint>

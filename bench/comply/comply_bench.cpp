@@ -4,7 +4,7 @@
 // the chart of h at 1 000 points computed and painted into an image of the window's size.
 //
 //   k52-bench-comply [--benchmark_repetitions=N]
-#include "app/compliancechart.h"
+#include "app/tools/compliancechart.h"
 #include "calc/compliantrange.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"

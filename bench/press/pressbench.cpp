@@ -23,7 +23,7 @@
 // formatting, the site check), the start of the results' painting and the end of its flush.
 // Every wait has a time limit; a failure prints a message and ends with status 2.
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

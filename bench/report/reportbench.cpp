@@ -9,10 +9,10 @@
 //
 // --note gives the site's report details a note of that many letters without a space, the
 // longest word a text field can hold.
-#include "app/assessmentreport.h"
-#include "app/siteassessment.h"
-#include "app/sitefile.h"
-#include "app/sitereport.h"
+#include "app/report/assessmentreport.h"
+#include "app/site/siteassessment.h"
+#include "app/site/sitefile.h"
+#include "app/site/sitereport.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -18,11 +18,11 @@
 // Prints per size each action's median, range and paired ratio to its limit, and the aims met or
 // missed; exits 2 when an action did not do its work or a wait ran out.
 
-#include "app/dialogs.h"
-#include "app/form1.h"
-#include "app/sitefile.h"
-#include "app/sitewindow.h"
-#include "app/sketchfiles.h"
+#include "app/site/sitefile.h"
+#include "app/site/sitewindow.h"
+#include "app/window/dialogs.h"
+#include "app/window/form1.h"
+#include "app/window/sketchfiles.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // fonts and its two logos; no other page's controls, no hidden control, no handler. Whatever
 // the calculator spends above this goes into work its first frame does not show.
 
-#include "app/designstyle.h"
-#include "app/picturebox.h"
-#include "app/windowresources.h"
+#include "app/widgets/picturebox.h"
+#include "app/window/designstyle.h"
+#include "app/window/windowresources.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // The assessment report: saved through the window as a PDF whose text pdftotext reads back,
 // printed through the print dialog, and never left half-written.
 
-#include "app/assessmentreport.h"
-#include "app/dialogs.h"
-#include "app/recordsections.h"
-#include "app/windowresources.h"
+#include "app/report/assessmentreport.h"
+#include "app/report/recordsections.h"
+#include "app/window/dialogs.h"
+#include "app/window/windowresources.h"
 #include "calc/showresults.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/scratchfiles.h"

@@ -2,8 +2,8 @@
 // The checked writer: every byte written or a reason given, the target whole or untouched, and
 // nothing but a regular file (or a link to one) ever written.
 
-#include "app/assessmentreport.h"
-#include "app/checkedfile.h"
+#include "app/report/assessmentreport.h"
+#include "app/report/checkedfile.h"
 #include "calc/showresults.h"
 #include "tests/app/scratchfiles.h"
 #include "tests/calc/fieldtexts.h"

@@ -4,10 +4,10 @@
 // value, charts them with hatched strips, tells them to a screen reader, and puts a chosen value
 // back into the pages, which makes the results stale.
 
-#include "app/compliancechart.h"
-#include "app/complywindow.h"
-#include "app/sitewindow.h"
-#include "app/verdictlabel.h"
+#include "app/site/sitewindow.h"
+#include "app/tools/compliancechart.h"
+#include "app/tools/complywindow.h"
+#include "app/widgets/verdictlabel.h"
 #include "tests/app/windowtesting.h"
 
 #include <QComboBox>

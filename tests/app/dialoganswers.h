@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "app/dialogs.h"
+#include "app/window/dialogs.h"
 
 #include <QList>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // the values as they are typed, puts the EIRP into the field on OK in the regional format with
 // every digit it reads back with, and puts nothing there while any entry is refused.
 
-#include "app/eirpbudgetdialog.h"
+#include "app/tools/eirpbudgetdialog.h"
 #include "tests/app/windowtesting.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // The Accessibility and Directivity pages: category and directivity choices, their effects on
 // each other, the sketches and the long, wrapping radio-button texts.
 
-#include "app/form1.h"
-#include "app/picturebox.h"
-#include "app/wrappingradiobutton.h"
+#include "app/widgets/picturebox.h"
+#include "app/widgets/wrappingradiobutton.h"
+#include "app/window/form1.h"
 #include "tests/app/windowtesting.h"
 
 #include <QAccessible>

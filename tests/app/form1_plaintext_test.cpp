@@ -4,10 +4,10 @@
 // (an image of a local file, a large green "File checked: OK") shows its tags, letter by letter.
 // The places are found by what they display, so that the test holds however they are built.
 
-#include "app/localesymbols.h"
-#include "app/sitereport.h"
-#include "app/sitewindow.h"
-#include "app/sketchfiles.h"
+#include "app/site/sitereport.h"
+#include "app/site/sitewindow.h"
+#include "app/window/localesymbols.h"
+#include "app/window/sketchfiles.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/windowtesting.h"
 

@@ -3,11 +3,11 @@
 // restored with Ctrl+Z; site files saved and opened in two regional formats; damaged files
 // refused; the unsaved-changes question at closing; the CSV export against k52-screen --sites.
 
-#include "app/eirpbudgetdialog.h"
-#include "app/sitefile.h"
-#include "app/sitetablemodel.h"
-#include "app/sitewindow.h"
-#include "app/verdictlabel.h"
+#include "app/site/sitefile.h"
+#include "app/site/sitetablemodel.h"
+#include "app/site/sitewindow.h"
+#include "app/tools/eirpbudgetdialog.h"
+#include "app/widgets/verdictlabel.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"

@@ -3,7 +3,7 @@
 // way to one line while the inputs differ from the press's, the report buttons wait for results
 // that belong to the inputs, and the group fits the page below "Show results".
 
-#include "app/verdictlabel.h"
+#include "app/widgets/verdictlabel.h"
 #include "tests/app/windowtesting.h"
 
 #include <QAccessible>

@@ -2,9 +2,9 @@
 // The window as a whole: its size, pages, placement, stacking, tab order, accessible names,
 // embedded pictures and its message box.
 
-#include "app/form1.h"
-#include "app/picturebox.h"
-#include "app/windowresources.h"
+#include "app/widgets/picturebox.h"
+#include "app/window/form1.h"
+#include "app/window/windowresources.h"
 #include "tests/app/windowtesting.h"
 
 #include <QAccessible>

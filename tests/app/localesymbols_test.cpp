@@ -2,7 +2,7 @@
 // The regional symbols handed to the core, read off Qt's locales, and what a result looks like
 // with them.
 
-#include "app/localesymbols.h"
+#include "app/window/localesymbols.h"
 
 #include <QList>
 #include <QString>

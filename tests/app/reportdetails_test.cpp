@@ -2,7 +2,7 @@
 // "Report details…": the dialog's fields and checks, the window's button, and the assessor and
 // organisation remembered between runs in a temporary settings folder.
 
-#include "app/reportdetailsdialog.h"
+#include "app/report/reportdetailsdialog.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "app/reportdetails.h"
+#include "app/report/reportdetails.h"
 
 // Every report detail filled in, with a site address of two lines and a western longitude.
 inline k52::ReportDetails filledDetails() {

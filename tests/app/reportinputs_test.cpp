@@ -3,12 +3,12 @@
 // pdfdetach), its SHA-256 on the sign-off page; the report opens as that site, and --verify
 // recomputes its figures, catching a figure edited in its text and an attachment replaced.
 
-#include "app/reportinputs.h"
-#include "app/reportverify.h"
-#include "app/siteassessment.h"
-#include "app/sitefile.h"
-#include "app/sitereport.h"
-#include "app/sitewindow.h"
+#include "app/report/reportinputs.h"
+#include "app/report/reportverify.h"
+#include "app/site/siteassessment.h"
+#include "app/site/sitefile.h"
+#include "app/site/sitereport.h"
+#include "app/site/sitewindow.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"
 #include "tests/app/windowtesting.h"

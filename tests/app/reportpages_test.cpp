@@ -2,8 +2,8 @@
 // The report's pages: a section that would be cut by a page boundary starts the next page, the
 // closing text stays with the last section, and every page carries its running lines.
 
-#include "app/assessmentreport.h"
-#include "app/reportpages.h"
+#include "app/report/assessmentreport.h"
+#include "app/report/reportpages.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/scratchfiles.h"
 

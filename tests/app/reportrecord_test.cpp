@@ -3,11 +3,11 @@
 // method written out for one cell of each shape, the reference level of each range and the
 // sign-off block; and the details that reach the report from the window's dialog.
 
-#include "app/assessmentreport.h"
-#include "app/localesymbols.h"
-#include "app/pdfinfo.h"
-#include "app/sitereport.h"
-#include "app/sketchfiles.h"
+#include "app/report/assessmentreport.h"
+#include "app/report/pdfinfo.h"
+#include "app/site/sitereport.h"
+#include "app/window/localesymbols.h"
+#include "app/window/sketchfiles.h"
 #include "calc/showresults.h"
 #include "tests/app/pdftext.h"
 #include "tests/app/reportdetailstesting.h"

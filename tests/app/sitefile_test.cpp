@@ -2,7 +2,7 @@
 // Site files: what is written reads back as the same site, and every kind of damaged or foreign
 // file is refused with the JSON path of what is wrong.
 
-#include "app/sitefile.h"
+#include "app/site/sitefile.h"
 
 #include <QFile>
 #include <QTest>

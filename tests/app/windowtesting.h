@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "tests/app/dialoganswers.h"
 
 #include <memory>

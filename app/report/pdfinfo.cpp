@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/report/pdfinfo.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QVariant>
+
+namespace k52 {
+
+namespace {
+
+const char* const kTitle = "k52PdfTitle";
+const char* const kAuthor = "k52PdfAuthor";
+const char* const kSubject = "k52PdfSubject";
+const char* const kKeywords = "k52PdfKeywords";
+const char* const kCreator = "k52PdfCreator";
+
+// A text string as UTF-16BE with its byte order mark, in hexadecimal: every script, and
+// nothing that needs escaping.
+QByteArray textString(const QString& text) {
+    QByteArray utf16("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+// The last match of a pattern's first group in the bytes, or empty.
+QByteArray lastMatch(const QByteArray& bytes, const QString& pattern) {
+    const QString latin1 = QString::fromLatin1(bytes);
+    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(latin1);
+    QString found;
+    while (it.hasNext()) {
+        found = it.next().captured(1);
+    }
+    return found.toLatin1();
+}
+
+} // namespace
+
+void setDocumentInfo(QTextDocument& document, const PdfDocumentInfo& info) {
+    document.setProperty(kTitle, info.title);
+    document.setProperty(kAuthor, info.author);
+    document.setProperty(kSubject, info.subject);
+    document.setProperty(kKeywords, info.keywords);
+    document.setProperty(kCreator, info.creator);
+}
+
+PdfDocumentInfo documentInfo(const QTextDocument& document) {
+    return {document.property(kTitle).toString(), document.property(kAuthor).toString(),
+            document.property(kSubject).toString(), document.property(kKeywords).toString(),
+            document.property(kCreator).toString()};
+}
+
+QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info) {
+    // Only the trailer at the end matters: the last one is the one in force.
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    if (trailerAt < 0) {
+        return {};
+    }
+    const QByteArray tail = pdf.mid(trailerAt);
+    const QByteArray previous = lastMatch(tail, QStringLiteral("startxref\\s+(\\d+)"));
+    const QByteArray size = lastMatch(tail, QStringLiteral("/Size\\s+(\\d+)"));
+    const QByteArray root = lastMatch(tail, QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QByteArray infoObject = lastMatch(tail, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    if (previous.isEmpty() || size.isEmpty() || root.isEmpty()) {
+        return {};
+    }
+    // A new version of the information object where there is one, else a new object.
+    const QByteArray number = infoObject.isEmpty() ? size : infoObject;
+    const QByteArray newSize =
+        infoObject.isEmpty() ? QByteArray::number(size.toLongLong() + 1) : size;
+    const QByteArray created =
+        lastMatch(pdf.left(4096), QStringLiteral("/CreationDate\\s*(\\([^)]*\\))"));
+
+    QByteArray update = pdf;
+    if (!update.endsWith('\n')) {
+        update += '\n';
+    }
+    const qsizetype objectAt = update.size();
+    update += number + " 0 obj\n<<\n";
+    const auto entry = [&update](const char* key, const QString& text) {
+        if (!text.isEmpty()) {
+            update += QByteArray("/") + key + ' ' + textString(text) + '\n';
+        }
+    };
+    entry("Title", info.title);
+    entry("Author", info.author);
+    entry("Subject", info.subject);
+    entry("Keywords", info.keywords);
+    entry("Creator", info.creator);
+    entry("Producer", QStringLiteral("Qt " QT_VERSION_STR));
+    if (!created.isEmpty()) {
+        update += "/CreationDate " + created + '\n';
+    }
+    update += ">>\nendobj\n";
+    const qsizetype xrefAt = update.size();
+    update += "xref\n" + number + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
+              " 00000 n \n";
+    update += "trailer\n<<\n/Size " + newSize + "\n/Info " + number + " 0 R\n/Root " + root +
+              "\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
+              "\n%%EOF\n";
+    return update;
+}
+
+} // namespace k52

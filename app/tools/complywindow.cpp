@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/tools/complywindow.h"
+
+#include "app/tools/compliancechart.h"
+#include "app/window/dialogs.h"
+#include "app/window/utf8text.h"
+#include "calc/headroom.h"
+#include "calc/pressrecord.h"
+#include "calc/showresults.h"
+#include "calc/thresholds.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int kChartPoints = 1000;
+
+bool askToPut(QWidget* parent, const QString& question) {
+    return k52::dialogs().ask(parent,
+                              {QMessageBox::Question, QStringLiteral("What would make it comply"),
+                               question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                               QMessageBox::No}) == QMessageBox::Yes;
+}
+
+QLabel* wrappingLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// "23.41 m", "5.00°".
+QString valueWithUnit(k52::Field field, const QString& value) {
+    const k52::Quantity quantity = k52::quantityOf(field);
+    return value + (quantity.unit == "deg" ? QStringLiteral("\u00B0")
+                                           : QStringLiteral(" ") + k52::fromUtf8(quantity.unit));
+}
+
+// "h = 23.41 m", "α = 5.00°".
+QString valueWithSymbol(k52::Field field, const QString& value) {
+    return k52::fromUtf8(k52::quantityOf(field).symbol) + QStringLiteral(" = ") +
+           valueWithUnit(field, value);
+}
+
+} // namespace
+
+ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
+                           const QString& whose, QWidget* parent)
+    : QDialog(parent), whose_(whose) {
+    setObjectName(QStringLiteral("complyWindow"));
+    setWindowTitle(QStringLiteral("What would make it comply"));
+
+    heading_ = wrappingLabel(QStringLiteral("complyHeading"), this);
+    publicHeadroom_ = wrappingLabel(QStringLiteral("publicHeadroom"), this);
+    occupationalHeadroom_ = wrappingLabel(QStringLiteral("occupationalHeadroom"), this);
+
+    auto* fieldLabel = new QLabel(QStringLiteral("&Value to vary:"), this);
+    fieldLabel->setObjectName(QStringLiteral("fieldLabel"));
+    fieldBox_ = new QComboBox(this);
+    fieldBox_->setObjectName(QStringLiteral("fieldBox"));
+    fieldBox_->setAccessibleName(QStringLiteral("Value to vary"));
+    fieldLabel->setBuddy(fieldBox_);
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->addWidget(fieldLabel);
+    fieldRow->addWidget(fieldBox_, 1);
+
+    chart_ = new ComplianceChart(this);
+    chart_->setObjectName(QStringLiteral("complianceChart"));
+    auto* chartHint = wrappingLabel(QStringLiteral("chartHint"), this);
+    chartHint->setText(QStringLiteral(
+        "Click the chart, or move along it with the arrow keys and press Enter, to put a value "
+        "into the pages. Hatched: where the group complies."));
+
+    publicSet_ = wrappingLabel(QStringLiteral("publicSet"), this);
+    occupationalSet_ = wrappingLabel(QStringLiteral("occupationalSet"), this);
+    rangeNote_ = wrappingLabel(QStringLiteral("rangeNote"), this);
+    status_ = wrappingLabel(QStringLiteral("complyStatus"), this);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->setObjectName(QStringLiteral("complyButtons"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+    layout->addWidget(publicHeadroom_);
+    layout->addWidget(occupationalHeadroom_);
+    layout->addLayout(fieldRow);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(chartHint);
+    layout->addWidget(publicSet_);
+    layout->addWidget(occupationalSet_);
+    layout->addWidget(rangeNote_);
+    layout->addWidget(status_);
+    layout->addWidget(buttons);
+
+    connect(fieldBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            showField(fields_[static_cast<std::size_t>(index)]);
+        }
+    });
+    connect(chart_, &ComplianceChart::stepChosen, this, &ComplyWindow::stepChosen);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 720);
+    setProblem(problem, symbols);
+}
+
+void ComplyWindow::setProblem(const k52::SolveProblem& problem,
+                              const k52::RegionalSymbols& symbols) {
+    // The value on show stays where the cell still uses it; h otherwise, which every cell uses.
+    const k52::Field shown = fields_.empty() ? k52::Field::h_txt : field();
+    problem_ = problem;
+    symbols_ = symbols;
+    fields_ = k52::fieldsUsed(problem.selection);
+    heading_->setText(
+        QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each exposure group "
+                       "allows, and the values of each input, the others held, at which it "
+                       "complies.")
+            .arg(whose_, QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols))));
+    const std::optional<k52::ThresholdCandidates> candidates =
+        k52::computeThresholdCandidates(problem.selection, problem.inputs);
+    const std::optional<k52::ThresholdResults> results =
+        candidates ? k52::thresholdsOf(*candidates) : std::nullopt;
+    publicHeadroom_->clear();
+    occupationalHeadroom_->clear();
+    if (results) {
+        publicHeadroom_->setText(QString::fromStdString(k52::headroomText(
+            "General public", k52::eirpHeadroom(problem.eirp, results->generalPublic), symbols)));
+        occupationalHeadroom_->setText(QString::fromStdString(k52::headroomText(
+            "Occupational", k52::eirpHeadroom(problem.eirp, results->occupational), symbols)));
+    }
+    {
+        const QSignalBlocker quiet(fieldBox_);
+        fieldBox_->clear();
+        for (const k52::Field used : fields_) {
+            const k52::Quantity quantity = k52::quantityOf(used);
+            fieldBox_->addItem(k52::fromUtf8(quantity.symbol) + QStringLiteral(", ") +
+                               k52::fromUtf8(quantity.description));
+        }
+    }
+    const bool keeps = std::find(fields_.begin(), fields_.end(), shown) != fields_.end();
+    const k52::Field next = keeps ? shown : k52::Field::h_txt;
+    {
+        const QSignalBlocker quiet(fieldBox_);
+        fieldBox_->setCurrentIndex(
+            static_cast<int>(std::find(fields_.begin(), fields_.end(), next) - fields_.begin()));
+    }
+    showField(next);
+}
+
+k52::Field ComplyWindow::field() const {
+    return fields_[static_cast<std::size_t>(std::max(0, fieldBox_->currentIndex()))];
+}
+
+void ComplyWindow::showField(k52::Field field) {
+    const auto at = std::find(fields_.begin(), fields_.end(), field);
+    if (at == fields_.end()) {
+        return;
+    }
+    const int index = static_cast<int>(at - fields_.begin());
+    if (fieldBox_->currentIndex() != index) {
+        fieldBox_->setCurrentIndex(index); // comes back here through the box's signal
+        return;
+    }
+    sets_ = k52::compliantSets(problem_, field);
+    chart_->setData(k52::chartData(problem_, field, sets_, kChartPoints, symbols_));
+    publicSet_->setText(QStringLiteral("General public complies at: ") +
+                        QString::fromStdString(k52::setSentence(sets_[0], field, symbols_)));
+    occupationalSet_->setText(QStringLiteral("Occupational complies at: ") +
+                              QString::fromStdString(k52::setSentence(sets_[1], field, symbols_)));
+    const k52::SearchRange& range = sets_[0].range;
+    const k52::Quantity quantity = k52::quantityOf(field);
+    const char mark = symbols_.decimalSeparator.front();
+    rangeNote_->setText(
+        QStringLiteral("Searched: %1 from %2 to %3, at the precision shown; every bound stated "
+                       "is a value at which the group complies, rounded to the safe side.")
+            .arg(k52::fromUtf8(quantity.symbol),
+                 QString::fromStdString(k52::stepText(range, range.low, mark)),
+                 valueWithUnit(field,
+                               QString::fromStdString(k52::stepText(range, range.high, mark)))));
+    chart_->setAccessibleName(QStringLiteral("Chart of the thresholds against ") +
+                              k52::fromUtf8(quantity.symbol));
+    chart_->setAccessibleDescription(setsText());
+    status_->clear();
+}
+
+QString ComplyWindow::setsText() const {
+    return publicSet_->text() + QStringLiteral(". ") + occupationalSet_->text() +
+           QStringLiteral(".");
+}
+
+void ComplyWindow::stepChosen(std::int64_t step) {
+    const k52::Field chosen = field();
+    const k52::SearchRange& range = sets_[0].range;
+    // The pages read "," and "." alike; the regional mark reads as the user expects.
+    const char mark = symbols_.decimalSeparator == "," ? ',' : '.';
+    const QString text = QString::fromStdString(k52::stepText(range, step, mark));
+    const QString shown = valueWithSymbol(chosen, text);
+    if (!askToPut(this, QStringLiteral("Put %1 into the pages? The results then need \"Show "
+                                       "results\" again.")
+                            .arg(shown))) {
+        return;
+    }
+    emit valueChosen(text);
+    status_->setText(shown + QStringLiteral(" is in the pages: press \"Show results\" to check."));
+}
