@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace k52 {
 namespace {
@@ -60,15 +61,19 @@ std::string centsText(std::uint64_t cents, const RegionalSymbols& symbols) {
 }
 
 // Whole cents as plain digits: "199.99", "0.5", "12".
-std::string plainCents(const mpz_class& cents) {
-    const mpz_class whole = cents / 100;
-    const unsigned long fraction = mpz_class(cents % 100).get_ui();
-    std::string text = whole.get_str();
-    if (fraction != 0) {
+std::string plainCents(const Integer& cents) {
+    std::string digits = decimalDigits(cents);
+    if (digits.size() < 3) {
+        digits.insert(0, 3 - digits.size(), '0');
+    }
+    std::string text = digits.substr(0, digits.size() - 2);
+    const char tens = digits[digits.size() - 2];
+    const char units = digits.back();
+    if (tens != '0' || units != '0') {
         text += '.';
-        text += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) {
-            text += static_cast<char>('0' + fraction % 10);
+        text += tens;
+        if (units != '0') {
+            text += units;
         }
     }
     return text;
@@ -109,22 +114,24 @@ std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<Sit
         })) {
         return headroom;
     }
-    static const mpz_class kLargestCents = mpz_class(100) * static_cast<long>(kEirpLimit) - 1;
+    // One cent below kEirpLimit, the least EIRP the window refuses.
+    static_assert(kEirpLimit == 1e15);
+    static const Integer kLargestCents = integerFromDigits(std::string(17, '9'));
     for (std::size_t group = 0; group < 2; ++group) {
-        mpq_class others = 0;
+        Rational others = 0;
         for (std::size_t i = 0; i < site.size(); ++i) {
             if (i != row) {
                 others += exactRatio((*site[i])[group]);
             }
         }
         // The site complies exactly while the EIRP stays below this many cents.
-        const mpq_class limit = 100 * exactShortest((*site[row])[group].shown) * (1 - others);
-        if (sgn(limit) <= 0) {
+        const Rational limit =
+            Rational(100) * exactShortest((*site[row])[group].shown) * (Rational(1) - others);
+        if (signOf(limit) <= 0) {
             continue;
         }
-        mpz_class cents;
-        mpz_cdiv_q(cents.get_mpz_t(), limit.get_num_mpz_t(), limit.get_den_mpz_t());
-        cents = std::min(mpz_class(cents - 1), kLargestCents);
+        const Integer cents = std::min(
+            Integer(ceilingQuotient(numeratorOf(limit), denominatorOf(limit)) - 1), kLargestCents);
         std::string written = plainCents(cents);
         if (siteCompliesWith(site, row, group, written)) {
             headroom[group] = std::move(written);

@@ -30,14 +30,14 @@ std::string headroomText(int units) {
 }
 
 // The headroom of an exact sum, or of the exact value of a double `sum` (not negative).
-std::string headroomOf(const mpq_class& sum) {
+std::string headroomOf(const Rational& sum) {
     if (sum >= 1) {
         return "none";
     }
-    mpz_class units;
-    const mpq_class scaled = sum * kHeadroomUnits;
-    mpz_cdiv_q(units.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-    return headroomText(kHeadroomUnits - static_cast<int>(units.get_si()));
+    const Rational scaled = sum * Rational(kHeadroomUnits);
+    // Below 1, so at most kHeadroomUnits.
+    const Integer units = ceilingQuotient(numeratorOf(scaled), denominatorOf(scaled));
+    return headroomText(kHeadroomUnits - std::stoi(decimalDigits(units)));
 }
 std::string headroomOf(double sum) {
     if (sum >= 1.0) {
