@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The window program's command line: --help and --version, --verify and a site file to open.
 #include "app/commandline.h"
 
 #include <cstdlib>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// What the window program reads on its command line (--help and --version, --verify with a
+// report, a site file to open), and whether it has a display to open its window on.
+
 #include <optional>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The window program: a request on the command line is answered, else the window opens.
 #include "app/commandline.h"
 #include "app/report/reportverify.h"
 #include "app/window/form1.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// Files written with every write checked, put in place whole or not at all.
 #include "app/report/checkedfile.h"
 
 #include <QDir>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// Writing with every write checked: a file goes in place whole or not at all, and a target that
+// cannot be written is named before anything is written.
+
 #include <QByteArray>
 #include <QString>
 

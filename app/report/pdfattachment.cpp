@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A file embedded into a PDF that has been written, as an attachment viewers list.
 #include "app/report/pdfattachment.h"
 
 #include <QCryptographicHash>

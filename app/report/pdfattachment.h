@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A file attached to a report's PDF, embedded after the PDF is written.
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A PDF's document information, set on the report's document and written into its PDF.
 #include "app/report/pdfinfo.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A PDF's document information (title, author, subject, ...), carried by the report's document
+// and written into the PDF.
+
 #include <QByteArray>
 #include <QString>
 

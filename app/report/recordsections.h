@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The sections that make a report a record, and the text rules every report shares.
+
 #include "app/report/pdfinfo.h"
 #include "app/report/reportdetails.h"
 #include "app/report/reportpages.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A report's details: those a new report starts with, and who made them, remembered between runs.
 #include "app/report/reportdetails.h"
 
 #include "app/report/checkedfile.h"

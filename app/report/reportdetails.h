@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// What identifies a report and who made it, and what of it is remembered between runs.
+
 #include <QString>
 
 #include <optional>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The "Report details…" dialog: its fields, their checks and the messages OK gives.
 #include "app/report/reportdetailsdialog.h"
 
 #include "app/site/sitefile.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The "Report details…" dialog.
+
 #include "app/report/reportdetails.h"
 
 #include <QDialog>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The inputs a report carries: the site document attached to its PDF and named by its SHA-256.
 #include "app/report/reportinputs.h"
 
 #include "app/report/pdfattachment.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A report laid out on pages: sections kept together, running header and footer, page numbers.
+
 #include <QString>
 
 #include <functional>

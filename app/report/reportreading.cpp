@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A report's PDF read back with poppler: its text and its attached inputs.
 #include "app/report/reportreading.h"
 
 #include "app/report/reportinputs.h"

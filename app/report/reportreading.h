@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A report's PDF as it reads back: its text and the inputs attached to it.
+
 #include <QByteArray>
 #include <QString>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// k52-calculator --verify: a report's PDF checked against its attached inputs, recomputed.
 #include "app/report/reportverify.h"
 
 #include "app/report/reportinputs.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// k52-calculator --verify: whether a report's figures are those its attached inputs give.
+
 #include <QString>
 
 class QTextStream;

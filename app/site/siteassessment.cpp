@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A site's transmitters through the core, and the site's sums and verdicts by the site rule.
 #include "app/site/siteassessment.h"
 
 #include "app/window/utf8text.h"

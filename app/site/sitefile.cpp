@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The site file: a site and its transmitters read from and written to JSON.
 #include "app/site/sitefile.h"
 
 #include "calc/numberreading.h"

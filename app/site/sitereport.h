@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The report of a whole site, one document.
+
 #include "app/report/assessmentreport.h"
 #include "app/site/siteassessment.h"
 #include "app/site/sitefile.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The open site's table model: a row per transmitter, kept up to date change by change.
 #include "app/site/sitetablemodel.h"
 
 #include "app/widgets/plaintooltip.h"

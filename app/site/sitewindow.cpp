@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The site window: the open site's table, its file, its export and its report.
 #include "app/site/sitewindow.h"
 
 #include "app/report/assessmentreport.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// The chart of "What would make it comply": thresholds, the EIRP and the compliant sets drawn,
+// with a cursor moved by mouse and keys.
 #include "app/tools/compliancechart.h"
 
 #include "calc/pressrecord.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The chart of "What would make it comply" for one value, and what it shows.
+
 #include "calc/compliantrange.h"
 #include "calc/field.h"
 #include "calc/resultformat.h"

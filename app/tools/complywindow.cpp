@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// The "What would make it comply" window: a value's compliant sets, its chart, and a chosen
+// value put back into the pages.
 #include "app/tools/complywindow.h"
 
 #include "app/tools/compliancechart.h"

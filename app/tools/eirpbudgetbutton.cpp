@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The button beside the installation's EIRP that opens "EIRP from transmitter power".
 #include "app/tools/eirpbudgetbutton.h"
 
 #include "app/tools/eirpbudgetdialog.h"

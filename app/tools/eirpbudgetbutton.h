@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The button beside the installation's EIRP: opens "EIRP from transmitter power", whose OK puts
+// the EIRP into the field, and keeps the budget for as long as the field gives that EIRP.
+
 #include "calc/linkbudget.h"
 
 #include <QToolButton>
@@ -9,8 +12,6 @@
 
 class QLineEdit;
 
-// The button beside the installation's EIRP: opens "EIRP from transmitter power", whose OK puts
-// the EIRP into the field, and keeps the budget for as long as the field gives that EIRP.
 class EirpBudgetButton : public QToolButton {
 public:
     EirpBudgetButton(QLineEdit* eirpField, QWidget* parent);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// "EIRP from transmitter power": the budget's entries, their formula and OK's checks.
 #include "app/tools/eirpbudgetdialog.h"
 
 #include "app/window/dialogs.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The "EIRP from transmitter power" dialog.
+
 #include "calc/linkbudget.h"
 #include "calc/resultformat.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A label that reports a click.
 #include "app/widgets/clicklabel.h"
 
 #include <QMouseEvent>

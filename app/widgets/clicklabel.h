@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A label that reports a click of the primary mouse button released over it.
+
 #include <QLabel>
 
-// A label that reports a click of the primary mouse button released over it.
 class ClickLabel : public QLabel {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A line of plain text that ends in an ellipsis where it is too long for its line.
 #include "app/widgets/elidedlabel.h"
 
 #include "app/widgets/plaintooltip.h"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include <QLabel>
-
 // A line of plain text that never widens its window: a text longer than the line ends in an
 // ellipsis, and the tooltip shows it whole, as plain text.
+
+#include <QLabel>
+
 class ElidedLabel : public QLabel {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The picture control: an image stretched or zoomed into its box, or the error image.
 #include "app/widgets/picturebox.h"
 
 #include "app/window/sketchfiles.h"

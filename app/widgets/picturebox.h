@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// A picture control: shows one image stretched to the box or scaled to fit with its proportions
+// kept, or, after a file that could not be loaded, the error image.
+
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-// A picture control: shows one image stretched to the box or scaled to fit with its proportions
-// kept, or, after a file that could not be loaded, the error image.
 class PictureBox : public QWidget {
     Q_OBJECT
 

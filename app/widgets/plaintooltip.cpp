@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// Tooltips that show their text as it is, never as markup.
 #include "app/widgets/plaintooltip.h"
 
 #include <QTextDocument>

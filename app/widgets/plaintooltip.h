@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// Tooltips that show their text as it is, never as markup.
+
 #include <QString>
 
 namespace k52 {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The verdict line: its text in its colour beside its mark, and its tooltip.
 #include "app/widgets/verdictlabel.h"
 
 #include "app/widgets/plaintooltip.h"

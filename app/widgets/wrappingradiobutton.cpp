@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// A radio button whose text wraps inside its box.
 #include "app/widgets/wrappingradiobutton.h"
 
 #include <QStyleOptionButton>

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include <QRadioButton>
-
 // A radio button whose text wraps inside the button's box: the indicator at the middle left,
 // the text word-wrapped beside it and centred vertically. The whole box is clickable, and the
 // accessible name stays the full text.
+
+#include <QRadioButton>
+
 class WrappingRadioButton : public QRadioButton {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The window's font at the design's sizes, and the style that keeps the design's geometry.
 #include "app/window/designstyle.h"
 
 #include <QFontDatabase>

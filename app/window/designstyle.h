@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The window's font at the design's sizes, and the style that keeps the design's geometry.
+
 #include <QFont>
 #include <QProxyStyle>
 

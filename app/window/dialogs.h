@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The program's dialogs (messages, questions, file and print dialogs) behind one interface,
+// which tests replace.
+
 #include "app/report/reportdetails.h"
 
 #include <QMessageBox>

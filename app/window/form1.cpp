@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// Form1 itself: the window and its tab control, its load, the context menu of the number fields,
+// and placing controls at the design's positions.
 #include "app/window/form1.h"
 
 #include "app/site/sitecheckgroup.h"

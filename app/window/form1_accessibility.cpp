@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// Form1's Accessibility page: the category (acc1-acc4), its sketch, h, h', a and d, and their
+// handlers.
 #include "app/window/form1.h"
 
 #include "app/widgets/clicklabel.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// Form1's Directivity page: the antenna (dir_1-dir_3), its sketch, beamwidth, side lobe and
+// tilt, and their handlers.
 #include "app/window/form1.h"
 
 #include "app/widgets/picturebox.h"

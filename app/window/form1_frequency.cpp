@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// Form1's Frequency page: the range (radioButton1-3), the precise frequency, and their handlers.
 #include "app/window/form1.h"
 
 #include "app/widgets/picturebox.h"

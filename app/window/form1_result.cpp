@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+// Form1's Result page: "Show results" (button1), the two result boxes, and the site check group
+// below them, kept up to date, with the report it saves and prints.
 #include "app/window/form1.h"
 
 #include "app/report/reportdetailsdialog.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The regional symbols results are shown with, read from a Qt locale.
 #include "app/window/localesymbols.h"
 
 #include <QString>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The regional symbols results are shown with, read from a Qt locale.
+
 #include "calc/resultformat.h"
 
 #include <QLocale>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The keys a numeric field takes, and the characters a key press types.
 #include "app/window/numericentry.h"
 
 #include <QKeyEvent>

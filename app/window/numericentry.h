@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// What the window's number fields take from the keyboard.
+
 #include <QString>
 
 class QKeyEvent;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The show-results flow's view of the window: number fields, messages and result boxes.
 #include "app/window/resultsview.h"
 
 #include "app/window/dialogs.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The window as the show-results flow sees it.
+
 #include "calc/showresults.h"
 
 #include <QFont>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// Where the illustration bitmaps are looked for, and finding one there.
 #include "app/window/sketchfiles.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// Where the illustration bitmaps are looked for, and finding one there.
+
 #include <QString>
 #include <QStringList>
 

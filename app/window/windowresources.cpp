@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// The window's embedded resources, looked up by name.
 #include "app/window/windowresources.h"
 
 #include "resources/painter/pictures.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+// The window's embedded resources: texts and images by their names.
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
