@@ -4,30 +4,14 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include "app/report/pdfbytes.h"
+
 namespace k52 {
 
 namespace {
 
-// The last match of a pattern's first group in the bytes, or empty.
-QByteArray lastMatch(const QByteArray& bytes, const QString& pattern) {
-    const QString latin1 = QString::fromLatin1(bytes);
-    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(latin1);
-    QString found;
-    while (it.hasNext()) {
-        found = it.next().captured(1);
-    }
-    return found.toLatin1();
-}
-
-// A text string as UTF-16BE with its byte order mark, in hexadecimal.
-QByteArray textString(const QString& text) {
-    QByteArray utf16("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16.append(static_cast<char>(c.unicode() >> 8));
-        utf16.append(static_cast<char>(c.unicode() & 0xFF));
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
+using pdfbytes::lastMatch;
+using pdfbytes::textString;
 
 // A name with every byte outside the regular characters written as #XX: "application#2Fjson".
 QByteArray pdfName(const QByteArray& name) {

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include "app/report/pdfbytes.h"
+
 namespace k52 {
 
 namespace {
@@ -15,27 +17,8 @@ const char* const kSubject = "k52PdfSubject";
 const char* const kKeywords = "k52PdfKeywords";
 const char* const kCreator = "k52PdfCreator";
 
-// A text string as UTF-16BE with its byte order mark, in hexadecimal: every script, and
-// nothing that needs escaping.
-QByteArray textString(const QString& text) {
-    QByteArray utf16("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16.append(static_cast<char>(c.unicode() >> 8));
-        utf16.append(static_cast<char>(c.unicode() & 0xFF));
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
-
-// The last match of a pattern's first group in the bytes, or empty.
-QByteArray lastMatch(const QByteArray& bytes, const QString& pattern) {
-    const QString latin1 = QString::fromLatin1(bytes);
-    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(latin1);
-    QString found;
-    while (it.hasNext()) {
-        found = it.next().captured(1);
-    }
-    return found.toLatin1();
-}
+using pdfbytes::lastMatch;
+using pdfbytes::textString;
 
 } // namespace
 
