@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/ratiofigure.h"
 
+#include "calc/shortestdigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -55,22 +57,8 @@ Decimal shortestDecimal(double value) {
             return scaled(cents, -2);
         }
     }
-    std::array<char, 32> text;
-    const char* end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
-            .ptr;
-    std::uint64_t digits = 0;
-    int count = 0;
-    const char* p = text.data();
-    for (; *p != 'e'; ++p) {
-        if (*p != '.') {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++count;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    return {digits * powerOfTen(kDigits - count), exponent + 1};
+    const ShortestDigits shortest = shortestDigits(value);
+    return {shortest.digits * powerOfTen(kDigits - shortest.count), shortest.exponent + 1};
 }
 
 // The exact quotient of two such decimals, n / d x 10^exponent with n and d of 17 digits each,
