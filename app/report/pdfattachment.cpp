@@ -49,16 +49,14 @@ QByteArray dictionaryOf(const QByteArray& pdf, const QByteArray& number) {
 } // namespace
 
 QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    if (trailerAt < 0) {
+    const std::optional<pdfbytes::Trailer> trailer = pdfbytes::lastTrailer(pdf);
+    if (!trailer) {
         return {};
     }
-    const QByteArray tail = pdf.mid(trailerAt);
-    const QByteArray previous = lastMatch(tail, QStringLiteral("startxref\\s+(\\d+)"));
-    const QByteArray size = lastMatch(tail, QStringLiteral("/Size\\s+(\\d+)"));
+    const QByteArray& tail = trailer->tail;
     const QByteArray root = lastMatch(tail, QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
     const QByteArray info = lastMatch(tail, QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
-    if (previous.isEmpty() || size.isEmpty() || root.isEmpty()) {
+    if (root.isEmpty()) {
         return {};
     }
     QByteArray catalog = dictionaryOf(pdf, root);
@@ -75,7 +73,7 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
         return {};
     }
 
-    const qlonglong first = size.toLongLong();
+    const qlonglong first = trailer->size.toLongLong();
     const QByteArray stream = QByteArray::number(first);
     const QByteArray spec = QByteArray::number(first + 1);
     QByteArray update = pdf;
@@ -105,8 +103,8 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
     update += "xref\n" + root + " 1\n" + entry(catalogAt) + stream + " 2\n" + entry(streamAt) +
               entry(specAt);
     update += "trailer\n<<\n/Size " + QByteArray::number(first + 2) + "\n/Root " + root + " 0 R\n" +
-              (info.isEmpty() ? QByteArray() : "/Info " + info + '\n') + "/Prev " + previous +
-              "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+              (info.isEmpty() ? QByteArray() : "/Info " + info + '\n') + "/Prev " +
+              trailer->previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return update;
 }
 

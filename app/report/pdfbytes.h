@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <optional>
+
 namespace k52::pdfbytes {
 
 // The last match of a pattern's first group in the bytes, or empty.
@@ -28,6 +30,28 @@ inline QByteArray textString(const QString& text) {
         utf16.append(static_cast<char>(c.unicode() & 0xFF));
     }
     return '<' + utf16.toHex().toUpper() + '>';
+}
+
+// The last trailer of a PDF, the one in force: its bytes to the end, the offset of the
+// cross-reference it closes and the object count it gives; none without all three.
+struct Trailer {
+    QByteArray tail;
+    QByteArray previous;
+    QByteArray size;
+};
+
+inline std::optional<Trailer> lastTrailer(const QByteArray& pdf) {
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    if (trailerAt < 0) {
+        return std::nullopt;
+    }
+    Trailer trailer{pdf.mid(trailerAt), {}, {}};
+    trailer.previous = lastMatch(trailer.tail, QStringLiteral("startxref\\s+(\\d+)"));
+    trailer.size = lastMatch(trailer.tail, QStringLiteral("/Size\\s+(\\d+)"));
+    if (trailer.previous.isEmpty() || trailer.size.isEmpty()) {
+        return std::nullopt;
+    }
+    return trailer;
 }
 
 } // namespace k52::pdfbytes

@@ -37,17 +37,16 @@ PdfDocumentInfo documentInfo(const QTextDocument& document) {
 }
 
 QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info) {
-    // Only the trailer at the end matters: the last one is the one in force.
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    if (trailerAt < 0) {
+    const std::optional<pdfbytes::Trailer> trailer = pdfbytes::lastTrailer(pdf);
+    if (!trailer) {
         return {};
     }
-    const QByteArray tail = pdf.mid(trailerAt);
-    const QByteArray previous = lastMatch(tail, QStringLiteral("startxref\\s+(\\d+)"));
-    const QByteArray size = lastMatch(tail, QStringLiteral("/Size\\s+(\\d+)"));
-    const QByteArray root = lastMatch(tail, QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
-    const QByteArray infoObject = lastMatch(tail, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
-    if (previous.isEmpty() || size.isEmpty() || root.isEmpty()) {
+    const QByteArray& size = trailer->size;
+    const QByteArray root =
+        lastMatch(trailer->tail, QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QByteArray infoObject =
+        lastMatch(trailer->tail, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    if (root.isEmpty()) {
         return {};
     }
     // A new version of the information object where there is one, else a new object.
@@ -82,7 +81,7 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info) 
     update += "xref\n" + number + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
               " 00000 n \n";
     update += "trailer\n<<\n/Size " + newSize + "\n/Info " + number + " 0 R\n/Root " + root +
-              "\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
+              "\n/Prev " + trailer->previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
               "\n%%EOF\n";
     return update;
 }
