@@ -2,6 +2,7 @@
 #include "calc/headroom.h"
 
 #include "calc/exactnumber.h"
+#include "calc/shortestdigits.h"
 #include "calc/siterule.h"
 
 #include <algorithm>
@@ -18,23 +19,10 @@ constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 // A finite, not negative double as the shortest decimal that reads back as it (the number as
 // typed, or a threshold as shown) in whole cents, rounded up; none when that overflows.
 std::optional<std::uint64_t> centsRoundedUp(double value) {
-    std::array<char, 32> text;
-    const char* end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
-            .ptr;
-    std::uint64_t digits = 0;
-    int count = 0;
-    const char* p = text.data();
-    for (; *p != 'e'; ++p) {
-        if (*p != '.') {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++count;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    const ShortestDigits shortest = shortestDigits(value);
+    std::uint64_t digits = shortest.digits;
     // value = digits x 10^(exponent - count + 1), so cents = digits x 10^shift.
-    int shift = exponent - count + 3;
+    int shift = shortest.exponent - shortest.count + 3;
     for (; shift > 0; --shift) {
         if (digits > kMax / 10) {
             return std::nullopt;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/ratiofigure.h"
 
+#include "calc/shortestdigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -55,22 +57,8 @@ Decimal shortestDecimal(double value) {
             return scaled(cents, -2);
         }
     }
-    std::array<char, 32> text;
-    const char* end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
-            .ptr;
-    std::uint64_t digits = 0;
-    int count = 0;
-    const char* p = text.data();
-    for (; *p != 'e'; ++p) {
-        if (*p != '.') {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++count;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    return {digits * powerOfTen(kDigits - count), exponent + 1};
+    const ShortestDigits shortest = shortestDigits(value);
+    return {shortest.digits * powerOfTen(kDigits - shortest.count), shortest.exponent + 1};
 }
 
 // The exact quotient of two such decimals, n / d x 10^exponent with n and d of 17 digits each,
@@ -208,6 +196,23 @@ ExactFigure agreeWithVerdict(ExactFigure figure, const ExactQuotient& quotient, 
     return figure.atLeastOne() ? figure : ExactFigure{1, 0};
 }
 
+// The ratio's figure: four significant digits rounded up, made to agree with the verdict, without
+// trailing zeros after the point.
+template <typename FigureType, typename QuotientType>
+FigureType ratioDigits(const QuotientType& quotient, bool compliant) {
+    FigureType figure;
+    if (!quotient.isZero()) {
+        const int scale = quotient.decimalExponent() - 3;
+        figure = {quotient.ceiling(scale), scale};
+    }
+    figure = agreeWithVerdict(figure, quotient, compliant);
+    while (figure.k != 0 && figure.k % 10 == 0 && figure.scale < 0) {
+        figure.k /= 10;
+        ++figure.scale;
+    }
+    return figure;
+}
+
 // k x 10^-decimals with exactly that many decimals, '.' as the point: "0.0031", "12.50".
 std::string placePoint(std::string digits, int decimals) {
     const auto fraction = static_cast<std::size_t>(decimals);
@@ -238,17 +243,7 @@ std::string ratioFigure(const Rational& ratio, bool compliant, char decimalSepar
     if (signOf(ratio) < 0) {
         return {};
     }
-    const ExactQuotient quotient(ratio);
-    ExactFigure figure;
-    if (!quotient.isZero()) {
-        const int scale = quotient.decimalExponent() - 3;
-        figure = {quotient.ceiling(scale), scale};
-    }
-    figure = agreeWithVerdict(figure, quotient, compliant);
-    while (figure.k != 0 && figure.k % 10 == 0 && figure.scale < 0) {
-        figure.k /= 10;
-        ++figure.scale;
-    }
+    const ExactFigure figure = ratioDigits<ExactFigure>(ExactQuotient(ratio), compliant);
     std::string text = decimalDigits(figure.k);
     if (figure.scale >= 0) {
         return text.append(static_cast<std::size_t>(figure.scale), '0');
@@ -292,17 +287,7 @@ std::string ratioFigure(double numerator, double denominator, bool compliant,
     if (!isQuotient(numerator, denominator)) {
         return {};
     }
-    const Quotient quotient(numerator, denominator);
-    Figure figure;
-    if (!quotient.isZero()) {
-        const int scale = quotient.decimalExponent() - 3;
-        figure = {quotient.ceiling(scale), scale};
-    }
-    figure = agreeWithVerdict(figure, quotient, compliant);
-    while (figure.k != 0 && figure.k % 10 == 0 && figure.scale < 0) {
-        figure.k /= 10;
-        ++figure.scale;
-    }
+    const Figure figure = ratioDigits<Figure>(Quotient(numerator, denominator), compliant);
     std::array<char, 20> digits;
     char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), figure.k).ptr;
     const auto count = static_cast<int>(end - digits.data());

@@ -11,8 +11,8 @@
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
 #include "calc/verdict.h"
+#include "fuzz/inputlines.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,34 +29,6 @@ void check(bool condition) {
     }
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            return lines;
-        }
-        text.remove_prefix(end + 1);
-    }
-}
-
-// Whitespace-separated integers; a number that does not read, or is missing, is 0.
-k52::choice readSelection(std::string_view line) {
-    std::int32_t values[3] = {};
-    for (std::int32_t& v : values) {
-        const std::size_t begin = line.find_first_not_of(' ');
-        if (begin == std::string_view::npos) {
-            break;
-        }
-        line.remove_prefix(begin);
-        const std::size_t end = std::min(line.find(' '), line.size());
-        std::from_chars(line.data(), line.data() + end, v);
-        line.remove_prefix(end);
-    }
-    return {values[0], values[1], values[2]};
-}
-
 bool inSet(const k52::CompliantSet& set, std::int64_t step) {
     for (const k52::StepInterval& interval : set.intervals) {
         if (step >= interval.low && step <= interval.high) {
@@ -70,11 +42,11 @@ bool inSet(const k52::CompliantSet& set, std::int64_t step) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<std::string_view> lines = fuzzing::splitLines(text);
     if (lines.size() < 10) {
         return 0;
     }
-    const k52::choice selection = readSelection(lines[0]);
+    const k52::choice selection = fuzzing::readSelection(lines[0]);
     k52::FieldStates fields;
     const k52::FieldSet used = k52::fieldSetUsed(selection);
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {

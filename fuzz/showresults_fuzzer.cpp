@@ -13,9 +13,9 @@
 #include "calc/ratiofigure.h"
 #include "calc/showresults.h"
 #include "calc/verdict.h"
+#include "fuzz/inputlines.h"
 #include "fuzz/regionalsets.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,34 +26,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            return lines;
-        }
-        text.remove_prefix(end + 1);
-    }
-}
-
-// Whitespace-separated integers; a number that does not read, or is missing, is 0.
-k52::choice readSelection(std::string_view line) {
-    std::int32_t values[3] = {};
-    for (std::int32_t& v : values) {
-        const std::size_t begin = line.find_first_not_of(' ');
-        if (begin == std::string_view::npos) {
-            break;
-        }
-        line.remove_prefix(begin);
-        const std::size_t end = std::min(line.find(' '), line.size());
-        std::from_chars(line.data(), line.data() + end, v);
-        line.remove_prefix(end);
-    }
-    return {values[0], values[1], values[2]};
-}
 
 class RecordingView : public k52::ResultsView {
 public:
@@ -100,12 +72,12 @@ bool onlyDigitsAndSymbols(std::string_view text, const k52::RegionalSymbols& sym
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> lines =
-        splitLines({reinterpret_cast<const char*>(data), size});
+        fuzzing::splitLines({reinterpret_cast<const char*>(data), size});
     const auto line = [&](std::size_t i) {
         return i < lines.size() ? lines[i] : std::string_view();
     };
 
-    const k52::choice selection = readSelection(line(0));
+    const k52::choice selection = fuzzing::readSelection(line(0));
     k52::FieldStates fields;
     for (std::size_t i = 0; i < k52::kFieldCount; ++i) {
         fields[i].enabled = !(i < line(1).size() && line(1)[i] == '0');

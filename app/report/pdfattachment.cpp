@@ -5,30 +5,14 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include "app/report/pdfbytes.h"
+
 namespace k52 {
 
 namespace {
 
-// The last match of a pattern's first group in the bytes, or empty.
-QByteArray lastMatch(const QByteArray& bytes, const QString& pattern) {
-    const QString latin1 = QString::fromLatin1(bytes);
-    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(latin1);
-    QString found;
-    while (it.hasNext()) {
-        found = it.next().captured(1);
-    }
-    return found.toLatin1();
-}
-
-// A text string as UTF-16BE with its byte order mark, in hexadecimal.
-QByteArray textString(const QString& text) {
-    QByteArray utf16("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16.append(static_cast<char>(c.unicode() >> 8));
-        utf16.append(static_cast<char>(c.unicode() & 0xFF));
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
+using pdfbytes::lastMatch;
+using pdfbytes::textString;
 
 // A name with every byte outside the regular characters written as #XX: "application#2Fjson".
 QByteArray pdfName(const QByteArray& name) {
@@ -66,16 +50,14 @@ QByteArray dictionaryOf(const QByteArray& pdf, const QByteArray& number) {
 } // namespace
 
 QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    if (trailerAt < 0) {
+    const std::optional<pdfbytes::Trailer> trailer = pdfbytes::lastTrailer(pdf);
+    if (!trailer) {
         return {};
     }
-    const QByteArray tail = pdf.mid(trailerAt);
-    const QByteArray previous = lastMatch(tail, QStringLiteral("startxref\\s+(\\d+)"));
-    const QByteArray size = lastMatch(tail, QStringLiteral("/Size\\s+(\\d+)"));
+    const QByteArray& tail = trailer->tail;
     const QByteArray root = lastMatch(tail, QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
     const QByteArray info = lastMatch(tail, QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
-    if (previous.isEmpty() || size.isEmpty() || root.isEmpty()) {
+    if (root.isEmpty()) {
         return {};
     }
     QByteArray catalog = dictionaryOf(pdf, root);
@@ -92,7 +74,7 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
         return {};
     }
 
-    const qlonglong first = size.toLongLong();
+    const qlonglong first = trailer->size.toLongLong();
     const QByteArray stream = QByteArray::number(first);
     const QByteArray spec = QByteArray::number(first + 1);
     QByteArray update = pdf;
@@ -122,8 +104,8 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
     update += "xref\n" + root + " 1\n" + entry(catalogAt) + stream + " 2\n" + entry(streamAt) +
               entry(specAt);
     update += "trailer\n<<\n/Size " + QByteArray::number(first + 2) + "\n/Root " + root + " 0 R\n" +
-              (info.isEmpty() ? QByteArray() : "/Info " + info + '\n') + "/Prev " + previous +
-              "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+              (info.isEmpty() ? QByteArray() : "/Info " + info + '\n') + "/Prev " +
+              trailer->previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return update;
 }
 

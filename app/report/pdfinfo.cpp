@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include "app/report/pdfbytes.h"
+
 namespace k52 {
 
 namespace {
@@ -16,27 +18,8 @@ const char* const kSubject = "k52PdfSubject";
 const char* const kKeywords = "k52PdfKeywords";
 const char* const kCreator = "k52PdfCreator";
 
-// A text string as UTF-16BE with its byte order mark, in hexadecimal: every script, and
-// nothing that needs escaping.
-QByteArray textString(const QString& text) {
-    QByteArray utf16("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16.append(static_cast<char>(c.unicode() >> 8));
-        utf16.append(static_cast<char>(c.unicode() & 0xFF));
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
-
-// The last match of a pattern's first group in the bytes, or empty.
-QByteArray lastMatch(const QByteArray& bytes, const QString& pattern) {
-    const QString latin1 = QString::fromLatin1(bytes);
-    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(latin1);
-    QString found;
-    while (it.hasNext()) {
-        found = it.next().captured(1);
-    }
-    return found.toLatin1();
-}
+using pdfbytes::lastMatch;
+using pdfbytes::textString;
 
 } // namespace
 
@@ -55,17 +38,16 @@ PdfDocumentInfo documentInfo(const QTextDocument& document) {
 }
 
 QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info) {
-    // Only the trailer at the end matters: the last one is the one in force.
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    if (trailerAt < 0) {
+    const std::optional<pdfbytes::Trailer> trailer = pdfbytes::lastTrailer(pdf);
+    if (!trailer) {
         return {};
     }
-    const QByteArray tail = pdf.mid(trailerAt);
-    const QByteArray previous = lastMatch(tail, QStringLiteral("startxref\\s+(\\d+)"));
-    const QByteArray size = lastMatch(tail, QStringLiteral("/Size\\s+(\\d+)"));
-    const QByteArray root = lastMatch(tail, QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
-    const QByteArray infoObject = lastMatch(tail, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
-    if (previous.isEmpty() || size.isEmpty() || root.isEmpty()) {
+    const QByteArray& size = trailer->size;
+    const QByteArray root =
+        lastMatch(trailer->tail, QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QByteArray infoObject =
+        lastMatch(trailer->tail, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    if (root.isEmpty()) {
         return {};
     }
     // A new version of the information object where there is one, else a new object.
@@ -100,7 +82,7 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info) 
     update += "xref\n" + number + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
               " 00000 n \n";
     update += "trailer\n<<\n/Size " + newSize + "\n/Info " + number + " 0 R\n/Root " + root +
-              "\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
+              "\n/Prev " + trailer->previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
               "\n%%EOF\n";
     return update;
 }

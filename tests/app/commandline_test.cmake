@@ -7,6 +7,22 @@
 set(help_start "Usage: k52-calculator [--help | --version] [FILE.k52site | REPORT.pdf]\n")
 set(version_text "k52-calculator ${VERSION}\n")
 
+# Runs the program with the arguments, separated by "|", where no display is set; sets status,
+# out and err.
+function(run_without_display arguments)
+    string(REPLACE "|" ";" argument_list "${arguments}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 20)
+    set(status "${status}" PARENT_SCOPE)
+    set(out "${out}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+endfunction()
+
 # Each case: the arguments, separated by "|", and what standard output must begin with.
 set(cases
     "--version" "${version_text}"
@@ -23,14 +39,7 @@ foreach(i RANGE 0 ${last} 2)
     list(GET cases ${i} arguments)
     math(EXPR j "${i} + 1")
     list(GET cases ${j} expected)
-    string(REPLACE "|" ";" argument_list "${arguments}")
-    execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
-        RESULT_VARIABLE status
-        OUTPUT_VARIABLE out
-        ERROR_VARIABLE err
-        TIMEOUT 20)
+    run_without_display("${arguments}")
     string(FIND "${out}" "${expected}" at)
     if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL "")
         message(SEND_ERROR "k52-calculator ${arguments}: exit status ${status}\n"
@@ -100,14 +109,7 @@ endforeach()
 # --verify answers without a display too: a report that is not there cannot be read (status 2),
 # and --verify without a report says what it needs.
 foreach(arguments "--verify|missing-report.pdf" "--verify")
-    string(REPLACE "|" ";" argument_list "${arguments}")
-    execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            QT_QPA_PLATFORM=xcb ${PROGRAM} ${argument_list}
-        RESULT_VARIABLE status
-        OUTPUT_VARIABLE out
-        ERROR_VARIABLE err
-        TIMEOUT 20)
+    run_without_display("${arguments}")
     if(NOT status EQUAL 2 OR NOT "${out}${err}" MATCHES "cannot be read: not a file|needs a report")
         message(SEND_ERROR "k52-calculator ${arguments}: exit status ${status}\n"
             "standard output:\n${out}\nstandard error:\n${err}")

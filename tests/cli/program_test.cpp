@@ -24,6 +24,20 @@ const std::string kHeader =
 const std::string kGood = "s1,150,2,1,12,,,5,,,\n";
 const std::string kBad = "s2,150,2,1,12,,,,,,\n";
 
+// AddressSanitizer reserves more address space than the tests' limits on it allow (GCC names it
+// with a macro, clang as a feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -680,17 +694,7 @@ TEST_F(OutputFileTest, ClosedStandardDescriptorsStayOutOfTheFiles) {
 // An input without line ends stops at the record limit, with the line and the limit named,
 // instead of growing without bound; nothing is left behind.
 TEST_F(OutputFileTest, EndlessRecordStopsAtTheLimit) {
-    // AddressSanitizer reserves more address space than any such limit (GCC names it with a
-    // macro, clang as a feature).
-    bool sanitized = false;
-#if defined(__SANITIZE_ADDRESS__)
-    sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    sanitized = true;
-#endif
-#endif
-    if (!sanitized) {
+    if (!kAddressSanitized) {
         prefix_ = "ulimit -v 1000000; "; // far above what the limit needs, far below unbounded
     }
     const Outcome o = runRedirected("-o " + shellQuoted(out_ / "screened.csv"),
@@ -704,13 +708,9 @@ TEST_F(OutputFileTest, EndlessRecordStopsAtTheLimit) {
 // Running out of memory ends the run with one line and exit status 2, and removes the temporary
 // file; a limit on the address space makes one long record too large to hold.
 TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-#endif
+    if (kAddressSanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    }
     const fs::path input =
         write("in.csv", kHeader + "s1,150,2,1,12,,,5,,," + std::string(40 << 20, '1') + "\n");
     prefix_ = "ulimit -v 60000; ";
@@ -725,13 +725,9 @@ TEST_F(OutputFileTest, OutOfMemoryEndsWithOneLine) {
 // header of names as wide as the field limit allows is screened, and one of 62 million empty
 // names is refused at the field limit, both within an address space of four times the record.
 TEST_F(OutputFileTest, WideRecordStaysWithinFourTimesItsSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-#endif
+    if (kAddressSanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    }
     const std::string names = kHeader.substr(0, kHeader.size() - 1);
     std::string wide = names;
     for (int i = 0; i < 60000; ++i) {
