@@ -76,7 +76,7 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
 
     const qlonglong first = trailer->size.toLongLong();
     const QByteArray stream = QByteArray::number(first);
-    const QByteArray spec = QByteArray::number(first + 1);
+    const QByteArray filespec = QByteArray::number(first + 1);
     QByteArray update = pdf;
     if (!update.endsWith('\n')) {
         update += '\n';
@@ -89,13 +89,13 @@ QByteArray withEmbeddedFile(const QByteArray& pdf, const PdfAttachment& file) {
               "> /ModDate " + pdfDate(file.modified) + " >>\n>>\nstream\n" + file.contents +
               "\nendstream\nendobj\n";
     const qsizetype specAt = update.size();
-    update += spec + " 0 obj\n<<\n/Type /Filespec\n/F " + textString(file.fileName) + "\n/UF " +
+    update += filespec + " 0 obj\n<<\n/Type /Filespec\n/F " + textString(file.fileName) + "\n/UF " +
               textString(file.fileName) + "\n/Desc " + textString(file.description) +
               "\n/AFRelationship /Source\n/EF << /F " + stream + " 0 R /UF " + stream +
               " 0 R >>\n>>\nendobj\n";
     const qsizetype catalogAt = update.size();
     update += root + " 0 obj\n<<" + catalog + "\n/Names << /EmbeddedFiles << /Names [" +
-              textString(file.fileName) + ' ' + spec + " 0 R] >> >>\n/AF [" + spec +
+              textString(file.fileName) + ' ' + filespec + " 0 R] >> >>\n/AF [" + filespec +
               " 0 R]\n>>\nendobj\n";
     const auto entry = [](qsizetype offset) {
         return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";

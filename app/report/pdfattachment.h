@@ -19,7 +19,7 @@ struct PdfAttachment {
 };
 
 // The PDF with `file` attached the standard way, by an incremental update: the original bytes
-// stay as they are, followed by the embedded file's stream, its file specification, a new
+// stay as they are, followed by the embedded file's stream, its Filespec dictionary, a new
 // revision of the document catalog that names it in the EmbeddedFiles name tree (and as an
 // associated file), a cross-reference section for the three and a trailer pointing back to the
 // previous one. An attachment an earlier update made is replaced. Empty when the PDF's trailer or

@@ -2,7 +2,6 @@
 // A PDF's document information, set on the report's document and written into its PDF.
 #include "app/report/pdfinfo.h"
 
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QVariant>
 
