@@ -6,17 +6,22 @@
 #include "app/report/pdfinfo.h"
 #include "app/report/recordsections.h"
 #include "app/report/reportinputs.h"
+#include "app/tools/compliancechart.h"
 #include "app/window/dialogs.h"
 #include "app/window/utf8text.h"
 #include "app/window/windowresources.h"
+#include "calc/compliantrange.h"
 #include "calc/headroom.h"
 #include "calc/linkbudget.h"
+#include "calc/thresholds.h"
 #include "calc/verdict.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -27,6 +32,7 @@
 
 #include <new>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -341,6 +347,88 @@ QString headroomSection(const AssessedPress& press, const SiteEntry& site) {
     return html + QStringLiteral("</table>");
 }
 
+namespace {
+
+// The chart as the window shows it, at three times the size for the page: some 250 dots per
+// inch at the width it is printed.
+constexpr QSize kChartShown(640, 400);
+constexpr int kChartPrintScale = 3;
+constexpr int kChartPrintedWidth = 600; // of the document's pixels, the text's width
+const QUrl kChartUrl(QStringLiteral("k52-chart:/headroom"));
+
+// The value to chart, or none where the report has no headroom.
+std::optional<Field> chartedField(const AssessedPress& press, const SiteEntry& site) {
+    if (!readEirp(site.eirpText.toStdString(), press.symbols) || site.siteVerdict) {
+        return std::nullopt;
+    }
+    const std::vector<Field> used = fieldsUsed(press.record.selection);
+    for (const Field field : {site.chartField, Field::h_txt}) {
+        if (std::find(used.begin(), used.end(), field) != used.end()) {
+            return field;
+        }
+    }
+    return used.empty() ? std::nullopt : std::optional<Field>(used.front());
+}
+
+struct HeadroomChart {
+    ChartData data;
+    std::array<CompliantSet, kExposureGroups> sets;
+};
+
+std::optional<HeadroomChart> headroomChart(const AssessedPress& press, const SiteEntry& site) {
+    const std::optional<Field> field = chartedField(press, site);
+    if (!field) {
+        return std::nullopt;
+    }
+    const double eirp = *readEirp(site.eirpText.toStdString(), press.symbols);
+    const SolveProblem problem = solveProblemOf(press.record, eirp);
+    HeadroomChart chart;
+    chart.sets = compliantSets(problem, *field);
+    chart.data = chartData(problem, *field, chart.sets, kChartShown.width(), press.symbols);
+    return chart;
+}
+
+// Painted in black on white whatever the window's colours.
+QImage chartImage(const ChartData& data) {
+    ComplianceChart chart;
+    chart.setData(data);
+    QPalette palette = chart.palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    chart.setPalette(palette);
+    QImage image(kChartShown * kChartPrintScale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(kChartPrintScale, kChartPrintScale);
+    chart.paintChart(painter, QRect(QPoint(), kChartShown));
+    return image;
+}
+
+} // namespace
+
+void addHeadroomChart(QTextDocument& document, const AssessedPress& press, const SiteEntry& site) {
+    if (const std::optional<HeadroomChart> chart = headroomChart(press, site)) {
+        document.addResource(QTextDocument::ImageResource, kChartUrl, chartImage(chart->data));
+    }
+}
+
+QString headroomChartSection(const AssessedPress& press, const SiteEntry& site) {
+    const std::optional<HeadroomChart> chart = headroomChart(press, site);
+    if (!chart) {
+        return {};
+    }
+    const Field field = chart->data.field;
+    const Quantity quantity = quantityOf(field);
+    const QString sets = setsText({setLine(0, chart->sets[0], field, press.symbols),
+                                   setLine(1, chart->sets[1], field, press.symbols)});
+    return QStringLiteral("<p><img src=\"%1\" width=\"%2\"><br>What would make it comply: "
+                          "the thresholds against %3, %4, the other values held. %5</p>")
+        .arg(kChartUrl.toString())
+        .arg(kChartPrintedWidth)
+        .arg(escaped(fromUtf8(quantity.symbol)), escaped(fromUtf8(quantity.description)),
+             keepNumbersWhole(escaped(sets)));
+}
+
 QString methodNoteSection() {
     return kMethodNote;
 }
@@ -362,6 +450,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
                                                   const QByteArray& inputs) {
     std::unique_ptr<QTextDocument> document = emptyReportDocument(kTitle);
     addSketchImages(*document, press);
+    addHeadroomChart(*document, press, site);
 
     const QString sections[] = {
         headerSection(press, site),
@@ -374,6 +463,7 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
         thresholdsSection(press),
         siteCheckSection(press, site),
         headroomSection(press, site),
+        headroomChartSection(press, site),
     };
     QString html = QStringLiteral("<html><body>");
     for (const QString& section : sections) {

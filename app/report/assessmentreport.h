@@ -9,6 +9,7 @@
 
 #include "app/report/reportdetails.h"
 #include "app/report/reportpages.h"
+#include "calc/field.h"
 #include "calc/linkbudget.h"
 #include "calc/pressrecord.h"
 #include "calc/resultformat.h"
@@ -62,6 +63,8 @@ struct SiteEntry {
     QString transmitter = {}; // the transmitter's label; empty when none was given
     // The verdict of the site the transmitter belongs to, while the site has others.
     std::optional<VerdictLine> siteVerdict = {};
+    // The value "What would make it comply" showed last; the report charts it (headroomChart).
+    Field chartField = Field::h_txt;
 };
 
 // A transmitter's verdict line where the site's stands beside it: "This transmitter, general
@@ -103,6 +106,12 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
 // check; empty without an EIRP that reads, and for a transmitter of a site with others, whose
 // room the site's report gives.
 QString headroomSection(const AssessedPress& press, const SiteEntry& site);
+// Under the headroom, the chart of "What would make it comply" for the site's chartField, or h
+// when the cell does not use it (the cell's first value when it has no h), captioned with the
+// value and both groups' sets in words; empty where headroomSection is. Its image is the
+// document's, added by addHeadroomChart at a size for print.
+QString headroomChartSection(const AssessedPress& press, const SiteEntry& site);
+void addHeadroomChart(QTextDocument& document, const AssessedPress& press, const SiteEntry& site);
 
 // The note that closes a report: what the thresholds mean.
 QString methodNoteSection();

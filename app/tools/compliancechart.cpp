@@ -78,6 +78,17 @@ ChartData chartData(const SolveProblem& problem, Field field,
     return data;
 }
 
+QString setLine(std::size_t group, const CompliantSet& set, Field field,
+                const RegionalSymbols& symbols) {
+    return (group == 0 ? QStringLiteral("General public complies at: ")
+                       : QStringLiteral("Occupational complies at: ")) +
+           QString::fromStdString(setSentence(set, field, symbols));
+}
+
+QString setsText(const std::array<QString, kExposureGroups>& lines) {
+    return lines[0] + QStringLiteral(". ") + lines[1] + QStringLiteral(".");
+}
+
 } // namespace k52
 
 namespace {

@@ -39,6 +39,13 @@ ChartData chartData(const SolveProblem& problem, Field field,
                     const std::array<CompliantSet, kExposureGroups>& sets, int points,
                     const RegionalSymbols& symbols);
 
+// A group's set in words (0: general public): "General public complies at: ...".
+QString setLine(std::size_t group, const CompliantSet& set, Field field,
+                const RegionalSymbols& symbols);
+// Both groups' lines as one text: "General public complies at: .... Occupational complies at:
+// ....".
+QString setsText(const std::array<QString, kExposureGroups>& lines);
+
 } // namespace k52
 
 // The chart, painted here: thresholds on a logarithmic scale of watts, the general public's as

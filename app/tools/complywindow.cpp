@@ -176,10 +176,8 @@ void ComplyWindow::showField(k52::Field field) {
     }
     sets_ = k52::compliantSets(problem_, field);
     chart_->setData(k52::chartData(problem_, field, sets_, kChartPoints, symbols_));
-    publicSet_->setText(QStringLiteral("General public complies at: ") +
-                        QString::fromStdString(k52::setSentence(sets_[0], field, symbols_)));
-    occupationalSet_->setText(QStringLiteral("Occupational complies at: ") +
-                              QString::fromStdString(k52::setSentence(sets_[1], field, symbols_)));
+    publicSet_->setText(k52::setLine(0, sets_[0], field, symbols_));
+    occupationalSet_->setText(k52::setLine(1, sets_[1], field, symbols_));
     const k52::SearchRange& range = sets_[0].range;
     const k52::Quantity quantity = k52::quantityOf(field);
     const char mark = symbols_.decimalSeparator.front();
@@ -194,11 +192,11 @@ void ComplyWindow::showField(k52::Field field) {
                               k52::fromUtf8(quantity.symbol));
     chart_->setAccessibleDescription(setsText());
     status_->clear();
+    emit fieldShown();
 }
 
 QString ComplyWindow::setsText() const {
-    return publicSet_->text() + QStringLiteral(". ") + occupationalSet_->text() +
-           QStringLiteral(".");
+    return k52::setsText({publicSet_->text(), occupationalSet_->text()});
 }
 
 void ComplyWindow::stepChosen(std::int64_t step) {

@@ -45,6 +45,8 @@ public:
 signals:
     // The user chose to put `text` (the value as it is typed) into the field() on show.
     void valueChosen(const QString& text);
+    // The sets and the chart of field() are on show.
+    void fieldShown();
 
 private:
     void stepChosen(std::int64_t step);

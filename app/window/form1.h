@@ -317,6 +317,7 @@ private:
     QLabel* correctedFormulaNote_ = nullptr;          // under the results of a corrected cell
     std::optional<k52::ReportDetails> reportDetails_; // what the reports name; see reportDetails()
     std::optional<k52::AssessedPress> lastPress_;     // what produced the results on show
+    k52::Field complyField_ = k52::Field::h_txt;      // the value the comply window showed last
     std::optional<PressInputs> pressedInputs_;        // what that press read
 
     // Result page, site check: the transmitter of the press added to the site

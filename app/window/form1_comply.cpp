@@ -65,5 +65,7 @@ void Form1::button7_Click() {
         }
         numberBox(window->field())->setText(text);
     });
+    connect(window, &ComplyWindow::fieldShown, this,
+            [this, window] { complyField_ = window->field(); });
     window->show();
 }

@@ -215,6 +215,7 @@ k52::AssessmentReport Form1::report() const {
     entry.eirpText = siteCheck_->eirpField()->text();
     entry.budget = eirp ? siteCheck_->eirpBudgetButton()->budgetOf(eirp->watts) : std::nullopt;
     entry.transmitter = siteCheck_->transmitterField()->text().trimmed();
+    entry.chartField = complyField_;
     if (const std::optional<PressInSite> inSite = pressInSite()) {
         entry.transmitter = inSite->label;
         entry.siteVerdict = inSite->verdict;

@@ -4,6 +4,7 @@
 
 #include "app/report/assessmentreport.h"
 #include "app/report/recordsections.h"
+#include "app/tools/complywindow.h"
 #include "app/window/dialogs.h"
 #include "app/window/windowresources.h"
 #include "calc/showresults.h"
@@ -13,6 +14,7 @@
 #include "tests/calc/fieldtexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,7 @@ private slots:
     void reportBeyondTheMemoryGivesAMessage();
     void workedExampleReport_data();
     void workedExampleReport();
+    void chartIsOfTheValueLastShown();
     void reportOnlyForTheInputsOfThePress();
     void cancelledSaveWritesNothing();
     void keyboardSave_data();
@@ -164,12 +167,12 @@ void AssessmentReportTest::workedExampleReport_data() {
                            << QStringList{"45,804.42 W", "134,401.26 W", "45,804.42 W",
                                           "229,022.1 W", "21.9 %",       "4.4 %",
                                           "0.1 ratio",   "10,000 W",     "35,804.42 W",
-                                          "219,022.1 W"};
+                                          "219,022.1 W", "10.42 m",      "5.77 m"};
     QTest::newRow("de-DE") << QLocale(QLocale::German, QLocale::Germany)
                            << QStringList{"45.804,42 W", "134.401,26 W", "45.804,42 W",
                                           "229.022,1 W", "21,9 %",       "4,4 %",
                                           "0,1 ratio",   "10.000 W",     "35.804,42 W",
-                                          "219.022,1 W"};
+                                          "219.022,1 W", "10,42 m",      "5,77 m"};
 }
 
 void AssessmentReportTest::workedExampleReport() {
@@ -215,13 +218,44 @@ void AssessmentReportTest::workedExampleReport() {
          localised[8] + " below the threshold",
          "Occupational: an EIRP below " + localised[3] + " complies",
          localised[9] + " below the threshold",
+         // By hand: 45 pi (h - 2)^2 W reaches 10 000 W at h = 10.4104 m, and five times it at
+         // h = 5.7613 m, each rounded up to where the group complies.
+         "What would make it comply: the thresholds against h,",
+         "General public complies at: h \u2265 " + localised[10],
+         "Occupational complies at: h \u2265 " + localised[11],
          "a site at or above them needs further assessment"});
     QVERIFY(text.contains(QRegularExpression(
         QStringLiteral("press: 20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d "))));
     QVERIFY(!text.contains(QStringLiteral("corrected")));
     // Both sketches as the pages showed them.
     QVERIFY(!text.contains(QStringLiteral("could not be read")));
-    QCOMPARE(pdfImageCount(path), 2);
+    // The sketches and the chart under the headroom.
+    QCOMPARE(pdfImageCount(path), 3);
+}
+
+// The chart is of the value "What would make it comply" showed last, even once it is closed.
+void AssessmentReportTest::chartIsOfTheValueLastShown() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    pressWorkedExample(QString(), QStringLiteral("10000"));
+    clickControl(w->control<QPushButton>(QStringLiteral("button7")));
+    auto* window = w->window.findChild<ComplyWindow*>();
+    QVERIFY(window != nullptr);
+    window->findChild<QComboBox*>(QStringLiteral("fieldBox"))->setCurrentIndex(2);
+    QCOMPARE(window->field(), k52::Field::d_txt);
+    window->close();
+    w->dialogs.setNextFileName(path);
+    clickSave();
+    QCOMPARE(w->dialogs.messages, QStringList());
+    const QString text = pdfText(path);
+    verifyInOrder(text, {"Headroom", "What would make it comply: the thresholds against d,"});
+    // Each group's set, as the window words it, is one of d.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                 "General public complies at: [^.]*\\bd\\b[^.]*\\. Occupational complies at: "
+                 "[^.]*\\bd\\b"))),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("against h,")));
+    QCOMPARE(pdfImageCount(path), 3);
 }
 
 // The report describes the press whose results are on show: while the inputs differ from it,
