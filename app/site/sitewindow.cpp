@@ -499,7 +499,7 @@ void SiteWindow::exportCsv() {
 
 k52::AssessmentReport SiteWindow::report() const {
     return k52::siteReport(site(), captions_, sketchFolders_, localeSymbols(QLocale()),
-                           QDateTime::currentDateTime());
+                           QDateTime::currentDateTime(), chartChoice_);
 }
 
 // The site keeps what belongs to it, as a change that can be undone and is saved with it.
@@ -568,9 +568,13 @@ void SiteWindow::showComply() {
         return;
     }
     auto* window = new ComplyWindow(
-        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW),
+        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW,
+                            transmitter.eirpWritten.toStdString()),
         localeSymbols(QLocale()),
         QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+    chartChoice_ = {transmitter, window->field()};
+    connect(window, &ComplyWindow::fieldShown, this,
+            [this, window] { chartChoice_.field = window->field(); });
     // By the transmitter, not its row: rows move, and one changed since is not this one.
     connect(window, &ComplyWindow::valueChosen, this,
             [this, window, original = transmitter](const QString& text) {
