@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,6 +66,24 @@ public:
             return QHeaderView::sizeHint();
         }
         return {sectionSizeFromContents(logicalIndex(count() - 1)).width(), defaultSectionSize()};
+    }
+};
+
+// The column titles, as wide as their longest line with the style's margin and two pixels on
+// either side: the room the style keeps beyond that would cost the table its fit in a window
+// 960 pixels wide.
+class ColumnTitles : public QHeaderView {
+public:
+    explicit ColumnTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QSize styled = QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString title =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        return {std::min(styled.width(), fontMetrics().size(0, title).width() + 2 * (margin + 2)),
+                styled.height()};
     }
 };
 
@@ -109,12 +128,13 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     table_->setTabKeyNavigation(false);
     table_->setVerticalHeader(new RowNumbers(table_));
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setHorizontalHeader(new ColumnTitles(table_));
     QHeaderView* header = table_->horizontalHeader();
     // Column widths from the rows in view only, never from every row of a large site.
     header->setResizeContentsPrecision(0);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(Column::kLabel, QHeaderView::Stretch);
-    header->setMinimumSectionSize(60);
+    header->setMinimumSectionSize(24);
 
     correctedLabel_ = new QLabel(QStringLiteral("\u2020 Corrected formula: the published cell "
                                                 "overstates this threshold; see the report"),

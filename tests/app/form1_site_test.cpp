@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,6 +88,7 @@ private slots:
     void removeMoveAndUndo();
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
+    void tableFitsAWindow960PixelsWide();
     void fileTextsStopWhereTheFieldsStop();
     void oneTransmitterSiteAgreesWithItsRow();
     void damagedFilesLeaveTheSiteAsItWas_data();
@@ -545,6 +549,37 @@ void Form1SiteTest::openedSiteMatchesK52Screen() {
                           "limit)",
                           "Occupational: compliant (sum 0.2227, 22.27 % of the limit)"}));
     QCOMPARE(siteWindow()->site().details.reportNumber, QStringLiteral("R-2026-012"));
+}
+
+// The example site's table, headroom columns included, fits a site window 960 pixels wide
+// without scrolling sideways, every title and cell whole; each title's tooltip names its column
+// in full.
+void Form1SiteTest::tableFitsAWindow960PixelsWide() {
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    siteWindow()->resize(960, 480);
+    siteWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(siteWindow()));
+    QTest::qWait(50); // the columns are fitted to their contents once laid out
+    QCOMPARE(table()->horizontalScrollBar()->maximum(), 0);
+    QHeaderView* header = table()->horizontalHeader();
+    const QFontMetrics titles(header->font());
+    const QFontMetrics cells(table()->font());
+    for (int column = 0; column < table()->model()->columnCount(); ++column) {
+        const QAbstractItemModel* model = table()->model();
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const int width = header->sectionSize(column);
+        QVERIFY2(titles.size(0, title).width() < width, qPrintable(title));
+        for (int row = 0; row < rowCount(); ++row) {
+            QVERIFY2(cells.horizontalAdvance(cellText(row, column)) < width,
+                     qPrintable(cellText(row, column)));
+        }
+        const QString tip = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(!tip.isEmpty() && !tip.contains(QRegularExpression(QStringLiteral("\\w\\."))),
+                 qPrintable(tip));
+    }
+    QCOMPARE(
+        table()->model()->headerData(SiteTableModel::kPublicRatio, Qt::Horizontal, Qt::ToolTipRole),
+        QStringLiteral("General public EIRP / threshold"));
 }
 
 // A site file refuses texts longer than the window's fields take, so that it holds only what
