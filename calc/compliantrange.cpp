@@ -455,7 +455,7 @@ bool compliesWith(const SolveProblem& problem, ExposureGroup group, double thres
     const double shown = shownThreshold(threshold);
     // Far enough apart that no rounding of either double can turn the order.
     constexpr double kApart = 1e-9;
-    if (!(shown > 0.0) || weighed->approx > shown * (1.0 + kApart)) {
+    if (!(shown > 0.0) || std::isinf(weighed->approx) || weighed->approx > shown * (1.0 + kApart)) {
         return false;
     }
     return weighed->approx < shown * (1.0 - kApart) || weighed->exact < exactShortest(shown);
