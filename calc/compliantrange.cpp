@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/compliantrange.h"
 
+#include "calc/exactnumber.h"
 #include "calc/pressrecord.h"
 #include "calc/verdict.h"
 
@@ -91,6 +92,16 @@ std::vector<double> turningPoints(const SolveProblem& p, Field field, const Sear
     return points;
 }
 
+// An EIRP written with more digits than its double holds is weighed on its digits.
+void weighWritten(SolveProblem& problem, std::string_view written) {
+    if (problem.eirp == 0.0 || written.empty() || doubleHoldsDecimal(written, problem.eirp)) {
+        return;
+    }
+    if (const std::optional<Rational> exact = exactDecimal(written)) {
+        problem.weighed.fill(WeighedEirp{*exact, problem.eirp});
+    }
+}
+
 class Solver {
 public:
     Solver(const SolveProblem& problem, Field field)
@@ -145,7 +156,7 @@ private:
             return false;
         }
         const double threshold = group == 0 ? results->generalPublic : results->occupational;
-        return compliesWith(problem_.eirp, threshold);
+        return compliesWith(problem_, static_cast<ExposureGroup>(group), threshold);
     }
 
     // One candidate's own verdict, as if it set the threshold; a candidate1 that is not a
@@ -163,7 +174,7 @@ private:
         if (std::isinf(threshold)) {
             return true;
         }
-        return compliesWith(problem_.eirp, roundToCents(threshold));
+        return compliesWith(problem_, static_cast<ExposureGroup>(group), roundToCents(threshold));
     }
 
     void judgeSingle(std::int64_t k, std::array<CompliantSet, kExposureGroups>& sets,
@@ -271,7 +282,8 @@ private:
         }
         const double candidate = which == 1 ? candidates->candidate1 : candidates->candidate2;
         const double threshold = group == 0 ? candidate : candidate * kOccupationalFactor;
-        const double eirp = problem_.eirp;
+        const std::optional<WeighedEirp>& weighed = problem_.weighed[group];
+        const double eirp = weighed ? weighed->approx : problem_.eirp;
         switch (field_) {
         case Field::freq:
             return threshold - eirp;
@@ -418,17 +430,35 @@ std::int64_t SearchRange::stepBelow(double v) const {
     return static_cast<std::int64_t>(std::floor(v * static_cast<double>(kPowers[decimals])));
 }
 
-SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp) {
-    return SolveProblem{selection, details.values, details.inputs, eirp};
+SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp,
+                            std::string_view written) {
+    SolveProblem problem{selection, details.values, details.inputs, eirp, {}};
+    weighWritten(problem, written);
+    return problem;
 }
 
-SolveProblem solveProblemOf(const PressRecord& record, double eirp) {
-    SolveProblem problem{record.selection, {}, {}, eirp};
+SolveProblem solveProblemOf(const PressRecord& record, double eirp, std::string_view written) {
+    SolveProblem problem{record.selection, {}, {}, eirp, {}};
     for (const UsedValue& used : record.values) {
         problem.entered[static_cast<std::size_t>(used.field)] = used.entered;
         formulaInput(problem.inputs, used.field) = used.inFormula;
     }
+    weighWritten(problem, written);
     return problem;
+}
+
+bool compliesWith(const SolveProblem& problem, ExposureGroup group, double threshold) {
+    const std::optional<WeighedEirp>& weighed = problem.weighed[static_cast<std::size_t>(group)];
+    if (!weighed) {
+        return compliesWith(problem.eirp, threshold);
+    }
+    const double shown = shownThreshold(threshold);
+    // Far enough apart that no rounding of either double can turn the order.
+    constexpr double kApart = 1e-9;
+    if (!(shown > 0.0) || std::isinf(weighed->approx) || weighed->approx > shown * (1.0 + kApart)) {
+        return false;
+    }
+    return weighed->approx < shown * (1.0 - kApart) || weighed->exact < exactShortest(shown);
 }
 
 SearchRange searchRangeOf(const SolveProblem& problem, Field field) {
@@ -495,7 +525,7 @@ bool compliesAt(const SolveProblem& problem, Field field, double value, Exposure
     }
     const double threshold =
         group == ExposureGroup::generalPublic ? results->generalPublic : results->occupational;
-    return compliesWith(problem.eirp, threshold);
+    return compliesWith(problem, group, threshold);
 }
 
 std::array<CompliantSet, kExposureGroups> compliantSets(const SolveProblem& problem, Field field) {

@@ -4,6 +4,7 @@
 #include "calc/choice.h"
 #include "calc/field.h"
 #include "calc/pressrecord.h"
+#include "calc/rational.h"
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
@@ -21,6 +22,14 @@ namespace k52 {
 enum class ExposureGroup : std::size_t { generalPublic, occupational };
 inline constexpr std::size_t kExposureGroups = 2;
 
+// An EIRP the verdicts weigh exactly: a shown threshold complies when it is above `exact`.
+// `approx` is within a few units in the last place of it and decides wherever the two are far
+// apart; infinite where no threshold can comply.
+struct WeighedEirp {
+    Rational exact;
+    double approx = 0.0;
+};
+
 // What stays fixed while one value is varied: the selection, the press's values (as read, in
 // the unit on the screen, and in the formulas' units) and the installation's EIRP.
 struct SolveProblem {
@@ -28,12 +37,23 @@ struct SolveProblem {
     std::array<std::optional<double>, kFieldCount> entered;
     ThresholdInputs inputs;
     double eirp = 0.0;
+    // Per exposure group, what a shown threshold must be above where that is not `eirp` to the
+    // last digit: the EIRP as written with more digits than the double holds, or a site's
+    // transmitter's EIRP over the part of the site's limit the others leave. None: `eirp`.
+    std::array<std::optional<WeighedEirp>, kExposureGroups> weighed;
 };
 
-// The problem of a press that produced results (PressDetails filled by evaluatePress).
-SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp);
+// The problem of a press that produced results (PressDetails filled by evaluatePress), with the
+// installation's EIRP and, where known, its text as written (readEirpAsWritten's), which the
+// verdicts then weigh exactly as the site check does.
+SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp,
+                            std::string_view written = {});
 // The same from the record the window keeps of its last press.
-SolveProblem solveProblemOf(const PressRecord& record, double eirp);
+SolveProblem solveProblemOf(const PressRecord& record, double eirp, std::string_view written = {});
+
+// Whether a group of the problem complies with `threshold` as the press returns it: below it
+// as shown, exactly.
+bool compliesWith(const SolveProblem& problem, ExposureGroup group, double threshold);
 
 // The values a field is searched over, in the unit on the screen, as steps of the precision it
 // is shown at (0.01 m, dB and degrees, 0.1 MHz): a step k is the value typed as k x 10^-decimals,

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace k52 {
 namespace {
@@ -35,6 +36,26 @@ std::optional<std::uint64_t> centsRoundedUp(double value) {
         digits /= 10;
     }
     return digits + (remainder || (digits == 0 && value > 0.0) ? 1 : 0);
+}
+
+// An exact, not negative value in whole cents, rounded up; none when that overflows.
+std::optional<std::uint64_t> exactCentsRoundedUp(const Rational& value) {
+    const Integer cents = ceilingQuotient(Integer(numeratorOf(value) * 100), denominatorOf(value));
+    if (cents > integerFromDigits(std::to_string(kMax))) {
+        return std::nullopt;
+    }
+    return std::stoull(decimalDigits(cents));
+}
+
+EirpHeadroom headroomOf(double shown, bool compliant, std::optional<std::uint64_t> installed) {
+    EirpHeadroom headroom{shown, compliant, std::nullopt};
+    // A threshold as shown has at most two decimals, so it is whole cents either way.
+    const std::optional<std::uint64_t> shownCents = centsRoundedUp(shown);
+    if (shownCents && installed) {
+        headroom.marginCents = compliant ? *shownCents - std::min(*shownCents, *installed)
+                                         : *installed - std::min(*shownCents, *installed);
+    }
+    return headroom;
 }
 
 std::string centsText(std::uint64_t cents, const RegionalSymbols& symbols) {
@@ -67,6 +88,23 @@ std::string plainCents(const Integer& cents) {
     return text;
 }
 
+// Whether every transmitter has its ratios, without which the site has no verdict.
+bool judgedWhole(const std::vector<SiteMember>& site) {
+    return std::none_of(site.begin(), site.end(),
+                        [](const SiteMember& m) { return !m || !(*m)[0].ratio || !(*m)[1].ratio; });
+}
+
+// The exact sum of the ratios of the site's transmitters but `row`.
+Rational othersSum(const std::vector<SiteMember>& site, std::size_t row, std::size_t group) {
+    Rational others = 0;
+    for (std::size_t i = 0; i < site.size(); ++i) {
+        if (i != row) {
+            others += exactRatio((*site[i])[group]);
+        }
+    }
+    return others;
+}
+
 // Whether the site complies for `group` with the transmitter `row` at `written` watts, by the
 // site rule itself.
 bool siteCompliesWith(const std::vector<SiteMember>& site, std::size_t row, std::size_t group,
@@ -97,24 +135,16 @@ bool siteCompliesWith(const std::vector<SiteMember>& site, std::size_t row, std:
 std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
                                                            std::size_t row) {
     std::array<std::optional<std::string>, 2> headroom;
-    if (row >= site.size() || std::any_of(site.begin(), site.end(), [](const SiteMember& m) {
-            return !m || !(*m)[0].ratio || !(*m)[1].ratio;
-        })) {
+    if (row >= site.size() || !judgedWhole(site)) {
         return headroom;
     }
     // One cent below kEirpLimit, the least EIRP the window refuses.
     static_assert(kEirpLimit == 1e15);
     static const Integer kLargestCents = integerFromDigits(std::string(17, '9'));
     for (std::size_t group = 0; group < 2; ++group) {
-        Rational others = 0;
-        for (std::size_t i = 0; i < site.size(); ++i) {
-            if (i != row) {
-                others += exactRatio((*site[i])[group]);
-            }
-        }
         // The site complies exactly while the EIRP stays below this many cents.
-        const Rational limit =
-            Rational(100) * exactShortest((*site[row])[group].shown) * (Rational(1) - others);
+        const Rational limit = Rational(100) * exactShortest((*site[row])[group].shown) *
+                               (Rational(1) - othersSum(site, row, group));
         if (signOf(limit) <= 0) {
             continue;
         }
@@ -128,17 +158,39 @@ std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<Sit
     return headroom;
 }
 
-EirpHeadroom eirpHeadroom(double eirp, double threshold) {
-    const ExposureVerdict verdict = judgeEirp(eirp, threshold);
-    EirpHeadroom headroom{verdict.shown, verdict.compliant, std::nullopt};
-    // A threshold as shown has at most two decimals, so it is whole cents either way.
-    const std::optional<std::uint64_t> shown = centsRoundedUp(verdict.shown);
-    const std::optional<std::uint64_t> installed = centsRoundedUp(eirp);
-    if (shown && installed) {
-        headroom.marginCents = verdict.compliant ? *shown - std::min(*shown, *installed)
-                                                 : *installed - std::min(*shown, *installed);
+std::optional<SiteShare> siteShareOf(SolveProblem alone, const std::vector<SiteMember>& site,
+                                     std::size_t row) {
+    if (row >= site.size() || !judgedWhole(site)) {
+        return std::nullopt;
     }
-    return headroom;
+    SiteShare share{std::move(alone), {}};
+    for (std::size_t group = 0; group < kExposureGroups; ++group) {
+        const ExposureVerdict& own = (*site[row])[group];
+        const Rational eirp = own.eirpWritten.empty()
+                                  ? exactShortest(own.eirp)
+                                  : exactDecimal(own.eirpWritten).value_or(Rational(0));
+        const Rational left = Rational(1) - othersSum(site, row, group);
+        share.left[group] = toDouble(left);
+        share.problem.weighed[group] =
+            signOf(left) > 0 ? WeighedEirp{eirp / left, toDouble(eirp / left)}
+                             : WeighedEirp{Rational(0), std::numeric_limits<double>::infinity()};
+    }
+    return share;
+}
+
+EirpHeadroom eirpHeadroom(double eirp, double threshold, std::string_view written) {
+    const ExposureVerdict verdict =
+        written.empty() ? judgeEirp(eirp, threshold) : judgeEirp(written, eirp, threshold);
+    const std::optional<Rational> exact =
+        verdict.eirpWritten.empty() ? std::nullopt : exactDecimal(verdict.eirpWritten);
+    return headroomOf(verdict.shown, verdict.compliant,
+                      exact ? exactCentsRoundedUp(*exact) : centsRoundedUp(eirp));
+}
+
+EirpHeadroom eirpHeadroom(const SolveProblem& problem, ExposureGroup group, double threshold) {
+    const std::optional<WeighedEirp>& weighed = problem.weighed[static_cast<std::size_t>(group)];
+    return headroomOf(shownThreshold(threshold), compliesWith(problem, group, threshold),
+                      weighed ? exactCentsRoundedUp(weighed->exact) : centsRoundedUp(problem.eirp));
 }
 
 std::string headroomText(std::string_view group, const EirpHeadroom& headroom,

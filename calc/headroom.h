@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "calc/compliantrange.h"
 #include "calc/resultformat.h"
 #include "calc/verdict.h"
 
@@ -25,8 +26,11 @@ struct EirpHeadroom {
     std::optional<std::uint64_t> marginCents;
 };
 
-// `eirp` finite and not negative, `threshold` as the press returns it.
-EirpHeadroom eirpHeadroom(double eirp, double threshold);
+// `eirp` finite and not negative, `threshold` as the press returns it; `written`, where known,
+// the EIRP's text as readEirpAsWritten gives it, whose digits then decide as in judgeEirp.
+EirpHeadroom eirpHeadroom(double eirp, double threshold, std::string_view written = {});
+// The same for the EIRP of `problem` (as written where its problem weighs the digits).
+EirpHeadroom eirpHeadroom(const SolveProblem& problem, ExposureGroup group, double threshold);
 
 // "General public: an EIRP below 45,804.42 W complies; this one is 5,804.42 W below the
 // threshold", or "...; this one is 4,195.58 W over it", "...; this one is at the threshold", in
@@ -47,5 +51,18 @@ using SiteMember = std::optional<std::array<ExposureVerdict, 2>>;
 // site's verdict is withheld (a transmitter without ratios).
 std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
                                                            std::size_t row);
+
+// The transmitter `row` of `site` weighed within the site. `problem` is its own (`alone`) with,
+// per exposure group, its EIRP over 1 less the exact sum of the others' ratios, so that a value
+// of the transmitter's complies exactly where the site would with it, the others held; nothing
+// complies where the others reach 1. `left` is that 1 less the others' sum, to the double's
+// precision, for drawing.
+struct SiteShare {
+    SolveProblem problem;
+    std::array<double, kExposureGroups> left{};
+};
+// None where the site's verdict is withheld.
+std::optional<SiteShare> siteShareOf(SolveProblem alone, const std::vector<SiteMember>& site,
+                                     std::size_t row);
 
 } // namespace k52

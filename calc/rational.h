@@ -49,6 +49,9 @@ inline Integer denominatorOf(const Rational& value) {
 inline int signOf(const Rational& value) {
     return value.sign();
 }
+inline double toDouble(const Rational& value) {
+    return value.convert_to<double>();
+}
 
 // An integer from decimal digits only, without a sign.
 inline Integer integerFromDigits(const std::string& digits) {
@@ -89,6 +92,10 @@ inline Integer denominatorOf(const Rational& value) {
 }
 inline int signOf(const Rational& value) {
     return sgn(value);
+}
+// The double at or next to the value (GMP truncates).
+inline double toDouble(const Rational& value) {
+    return value.get_d();
 }
 
 // An integer from decimal digits only, without a sign.

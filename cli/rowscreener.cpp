@@ -607,7 +607,8 @@ void RowScreener::screen(std::span<const std::string_view> row, RowResult& resul
         result.shownOccupational = forOccupational.shown;
     }
     if (solved_ && fieldSetUsed(selection)[static_cast<std::size_t>(*solved_)]) {
-        const auto sets = compliantSets(solveProblemOf(selection, details, *eirp), *solved_);
+        const auto sets = compliantSets(
+            solveProblemOf(selection, details, *eirp, forGeneralPublic.eirpWritten), *solved_);
         result.solvedGeneralPublic = compactSetText(sets[0], decimalSeparator_);
         result.solvedOccupational = compactSetText(sets[1], decimalSeparator_);
     }

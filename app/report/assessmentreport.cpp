@@ -332,27 +332,24 @@ QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
 }
 
 QString headroomSection(const AssessedPress& press, const SiteEntry& site) {
-    const std::optional<double> eirp = readEirp(site.eirpText.toStdString(), press.symbols);
+    const std::optional<EirpAsWritten> eirp =
+        readEirpAsWritten(site.eirpText.toStdString(), press.symbols);
     const ThresholdResults& results = press.record.results;
     if (!eirp || site.siteVerdict) {
         return {};
     }
+    const auto text = [&](const char* group, double threshold) {
+        return escaped(fromUtf8(headroomText(
+            group, eirpHeadroom(eirp->watts, threshold, eirp->written), press.symbols)));
+    };
     QString html = QStringLiteral("<h2>Headroom</h2><table>");
-    html += row(QString(),
-                escaped(fromUtf8(headroomText(
-                    "General public", eirpHeadroom(*eirp, results.generalPublic), press.symbols))));
-    html += row(QString(),
-                escaped(fromUtf8(headroomText(
-                    "Occupational", eirpHeadroom(*eirp, results.occupational), press.symbols))));
+    html += row(QString(), text("General public", results.generalPublic));
+    html += row(QString(), text("Occupational", results.occupational));
     return html + QStringLiteral("</table>");
 }
 
 namespace {
 
-// The chart as the window shows it, at three times the size for the page: some 250 dots per
-// inch at the width it is printed.
-constexpr QSize kChartShown(640, 400);
-constexpr int kChartPrintScale = 3;
 constexpr int kChartPrintedWidth = 600; // of the document's pixels, the text's width
 const QUrl kChartUrl(QStringLiteral("k52-chart:/headroom"));
 
@@ -380,35 +377,20 @@ std::optional<HeadroomChart> headroomChart(const AssessedPress& press, const Sit
     if (!field) {
         return std::nullopt;
     }
-    const double eirp = *readEirp(site.eirpText.toStdString(), press.symbols);
-    const SolveProblem problem = solveProblemOf(press.record, eirp);
+    const EirpAsWritten eirp = *readEirpAsWritten(site.eirpText.toStdString(), press.symbols);
+    const SolveProblem problem = solveProblemOf(press.record, eirp.watts, eirp.written);
     HeadroomChart chart;
     chart.sets = compliantSets(problem, *field);
-    chart.data = chartData(problem, *field, chart.sets, kChartShown.width(), press.symbols);
+    chart.data = chartData(problem, *field, chart.sets, kPrintedChartSize.width(), press.symbols);
     return chart;
-}
-
-// Painted in black on white whatever the window's colours.
-QImage chartImage(const ChartData& data) {
-    ComplianceChart chart;
-    chart.setData(data);
-    QPalette palette = chart.palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    chart.setPalette(palette);
-    QImage image(kChartShown * kChartPrintScale, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(kChartPrintScale, kChartPrintScale);
-    chart.paintChart(painter, QRect(QPoint(), kChartShown));
-    return image;
 }
 
 } // namespace
 
 void addHeadroomChart(QTextDocument& document, const AssessedPress& press, const SiteEntry& site) {
     if (const std::optional<HeadroomChart> chart = headroomChart(press, site)) {
-        document.addResource(QTextDocument::ImageResource, kChartUrl, chartImage(chart->data));
+        document.addResource(QTextDocument::ImageResource, kChartUrl,
+                             printedChartImage(chart->data));
     }
 }
 

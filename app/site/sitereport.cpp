@@ -7,16 +7,24 @@
 #include "app/report/recordsections.h"
 #include "app/report/reportdetails.h"
 #include "app/report/reportinputs.h"
+#include "app/tools/compliancechart.h"
 #include "app/window/sketchfiles.h"
 #include "app/window/utf8text.h"
 #include "app/window/windowresources.h"
+#include "calc/compliantrange.h"
+#include "calc/headroom.h"
 #include "calc/pressrecord.h"
 #include "calc/ratiofigure.h"
+#include "calc/thresholds.h"
 #include "calc/verdict.h"
 
 #include <QImage>
 #include <QTextDocument>
+#include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #ifndef K52_VERSION
@@ -156,6 +164,109 @@ QString tableSection(const Site& site, const SiteAssessment& assessment,
     return html + budgetsSection(site, symbols) + headroomTable(site, assessment, symbols);
 }
 
+// In a transmitter's own section: the headroom of its row in the site's table.
+QString transmitterHeadroomSection(const std::array<std::optional<std::string>, 2>& headroom,
+                                   const RegionalSymbols& symbols) {
+    const auto watts = [&symbols](const std::optional<std::string>& eirp) {
+        return eirp ? fromUtf8(regionalFigure(*eirp, symbols)) + QStringLiteral(" W")
+                    : QStringLiteral("none");
+    };
+    return QStringLiteral("<h2>Headroom in the site</h2><p>%1</p>")
+        .arg(keepNumbersWhole(
+            escaped(QStringLiteral("The largest EIRP with which the site still complies, the "
+                                   "others held: general public %1; occupational %2.")
+                        .arg(watts(headroom[0]), watts(headroom[1])))));
+}
+
+const QUrl kSiteChartUrl(QStringLiteral("k52-chart:/site"));
+constexpr int kChartPrintedWidth = 600; // of the document's pixels, the text's width
+
+// The site's transmitters as the site rule weighs them.
+std::vector<SiteMember> siteMembers(const SiteAssessment& assessment) {
+    std::vector<SiteMember> members;
+    for (const TransmitterAssessment& t : assessment.transmitters) {
+        members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
+                                   : std::nullopt);
+    }
+    return members;
+}
+
+std::size_t chartedRow(const Site& site, const SiteAssessment& assessment,
+                       const SiteChartChoice& choice) {
+    const auto& all = site.transmitters;
+    if (choice.transmitter) {
+        if (const auto at = std::find(all.begin(), all.end(), *choice.transmitter);
+            at != all.end()) {
+            return static_cast<std::size_t>(at - all.begin());
+        }
+    }
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < assessment.transmitters.size(); ++i) {
+        if (assessment.transmitters[i].ratios->generalPublic >
+            assessment.transmitters[largest].ratios->generalPublic) {
+            largest = i;
+        }
+    }
+    return largest;
+}
+
+std::optional<Field> chartedField(const choice& selection, Field chosen) {
+    const std::vector<Field> used = fieldsUsed(selection);
+    for (const Field field : {chosen, Field::h_txt}) {
+        if (std::find(used.begin(), used.end(), field) != used.end()) {
+            return field;
+        }
+    }
+    return used.empty() ? std::nullopt : std::optional<Field>(used.front());
+}
+
+// The chart of what would make the site comply, for one transmitter: its thresholds times what
+// the others leave of the site's limit, against one of its values, with its EIRP, so that the
+// site complies where the EIRP is below a curve; the sets are those of the site rule itself.
+// Its image is added to the document. Empty while the site has no verdict, or the cell uses no
+// value.
+QString siteChartSection(QTextDocument& document, const Site& site,
+                         const SiteAssessment& assessment, const SiteChartChoice& choice,
+                         const RegionalSymbols& symbols) {
+    if (!assessment.verdicts) {
+        return {};
+    }
+    const std::size_t row = chartedRow(site, assessment, choice);
+    const Transmitter& t = site.transmitters[row];
+    const std::optional<Field> charted = chartedField(t.selection, choice.field);
+    if (!charted) {
+        return {};
+    }
+    const Field field = *charted;
+    const std::optional<SiteShare> share =
+        siteShareOf(solveProblemOf(t.selection, assessment.transmitters[row].details, t.eirpW,
+                                   t.eirpWritten.toStdString()),
+                    siteMembers(assessment), row);
+    const auto sets = compliantSets(share->problem, field);
+    ChartData data = chartData(share->problem, field, sets, kPrintedChartSize.width(), symbols);
+    for (std::size_t g = 0; g < kExposureGroups; ++g) {
+        const double left =
+            share->left[g] > 0.0 ? share->left[g] : std::numeric_limits<double>::quiet_NaN();
+        for (double& threshold : g == 0 ? data.generalPublic : data.occupational) {
+            threshold *= left;
+        }
+    }
+    document.addResource(QTextDocument::ImageResource, kSiteChartUrl, printedChartImage(data));
+    const Quantity quantity = quantityOf(field);
+    const QString setLines =
+        setsText({setLine(0, sets[0], field, symbols), setLine(1, sets[1], field, symbols)});
+    return QStringLiteral(
+               "<h2>What would make the site comply</h2><p><img src=\"%1\" width=\"%2\"><br>"
+               "Transmitter %3, %4: its thresholds, times what the other transmitters leave of "
+               "the site's limit, against %5, %6, its other values and the other transmitters "
+               "held; the site complies where its EIRP is below them. %7</p>")
+        .arg(kSiteChartUrl.toString())
+        .arg(kChartPrintedWidth)
+        .arg(row + 1)
+        .arg(escaped(wrappable(t.label)), escaped(fromUtf8(quantity.symbol)),
+             escaped(fromUtf8(quantity.description)), keepNumbersWhole(escaped(setLines)));
+}
+
 // Marked as the press's verdicts are; a site without a verdict gets no mark.
 QString siteVerdictParagraphs(const std::array<VerdictLine, 2>& lines, bool judged) {
     QString html;
@@ -201,7 +312,7 @@ QString signedVerdict(const Site& site, const std::array<VerdictLine, 2>& lines,
 
 AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                             const QStringList& sketchFolders, const RegionalSymbols& symbols,
-                            const QDateTime& madeAt) {
+                            const QDateTime& madeAt, const SiteChartChoice& chart) {
     std::unique_ptr<QTextDocument> document = emptyReportDocument(kSiteTitle);
     // The table's headers stay whole; its cells wrap between words, never inside a number
     // (keepNumbersWhole), with narrow gaps so that the columns of numbers have the room.
@@ -229,6 +340,7 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
     html += detailsSection(details, symbols);
     html += tableSection(site, assessment, captions, symbols);
     html += verdictsSection(site, verdicts, judged);
+    html += siteChartSection(*document, site, assessment, chart, symbols);
 
     std::map<QString, ShownSketch> sketches;
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
@@ -262,7 +374,8 @@ AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
         html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
                 candidatesSection(press) + methodSection(press.record, symbols) +
                 thresholdsSection(press) +
-                siteCheckSection(press, entry, QStringLiteral("This transmitter"));
+                siteCheckSection(press, entry, QStringLiteral("This transmitter")) +
+                transmitterHeadroomSection(assessment.headroom[i], symbols);
     }
     const QByteArray inputs = siteFileBytes(site);
     document->setHtml(html + methodNoteSection() +

@@ -288,31 +288,35 @@ QVariant SiteTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
+    // Short titles in two lines, so that every column fits a window 960 pixels wide; the tooltip
+    // names each in full.
+    struct Title {
+        const char* shown;
+        const char* full;
+    };
+    static constexpr std::array<Title, kColumnCount> titles = {{
+        {"Transmitter", "Transmitter"},
+        {"Frequency", "Frequency range, and the precise frequency in 400 - 2 000 MHz"},
+        {"Acc.", "Accessibility category"},
+        {"Dir.", "Directivity category"},
+        {"Gen. public\nthreshold [W]", "General public threshold [W]"},
+        {"Occupational\nthreshold [W]", "Occupational threshold [W]"},
+        {"EIRP [W]", "EIRP [W]"},
+        {"Gen. public\nEIRP / thr.", "General public EIRP / threshold"},
+        {"Occupational\nEIRP / thr.", "Occupational EIRP / threshold"},
+        {"Gen. public\nheadroom [W]",
+         "General public headroom [W]: the largest EIRP this transmitter could have with the "
+         "site still compliant, the others held, rounded down to the cent"},
+        {"Occupational\nheadroom [W]",
+         "Occupational headroom [W]: the largest EIRP this transmitter could have with the site "
+         "still compliant, the others held, rounded down to the cent"},
+    }};
+    const Title& title = titles[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole) {
-        static const std::array<QString, kColumnCount> titles = {
-            QStringLiteral("Transmitter"),
-            QStringLiteral("Frequency"),
-            QStringLiteral("Acc."),
-            QStringLiteral("Dir."),
-            QStringLiteral("General public\nthreshold [W]"),
-            QStringLiteral("Occupational\nthreshold [W]"),
-            QStringLiteral("EIRP [W]"),
-            QStringLiteral("General public\nEIRP / threshold"),
-            QStringLiteral("Occupational\nEIRP / threshold"),
-            QStringLiteral("General public\nHeadroom [W]"),
-            QStringLiteral("Occupational\nHeadroom [W]")};
-        return titles[static_cast<std::size_t>(section)];
+        return QString::fromUtf8(title.shown);
     }
-    if (role == Qt::ToolTipRole && section == kAccessibility) {
-        return QStringLiteral("Accessibility category");
-    }
-    if (role == Qt::ToolTipRole && section == kDirectivity) {
-        return QStringLiteral("Directivity category");
-    }
-    if (role == Qt::ToolTipRole &&
-        (section == kPublicHeadroom || section == kOccupationalHeadroom)) {
-        return QStringLiteral("The largest EIRP this transmitter could have with the site still "
-                              "compliant, the others held, rounded down to the cent");
+    if (role == Qt::ToolTipRole) {
+        return QString::fromUtf8(title.full);
     }
     return {};
 }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,6 +66,24 @@ public:
             return QHeaderView::sizeHint();
         }
         return {sectionSizeFromContents(logicalIndex(count() - 1)).width(), defaultSectionSize()};
+    }
+};
+
+// The column titles, as wide as their longest line with the style's margin and two pixels on
+// either side: the room the style keeps beyond that would cost the table its fit in a window
+// 960 pixels wide.
+class ColumnTitles : public QHeaderView {
+public:
+    explicit ColumnTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QSize styled = QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString title =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        return {std::min(styled.width(), fontMetrics().size(0, title).width() + 2 * (margin + 2)),
+                styled.height()};
     }
 };
 
@@ -109,12 +128,13 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     table_->setTabKeyNavigation(false);
     table_->setVerticalHeader(new RowNumbers(table_));
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setHorizontalHeader(new ColumnTitles(table_));
     QHeaderView* header = table_->horizontalHeader();
     // Column widths from the rows in view only, never from every row of a large site.
     header->setResizeContentsPrecision(0);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(Column::kLabel, QHeaderView::Stretch);
-    header->setMinimumSectionSize(60);
+    header->setMinimumSectionSize(24);
 
     correctedLabel_ = new QLabel(QStringLiteral("\u2020 Corrected formula: the published cell "
                                                 "overstates this threshold; see the report"),
@@ -499,7 +519,7 @@ void SiteWindow::exportCsv() {
 
 k52::AssessmentReport SiteWindow::report() const {
     return k52::siteReport(site(), captions_, sketchFolders_, localeSymbols(QLocale()),
-                           QDateTime::currentDateTime());
+                           QDateTime::currentDateTime(), chartChoice_);
 }
 
 // The site keeps what belongs to it, as a change that can be undone and is saved with it.
@@ -568,9 +588,13 @@ void SiteWindow::showComply() {
         return;
     }
     auto* window = new ComplyWindow(
-        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW),
+        k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW,
+                            transmitter.eirpWritten.toStdString()),
         localeSymbols(QLocale()),
         QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+    chartChoice_ = {transmitter, window->field()};
+    connect(window, &ComplyWindow::fieldShown, this,
+            [this, window] { chartChoice_.field = window->field(); });
     // By the transmitter, not its row: rows move, and one changed since is not this one.
     connect(window, &ComplyWindow::valueChosen, this,
             [this, window, original = transmitter](const QString& text) {

@@ -12,6 +12,7 @@
 #include "app/report/assessmentreport.h"
 #include "app/site/siteassessment.h"
 #include "app/site/sitefile.h"
+#include "app/site/sitereport.h"
 #include "app/site/sitetablemodel.h"
 #include "app/window/dialogs.h"
 
@@ -113,6 +114,7 @@ private:
     std::vector<k52::SiteEdit> redo_;    // what makes each undone change again
     std::optional<std::size_t> editing_; // the row loaded into the calculator by "Edit"
     QString filePath_;                   // the file last opened or saved
+    k52::SiteChartChoice chartChoice_;   // the transmitter and value last shown for complying
 
     ElidedLabel* siteLabel_ = nullptr;      // "Site: <name>"
     QTableView* table_ = nullptr;           // "Transmitters", one row each

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,22 @@ double niceCeiling(double value) {
 } // namespace
 
 namespace k52 {
+
+QImage printedChartImage(const ChartData& data) {
+    constexpr int kScale = 3;
+    ComplianceChart chart;
+    chart.setData(data);
+    QPalette palette = chart.palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    chart.setPalette(palette);
+    QImage image(kPrintedChartSize * kScale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(kScale, kScale);
+    chart.paintChart(painter, QRect(QPoint(), kPrintedChartSize));
+    return image;
+}
 
 ChartData chartData(const SolveProblem& problem, Field field,
                     const std::array<CompliantSet, kExposureGroups>& sets, int points,

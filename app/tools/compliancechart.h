@@ -7,6 +7,8 @@
 #include "calc/field.h"
 #include "calc/resultformat.h"
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +47,12 @@ QString setLine(std::size_t group, const CompliantSet& set, Field field,
 // Both groups' lines as one text: "General public complies at: .... Occupational complies at:
 // ....".
 QString setsText(const std::array<QString, kExposureGroups>& lines);
+
+// A report's chart: painted as the window shows it at this size (and sampled at as many points
+// as it is wide), in black on white whatever the window's colours, at three times the
+// resolution: some 250 dots per inch at a page's text width.
+inline constexpr QSize kPrintedChartSize(640, 400);
+QImage printedChartImage(const ChartData& data);
 
 } // namespace k52
 

@@ -137,9 +137,13 @@ void ComplyWindow::setProblem(const k52::SolveProblem& problem,
     occupationalHeadroom_->clear();
     if (results) {
         publicHeadroom_->setText(QString::fromStdString(k52::headroomText(
-            "General public", k52::eirpHeadroom(problem.eirp, results->generalPublic), symbols)));
+            "General public",
+            k52::eirpHeadroom(problem, k52::ExposureGroup::generalPublic, results->generalPublic),
+            symbols)));
         occupationalHeadroom_->setText(QString::fromStdString(k52::headroomText(
-            "Occupational", k52::eirpHeadroom(problem.eirp, results->occupational), symbols)));
+            "Occupational",
+            k52::eirpHeadroom(problem, k52::ExposureGroup::occupational, results->occupational),
+            symbols)));
     }
     {
         const QSignalBlocker quiet(fieldBox_);

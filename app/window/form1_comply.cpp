@@ -28,7 +28,7 @@ void Form1::buildComplyButton(QWidget* page) {
         const bool current = resultsMatchInputs() && eirp.has_value();
         button7->setEnabled(current);
         if (ComplyWindow* open = findChild<ComplyWindow*>(); open != nullptr && current) {
-            open->setProblem(k52::solveProblemOf(lastPress_->record, eirp->watts),
+            open->setProblem(k52::solveProblemOf(lastPress_->record, eirp->watts, eirp->written),
                              lastPress_->symbols);
         }
     };
@@ -54,8 +54,9 @@ void Form1::button7_Click() {
     if (ComplyWindow* open = findChild<ComplyWindow*>()) {
         open->close();
     }
-    auto* window = new ComplyWindow(k52::solveProblemOf(lastPress_->record, eirp->watts),
-                                    lastPress_->symbols, QStringLiteral("the last press"), this);
+    auto* window =
+        new ComplyWindow(k52::solveProblemOf(lastPress_->record, eirp->watts, eirp->written),
+                         lastPress_->symbols, QStringLiteral("the last press"), this);
     // A value of another formula cell would go into a field the pages may have closed.
     connect(window, &ComplyWindow::valueChosen, this, [this, window](const QString& text) {
         if (decision != window->problem().selection) {

@@ -41,6 +41,7 @@ class ComplyWindowTest : public ResultsTestCase {
 private slots:
     void buttonWaitsForCurrentResultsAndAnEirp();
     void statesTheHeadroomAndTheSets();
+    void weighsTheEirpAsTheSiteCheckDoes();
     void everyValueOfTheCellCanBeVaried();
     void chosenValueGoesIntoThePagesAndMakesTheResultsStale();
     void declinedValueChangesNothing();
@@ -101,6 +102,22 @@ void ComplyWindowTest::statesTheHeadroomAndTheSets() {
              QStringLiteral("General public complies at: h \u2265 20.81 m. Occupational complies "
                             "at: h \u2265 10.42 m."));
     QVERIFY(chart->focusPolicy() & Qt::TabFocus);
+}
+
+// 45804.41999999999999999 W reads as the double 45804.42 but is below the threshold shown as
+// 45,804.42 W, as the site check says: the window agrees, by less than a cent, and h = 20 m, the
+// press's own value, is in the general public's set (at 19.99 m the threshold is lower).
+void ComplyWindowTest::weighsTheEirpAsTheSiteCheckDoes() {
+    ComplyWindow* window = openWindow(QStringLiteral("45804.41999999999999999"));
+    QVERIFY(window != nullptr);
+    QVERIFY(w->control<VerdictLabel>(QStringLiteral("publicVerdictLine"))
+                ->text()
+                .startsWith(QStringLiteral("General public: compliant")));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("publicHeadroom"))->text(),
+             QStringLiteral("General public: an EIRP below 45,804.42 W complies; this one is 0 W "
+                            "below the threshold"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("publicSet"))->text(),
+             QStringLiteral("General public complies at: h \u2265 20.00 m"));
 }
 
 // The box offers the values of the cell in reading order; each shows its own sets.

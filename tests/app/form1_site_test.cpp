@@ -6,6 +6,7 @@
 #include "app/site/sitefile.h"
 #include "app/site/sitetablemodel.h"
 #include "app/site/sitewindow.h"
+#include "app/tools/complywindow.h"
 #include "app/tools/eirpbudgetdialog.h"
 #include "app/widgets/verdictlabel.h"
 #include "tests/app/pdftext.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -23,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -84,6 +88,7 @@ private slots:
     void removeMoveAndUndo();
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
+    void tableFitsAWindow960PixelsWide();
     void fileTextsStopWhereTheFieldsStop();
     void oneTransmitterSiteAgreesWithItsRow();
     void damagedFilesLeaveTheSiteAsItWas_data();
@@ -98,6 +103,8 @@ private slots:
     void exportKeepsItsRows();
     void exportMarksTextsTheWindowCouldNotRead();
     void siteReportReadsBack();
+    void siteReportStatesTheHeadroomAndChartsTheSite();
+    void siteReportChartsTheTransmitterLastWeighed();
     void siteReportIsARecord();
     void changesTouchOnlyTheirRows();
     void keyboardReachesEveryButton();
@@ -544,6 +551,37 @@ void Form1SiteTest::openedSiteMatchesK52Screen() {
     QCOMPARE(siteWindow()->site().details.reportNumber, QStringLiteral("R-2026-012"));
 }
 
+// The example site's table, headroom columns included, fits a site window 960 pixels wide
+// without scrolling sideways, every title and cell whole; each title's tooltip names its column
+// in full.
+void Form1SiteTest::tableFitsAWindow960PixelsWide() {
+    QVERIFY(w->window.openSiteFile(QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site")));
+    siteWindow()->resize(960, 480);
+    siteWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(siteWindow()));
+    QTest::qWait(50); // the columns are fitted to their contents once laid out
+    QCOMPARE(table()->horizontalScrollBar()->maximum(), 0);
+    QHeaderView* header = table()->horizontalHeader();
+    const QFontMetrics titles(header->font());
+    const QFontMetrics cells(table()->font());
+    for (int column = 0; column < table()->model()->columnCount(); ++column) {
+        const QAbstractItemModel* model = table()->model();
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const int width = header->sectionSize(column);
+        QVERIFY2(titles.size(0, title).width() < width, qPrintable(title));
+        for (int row = 0; row < rowCount(); ++row) {
+            QVERIFY2(cells.horizontalAdvance(cellText(row, column)) < width,
+                     qPrintable(cellText(row, column)));
+        }
+        const QString tip = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(!tip.isEmpty() && !tip.contains(QRegularExpression(QStringLiteral("\\w\\."))),
+                 qPrintable(tip));
+    }
+    QCOMPARE(
+        table()->model()->headerData(SiteTableModel::kPublicRatio, Qt::Horizontal, Qt::ToolTipRole),
+        QStringLiteral("General public EIRP / threshold"));
+}
+
 // A site file refuses texts longer than the window's fields take, so that it holds only what
 // the window could have entered: the number fields keep a line edit's own limit.
 void Form1SiteTest::fileTextsStopWhereTheFieldsStop() {
@@ -857,6 +895,76 @@ void Form1SiteTest::siteReportReadsBack() {
     const QString signOffPart = all.mid(signOff);
     QVERIFY2(signOffPart.contains(siteLines()[0]) && signOffPart.contains(siteLines()[1]),
              qPrintable(signOffPart));
+}
+
+// Each transmitter's section states its headroom within the site, and the site part closes
+// with one chart: of the transmitter that takes the most of the general public's limit, GSM
+// (18 000 / 45 804.42 against FM's 300 / 13 295.22), against h. By hand (exact fractions): GSM's
+// room is the cent below 45 804.42 x (1 - 300 / 13 295.22) and 229 022.1 x (1 - 300 / 66 476.1),
+// FM's below 13 295.22 x (1 - 18 000 / 45 804.42) and 66 476.1 x (1 - 18 000 / 229 022.1); the
+// site complies for the general public where 45 pi (h - 2)^2 exceeds 18 000 / (1 - 300 /
+// 13 295.22) = 18 415.54 W, from h = 13.4133 m, rounded up to the centimetre, and the
+// occupational where five times it exceeds 18 000 / (1 - 300 / 66 476.1), from h = 7.0577 m.
+void Form1SiteTest::siteReportStatesTheHeadroomAndChartsTheSite() {
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    const QString pdf = dir_.filePath(QStringLiteral("site.pdf"));
+    w->dialogs.setNextFileName(pdf);
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->dialogs.messages.isEmpty());
+    const QString text = k52::test::pdfText(pdf).simplified();
+    qsizetype from = 0;
+    for (const char* part :
+         {"What would make the site comply", "Transmitter 1, GSM 900: its thresholds", "against h,",
+          "General public complies at: h \u2265 13.42 m",
+          "Occupational complies at: h \u2265 7.06 m", "Transmitter 1: GSM 900",
+          "Headroom in the site",
+          "others held: general public 44,770.86 W; occupational 227,988.54 W.",
+          "Transmitter 2: FM", "Headroom in the site",
+          "others held: general public 8,070.52 W; occupational 61,251.4 W."}) {
+        const qsizetype at = text.indexOf(QString::fromUtf8(part), from);
+        QVERIFY2(at >= 0, qPrintable(QString::fromUtf8(part) + " after: " + text.mid(from, 600)));
+        from = at;
+    }
+    QCOMPARE(text.count(QStringLiteral("What would make the site comply")), 1);
+    // The four sketches, each once, and the one chart, lossless at print resolution.
+    const QStringList images =
+        k52::test::toolOutput(QStringLiteral(K52_PDFIMAGES), {QStringLiteral("-list"), pdf})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
+    QCOMPARE(images.size(), 5);
+    QVERIFY2(std::any_of(images.begin(), images.end(),
+                         [](const QString& line) {
+                             const QStringList cells = line.simplified().split(QLatin1Char(' '));
+                             return cells[3] == QStringLiteral("1920") &&
+                                    cells[4] == QStringLiteral("1200") &&
+                                    cells[8] == QStringLiteral("image");
+                         }),
+             qPrintable(images.join(QLatin1Char('\n'))));
+}
+
+// The transmitter "What would make it comply" was last opened for is the one charted, at the
+// value it showed last.
+void Form1SiteTest::siteReportChartsTheTransmitterLastWeighed() {
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kWorkedExample, QStringLiteral("300"), QStringLiteral("GSM 2"));
+    table()->selectRow(1);
+    click(QStringLiteral("complyButton"));
+    auto* window = siteWindow()->findChild<ComplyWindow*>();
+    QVERIFY(window != nullptr);
+    window->findChild<QComboBox*>(QStringLiteral("fieldBox"))->setCurrentIndex(2);
+    QCOMPARE(window->field(), k52::Field::d_txt);
+    window->close();
+    const QString pdf = dir_.filePath(QStringLiteral("site.pdf"));
+    w->dialogs.setNextFileName(pdf);
+    click(QStringLiteral("reportButton"));
+    QVERIFY(w->dialogs.messages.isEmpty());
+    const QString text = k52::test::pdfText(pdf).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Transmitter 2, GSM 2: its thresholds")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(
+                 QStringLiteral("against d, [^.]*\\. General public complies at: [^.]*\\bd\\b"))),
+             qPrintable(text));
 }
 
 // The site's report details, edited from the site window, saved in its file and printed in its

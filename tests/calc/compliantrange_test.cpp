@@ -433,3 +433,40 @@ TEST(CompliantSet, EndsWhereTheThresholdsOverflow) {
 }
 
 } // namespace
+
+namespace {
+
+// h = 16.10 m gives 4,996.64 W and 16.11 m 5,003.73 W for the general public. 5003.72999...9 W
+// reads as the double 5003.73 but, weighed on its digits as the site check weighs it, is below
+// 5,003.73 W: the set starts at 16.11 m, and every bound agrees with that verdict.
+TEST(CompliantSet, WeighsTheEirpOnItsWrittenDigits) {
+    const k52::choice selection{1, 3, 1};
+    const k52::FieldStates fields = k52::testing::enabledFields(
+        {{Field::h_txt, "20"}, {Field::h2_txt, "30"}, {Field::d_txt, "5"}});
+    const std::string written = "5003.72999999999999999";
+    const double eirp = std::stod(written);
+    k52::PressDetails details;
+    ASSERT_TRUE(k52::evaluatePress(selection, fields, &details).results);
+    const auto sets =
+        k52::compliantSets(k52::solveProblemOf(selection, details, eirp, written), Field::h_txt);
+    const k52::CompliantSet& set = sets[kGeneralPublic];
+    ASSERT_FALSE(set.intervals.empty());
+    EXPECT_EQ(set.intervals.front().low, 1611);
+    for (const k52::StepInterval& interval : set.intervals) {
+        for (const std::int64_t step :
+             {interval.low - 1, interval.low, interval.high, interval.high + 1}) {
+            if (step < set.range.low || step > set.range.high) {
+                continue;
+            }
+            k52::FieldStates typed = fields;
+            typed[static_cast<std::size_t>(Field::h_txt)].text = k52::stepText(set.range, step);
+            const k52::PressOutcome outcome = k52::evaluatePress(selection, typed);
+            ASSERT_TRUE(outcome.results);
+            EXPECT_EQ(inSet(set, step),
+                      k52::judgeEirp(written, eirp, outcome.results->generalPublic).compliant)
+                << step;
+        }
+    }
+}
+
+} // namespace

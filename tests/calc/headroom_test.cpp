@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/headroom.h"
 
+#include "calc/showresults.h"
+#include "calc/siterule.h"
+#include "calc/verdict.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +22,7 @@ struct HeadroomCase {
     double eirp;
     double threshold; // as the press returns it
     const char* text;
+    const char* written = ""; // the EIRP as written, where a double does not hold it
     friend void PrintTo(const HeadroomCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -47,13 +54,21 @@ const HeadroomCase kHeadroom[] = {
      "General public: an EIRP below 1,000,000,000,000,000,000 W complies; this one is more than "
      "10^17 W below the "
      "threshold"},
+    // Both read as the double 157.08; on their digits one is below the threshold, by less than
+    // a cent, and the other over it, by less than a cent, stated as a whole one.
+    {"writtenJustBelow", 157.08, 157.08,
+     "General public: an EIRP below 157.08 W complies; this one is 0 W below the threshold",
+     "157.07999999999999999"},
+    {"writtenJustOver", 157.08, 157.08,
+     "General public: an EIRP below 157.08 W complies; this one is 0.01 W over it",
+     "157.08000000000000001"},
 };
 
 class Headroom : public ::testing::TestWithParam<HeadroomCase> {};
 
 TEST_P(Headroom, StatesTheMarginRoundedToTheSafeSide) {
     const HeadroomCase& c = GetParam();
-    EXPECT_EQ(k52::headroomText("General public", k52::eirpHeadroom(c.eirp, c.threshold),
+    EXPECT_EQ(k52::headroomText("General public", k52::eirpHeadroom(c.eirp, c.threshold, c.written),
                                 k52::RegionalSymbols{}),
               c.text);
 }
@@ -140,6 +155,99 @@ TEST(SiteHeadroomWithheld, IsNoneWhileATransmitterHasNoRatios) {
     const std::vector<k52::SiteMember> zero = {judged({"1", 300.0, 1500.0}),
                                                judged({"1", 0.0, 1500.0})};
     EXPECT_EQ(k52::siteEirpHeadroom(zero, 0)[1], std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+using k52::Field;
+
+// The site rule's verdicts; withheld while a transmitter has no ratios.
+std::optional<k52::SiteVerdicts> siteVerdicts(const std::vector<k52::SiteMember>& site) {
+    k52::SiteSums sums;
+    for (const k52::SiteMember& m : site) {
+        k52::addTransmitter(sums, m ? k52::exposureRatios((*m)[0], (*m)[1]) : std::nullopt);
+    }
+    return k52::judgeSite(sums, [&](k52::ExactSiteSums& exact) {
+        for (const k52::SiteMember& m : site) {
+            k52::addExactTransmitter(exact, (*m)[0], (*m)[1]);
+        }
+    });
+}
+
+// h = 20 m, h' = 30 m, d = 5 m typed; every other field disabled.
+k52::FieldStates heightFields() {
+    k52::FieldStates fields;
+    for (k52::FieldState& state : fields) {
+        state.enabled = false;
+    }
+    fields[static_cast<std::size_t>(Field::h_txt)] = {"20", true};
+    fields[static_cast<std::size_t>(Field::h2_txt)] = {"30", true};
+    fields[static_cast<std::size_t>(Field::d_txt)] = {"5", true};
+    return fields;
+}
+
+// A transmitter of a site charted at its share of the site's limit: at every height on a dense
+// grid its compliant set says what the site rule says of the site with the transmitter's press
+// at that height, the others held. The press (1, 3, 1) with h' = 30 m and d = 5 m gives
+// 5,003.73 W for the general public at h = 16.11 m; the other transmitter takes exactly 8/9, so
+// with 555.97 W the site's sum there is exactly 1, which does not pass, though in doubles
+// 555.97 / (1 - 8/9) is 5003.729999999998, below 5003.73.
+TEST(SiteShare, SetsAgreeWithTheSiteRuleOnADenseGrid) {
+    const k52::choice selection{1, 3, 1};
+    const k52::FieldStates fields = heightFields();
+    const std::string eirp = "555.97";
+    const auto memberAt = [&](const k52::FieldStates& typed) -> k52::SiteMember {
+        const k52::PressOutcome outcome = k52::evaluatePress(selection, typed);
+        if (!outcome.results) {
+            return std::nullopt;
+        }
+        return std::array<k52::ExposureVerdict, 2>{
+            k52::judgeEirp(eirp, 555.97, outcome.results->generalPublic),
+            k52::judgeEirp(eirp, 555.97, outcome.results->occupational)};
+    };
+    const k52::SiteMember other = judged({"8", 9.0, 45.0});
+    k52::PressDetails details;
+    ASSERT_TRUE(k52::evaluatePress(selection, fields, &details).results);
+    const std::optional<k52::SiteShare> share = k52::siteShareOf(
+        k52::solveProblemOf(selection, details, 555.97), {memberAt(fields), other}, 0);
+    ASSERT_TRUE(share);
+    const auto sets = k52::compliantSets(share->problem, Field::h_txt);
+    const auto inSet = [](const k52::CompliantSet& set, std::int64_t step) {
+        return std::any_of(
+            set.intervals.begin(), set.intervals.end(),
+            [step](const k52::StepInterval& i) { return step >= i.low && step <= i.high; });
+    };
+    EXPECT_FALSE(inSet(sets[0], 1611));
+    for (std::int64_t step = 0; step <= 6000; ++step) {
+        k52::FieldStates typed = fields;
+        typed[static_cast<std::size_t>(Field::h_txt)].text = k52::stepText(sets[0].range, step);
+        const std::optional<k52::SiteVerdicts> verdicts = siteVerdicts({memberAt(typed), other});
+        EXPECT_EQ(inSet(sets[0], step), verdicts && verdicts->generalPublicCompliant) << step;
+        EXPECT_EQ(inSet(sets[1], step), verdicts && verdicts->occupationalCompliant) << step;
+    }
+}
+
+// Where the others take all of the limit, no value of the transmitter's makes the site comply.
+TEST(SiteShare, NothingCompliesWhereTheOthersReachOne) {
+    const k52::choice selection{1, 3, 1};
+    const k52::FieldStates fields = heightFields();
+    k52::PressDetails details;
+    const k52::PressOutcome outcome = k52::evaluatePress(selection, fields, &details);
+    ASSERT_TRUE(outcome.results);
+    const std::vector<k52::SiteMember> site = {
+        std::array<k52::ExposureVerdict, 2>{k52::judgeEirp(1.0, outcome.results->generalPublic),
+                                            k52::judgeEirp(1.0, outcome.results->occupational)},
+        judged({"3", 3.0, 30.0})};
+    const auto sets = k52::compliantSets(
+        k52::siteShareOf(k52::solveProblemOf(selection, details, 1.0), site, 0)->problem,
+        Field::h_txt);
+    EXPECT_TRUE(sets[0].intervals.empty());
+    EXPECT_FALSE(sets[1].intervals.empty());
+    EXPECT_EQ(
+        k52::siteShareOf(k52::solveProblemOf(selection, details, 1.0), {site[0], std::nullopt}, 0),
+        std::nullopt);
 }
 
 } // namespace

@@ -680,6 +680,15 @@ TEST(ScreenCsv, SolveAddsTheCompliantSetsOfTheField) {
         << h.output;
 }
 
+// An EIRP written with more digits than a double holds is weighed on its digits, as the row's
+// verdict is: 5003.72999999999999999 W (the double 5003.73) is below the 5,003.73 W that
+// h = 16.11 m gives, so the set of h starts there, not at 16.12 m.
+TEST(ScreenCsv, SolveWeighsTheEirpAsWritten) {
+    const RunOutcome h = run(kHeader + "\ny,300,3,1,20,30,,5,,,,5003.72999999999999999\n",
+                             solving(k52::Field::h_txt));
+    EXPECT_NE(h.output.find(",16.11..19.22|"), std::string::npos) << h.output;
+}
+
 // Bounds are written with the output's decimal separator, as thresholds are.
 TEST(ScreenCsv, SolveWritesBoundsWithTheDecimalComma) {
     const std::string input = "id;frequency_mhz;accessibility;directivity;h;a;sidelobe_db;"
