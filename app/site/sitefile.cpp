@@ -27,11 +27,6 @@ namespace {
 
 const QString kFormat = QStringLiteral("k52-site");
 
-constexpr std::array<Field, kFieldCount> kAllFields = {
-    Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
-    Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
-};
-
 enum class Need { required, optional };
 
 // A key of one object of a site file: its name, what it holds and its limits. The object's
