@@ -231,9 +231,15 @@ static_assert(kFrequencyPageFields.size() + kAccessibilityPageFields.size() +
 // Through the pages' own buttons, in the order a user fills them in, so that every handler
 // enables, clears and withdraws what it does for a user; each field then gets its text.
 void Form1::loadTransmitter(const k52::Transmitter& t) {
-    const std::array<QRadioButton*, 3> ranges = {radioButton1, radioButton2, radioButton3};
-    const std::array<QRadioButton*, 4> categories = {acc1, acc2, acc3, acc4};
-    const std::array<QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};
+    const auto ranges = std::to_array<QRadioButton*>({radioButton1, radioButton2, radioButton3});
+    const auto categories = std::to_array<QRadioButton*>({acc1, acc2, acc3, acc4});
+    const auto antennas = std::to_array<QRadioButton*>({dir_1, dir_2, dir_3});
+    // A site file holds every choice the core has; each needs its button here.
+    static_assert(
+        std::tuple_size_v<decltype(ranges)> == std::size_t{k52::kFrequencyRanges} &&
+            std::tuple_size_v<decltype(categories)> == std::size_t{k52::kAccessibilityCategories} &&
+            std::tuple_size_v<decltype(antennas)> == std::size_t{k52::kDirectivityCategories},
+        "a radio button for each choice");
     const auto fill = [this, &t](std::span<const k52::Field> fields) {
         for (const k52::Field field : fields) {
             numberBox(field)->setText(t.fields[static_cast<std::size_t>(field)]);
