@@ -103,6 +103,18 @@ QString nameOf(const std::array<KeyRow<Key>, N>& rows, Key key) {
     return QString::fromLatin1(rows[static_cast<std::size_t>(key)].name);
 }
 
+// An object of the keys of `rows` that `value` gives a value for.
+template <typename Key, std::size_t N, typename Value>
+QJsonObject objectOf(const std::array<KeyRow<Key>, N>& rows, Value value) {
+    QJsonObject object;
+    for (const KeyRow<Key>& row : rows) {
+        if (const QJsonValue v = value(row.key); !v.isUndefined()) {
+            object.insert(QString::fromLatin1(row.name), v);
+        }
+    }
+    return object;
+}
+
 template <typename Key, std::size_t N>
 constexpr bool inEnumeratorOrder(const std::array<KeyRow<Key>, N>& rows) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -565,14 +577,9 @@ QJsonObject budgetJson(const EirpBudget& budget) {
     if (const auto* erp = std::get_if<ErpBudget>(&budget)) {
         return {{nameOf(kBudgetKeys, BudgetKey::erpW), erp->erpW}};
     }
-    QJsonObject object;
-    for (const KeyRow<BudgetKey>& row : kBudgetKeys) {
-        if (const QJsonValue value = powerBudgetValue(row.key, std::get<PowerBudget>(budget));
-            !value.isUndefined()) {
-            object.insert(QString::fromLatin1(row.name), value);
-        }
-    }
-    return object;
+    return objectOf(kBudgetKeys, [&budget](BudgetKey key) {
+        return powerBudgetValue(key, std::get<PowerBudget>(budget));
+    });
 }
 
 // A transmitter's "fields": the texts of the fields, those its selection reads required.
@@ -749,14 +756,9 @@ QJsonValue topValue(TopKey key, const Site& site) {
     case TopKey::transmitters: {
         QJsonArray transmitters;
         for (const Transmitter& transmitter : site.transmitters) {
-            QJsonObject entry;
-            for (const KeyRow<TransmitterKey>& row : kTransmitterKeys) {
-                if (const QJsonValue value = transmitterValue(row.key, transmitter);
-                    !value.isUndefined()) {
-                    entry.insert(QString::fromLatin1(row.name), value);
-                }
-            }
-            transmitters.append(entry);
+            transmitters.append(objectOf(kTransmitterKeys, [&transmitter](TransmitterKey key) {
+                return transmitterValue(key, transmitter);
+            }));
         }
         return transmitters;
     }
@@ -963,12 +965,7 @@ std::vector<SiteFileKey> siteFileKeys() {
 }
 
 QByteArray siteFileBytes(const Site& site) {
-    QJsonObject top;
-    for (const KeyRow<TopKey>& row : kTopKeys) {
-        if (const QJsonValue value = topValue(row.key, site); !value.isUndefined()) {
-            top.insert(QString::fromLatin1(row.name), value);
-        }
-    }
+    const QJsonObject top = objectOf(kTopKeys, [&site](TopKey key) { return topValue(key, site); });
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
