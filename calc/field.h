@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace k52 {
@@ -46,5 +47,14 @@ constexpr std::size_t fieldCount() {
 } // namespace detail
 
 inline constexpr std::size_t kFieldCount = detail::fieldCount();
+
+// Every field, in the reading order; counted, so that a new field is never left out.
+inline constexpr std::array<Field, kFieldCount> kAllFields = [] {
+    std::array<Field, kFieldCount> all{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        all[i] = static_cast<Field>(i);
+    }
+    return all;
+}();
 
 } // namespace k52

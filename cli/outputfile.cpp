@@ -184,20 +184,6 @@ std::optional<FileKey> keyOfOutput(const std::string& path) {
     return FileKey{info.st_dev, info.st_ino, nameOf(destination.path)};
 }
 
-std::string temporaryPattern(const std::string& target, std::size_t nameMax) {
-    constexpr std::string_view kSuffix = ".XXXXXX";
-    const std::string name = nameOf(target);
-    std::size_t keep = name.size();
-    if (1 + keep + kSuffix.size() > nameMax) {
-        keep = nameMax > kSuffix.size() + 1 ? nameMax - kSuffix.size() - 1 : 0;
-        // Not inside a UTF-8 sequence: the temporary name stays readable text.
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
-            --keep;
-        }
-    }
-    return folderOf(target) + "." + name.substr(0, keep) + std::string(kSuffix);
-}
-
 namespace {
 
 std::string temporaryFolder() {
@@ -314,10 +300,11 @@ int copyChecked(int from, int to) {
 // A checked copy of the file's old bytes, beside it where its folder allows a new name, else in
 // the temporary folder; its name, or empty with `error` set.
 std::string backUp(int fd, const std::string& target, int& error) {
-    std::string name = temporaryPattern(target, nameMaxIn(folderOf(target)));
+    std::string name =
+        temporaryPattern(folderOf(target), nameOf(target), nameMaxIn(folderOf(target)));
     int backup = mkstemp(name.data());
     if (backup < 0) {
-        name = temporaryPattern(temporaryFolder() + nameOf(target), nameMaxIn(temporaryFolder()));
+        name = temporaryPattern(temporaryFolder(), nameOf(target), nameMaxIn(temporaryFolder()));
         backup = mkstemp(name.data());
     }
     if (backup < 0) {
@@ -417,13 +404,14 @@ bool OutputFile::open(const std::string& path) {
     }
     // A file with other links keeps them only when its own bytes are rewritten.
     inPlace_ = exists && existing.st_nlink > 1;
-    std::string pattern = temporaryPattern(target_, nameMaxIn(folderOf(target_)));
+    std::string pattern =
+        temporaryPattern(folderOf(target_), nameOf(target_), nameMaxIn(folderOf(target_)));
     int fd = makeTemporary(pattern, pending_);
     if (fd < 0 && exists && folderForbids(errno)) {
         // The folder takes no new name: the output waits in the temporary folder.
         inPlace_ = true;
         pattern =
-            temporaryPattern(temporaryFolder() + nameOf(target_), nameMaxIn(temporaryFolder()));
+            temporaryPattern(temporaryFolder(), nameOf(target_), nameMaxIn(temporaryFolder()));
         fd = makeTemporary(pattern, pending_);
     }
     if (fd < 0) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace k52::screen {
@@ -71,9 +72,22 @@ private:
     std::string failure_;
 };
 
-// The name of the temporary file for `target` in the same folder: ".name.XXXXXX" for mkstemp,
-// with the name shortened (at a character boundary) where the whole would exceed `nameMax`
-// bytes, so that it fits wherever the target's name fits.
-std::string temporaryPattern(const std::string& target, std::size_t nameMax);
+// The name of the temporary file for the target `name` in its `folder` (as the system splits
+// paths, the folder with its separator): ".name.XXXXXX" for mkstemp, with the name shortened
+// (at a character boundary) where the whole would exceed `nameMax` bytes, so that it fits
+// wherever the target's name fits.
+inline std::string temporaryPattern(const std::string& folder, const std::string& name,
+                                    std::size_t nameMax) {
+    constexpr std::string_view kSuffix = ".XXXXXX";
+    std::size_t keep = name.size();
+    if (1 + keep + kSuffix.size() > nameMax) {
+        keep = nameMax > kSuffix.size() + 1 ? nameMax - kSuffix.size() - 1 : 0;
+        // Not inside a UTF-8 sequence: the temporary name stays readable text.
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+    }
+    return folder + "." + name.substr(0, keep) + std::string(kSuffix);
+}
 
 } // namespace k52::screen

@@ -181,19 +181,6 @@ std::optional<FileKey> keyOfOutput(const std::string& path) {
                    (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, narrowed(name)};
 }
 
-std::string temporaryPattern(const std::string& target, std::size_t nameMax) {
-    constexpr std::string_view kSuffix = ".XXXXXX";
-    const std::string name = nameOf(target);
-    std::size_t keep = name.size();
-    if (1 + keep + kSuffix.size() > nameMax) {
-        keep = nameMax > kSuffix.size() + 1 ? nameMax - kSuffix.size() - 1 : 0;
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
-            --keep;
-        }
-    }
-    return folderOf(target) + "." + name.substr(0, keep) + std::string(kSuffix);
-}
-
 OutputFile::~OutputFile() {
     discard();
 }
@@ -216,7 +203,7 @@ bool OutputFile::open(const std::string& path) {
     // ReplaceFileW wants full names (Wine's refuses a name without its folder).
     target_ = fullPath(existing.exists ? existing.finalPath : wide);
     // NTFS names hold 255 UTF-16 units, which 255 bytes of UTF-8 never exceed.
-    const std::string pattern = temporaryPattern(target_, 255);
+    const std::string pattern = temporaryPattern(folderOf(target_), nameOf(target_), 255);
     const std::wstring stem = widened(pattern.substr(0, pattern.size() - 6));
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring temporary;

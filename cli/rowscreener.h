@@ -5,6 +5,7 @@
 #include "calc/resultformat.h"
 #include "calc/showresults.h"
 #include "calc/siterule.h"
+#include "cli/columns.h"
 
 #include <algorithm>
 #include <array>
@@ -17,57 +18,6 @@
 
 namespace k52::screen {
 
-// The input columns the screening reads, found by header name (in any case, with white space
-// around it ignored).
-enum class Column : std::size_t {
-    id,
-    frequency_mhz,
-    accessibility,
-    directivity,
-    h,
-    h2,
-    a,
-    d,
-    sidelobe_db,
-    tilt_deg,
-    beamwidth_deg,
-    eirp_w,
-    site, // groups the rows of one site for the site summary
-    // The EIRP's budget, instead of eirp_w or beside it: a power, carriers, losses and a gain,
-    // or an ERP.
-    tx_power_w,
-    tx_power_dbm,
-    carriers,
-    loss_db,
-    gain_dbi,
-    gain_dbd,
-    erp_w,
-    frequency_range, // the range's label, which gives the range where frequency_mhz is empty
-    count,           // not a column: the number of them, so that a column added above counts
-};
-inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::count);
-inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"id",
-                                                                            "frequency_mhz",
-                                                                            "accessibility",
-                                                                            "directivity",
-                                                                            "h",
-                                                                            "h2",
-                                                                            "a",
-                                                                            "d",
-                                                                            "sidelobe_db",
-                                                                            "tilt_deg",
-                                                                            "beamwidth_deg",
-                                                                            "eirp_w",
-                                                                            "site",
-                                                                            "tx_power_w",
-                                                                            "tx_power_dbm",
-                                                                            "carriers",
-                                                                            "loss_db",
-                                                                            "gain_dbi",
-                                                                            "gain_dbd",
-                                                                            "erp_w",
-                                                                            "frequency_range"};
-
 // The labels of the three frequency ranges that frequency_range takes: the window's captions.
 inline constexpr std::array<std::string_view, 3> kRangeLabels = {
     frequencyRangeCaption(1), frequencyRangeCaption(2), frequencyRangeCaption(3)};
@@ -75,11 +25,6 @@ inline constexpr std::array<std::string_view, 3> kRangeLabels = {
 // The range (1 to 3) a frequency_range cell names, or 0: the label in any case, with or without
 // the spaces (plain, no-break or narrow no-break) and with '-' or an en dash.
 int rangeNamed(std::string_view label);
-// A column added to the enumeration without a name here would be found by an empty header.
-static_assert(std::none_of(kColumnNames.begin(), kColumnNames.end(),
-                           [](std::string_view name) { return name.empty(); }),
-              "every Column needs its name in kColumnNames, in the enumeration's order");
-
 // The column of a header name, if it is one the screening reads.
 std::optional<Column> columnNamed(std::string_view headerName);
 

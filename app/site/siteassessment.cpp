@@ -11,6 +11,7 @@
 #include "calc/ratiofigure.h"
 #include "calc/thresholds.h"
 #include "cli/bytestream.h"
+#include "cli/columns.h"
 #include "cli/csvwriter.h"
 
 #include <QStringList>
@@ -56,6 +57,87 @@ std::string fieldCell(const Transmitter& t, const TransmitterAssessment& a, Fiel
     }
     std::string cell(1, '\'');
     return cell.append(t.fields[i].toStdString());
+}
+
+// The columns of k52-screen the export writes, in its order. The budget's are left out: the
+// export gives the EIRP they work out to, in eirp_w.
+constexpr auto kExportColumns = std::to_array<screen::Column>(
+    {screen::Column::site, screen::Column::id, screen::Column::frequency_mhz,
+     screen::Column::frequency_range, screen::Column::accessibility, screen::Column::directivity,
+     screen::Column::h, screen::Column::h2, screen::Column::a, screen::Column::d,
+     screen::Column::sidelobe_db, screen::Column::tilt_deg, screen::Column::beamwidth_deg,
+     screen::Column::eirp_w});
+constexpr auto kColumnsLeftOut = std::to_array<screen::Column>(
+    {screen::Column::tx_power_w, screen::Column::tx_power_dbm, screen::Column::carriers,
+     screen::Column::loss_db, screen::Column::gain_dbi, screen::Column::gain_dbd,
+     screen::Column::erp_w});
+constexpr bool eachColumnOnce() {
+    std::array<int, screen::kColumnCount> seen{};
+    for (const screen::Column column : kExportColumns) {
+        ++seen[static_cast<std::size_t>(column)];
+    }
+    for (const screen::Column column : kColumnsLeftOut) {
+        ++seen[static_cast<std::size_t>(column)];
+    }
+    return std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; });
+}
+static_assert(eachColumnOnce(), "each column of k52-screen is exported or left out, once");
+
+struct ExportRow {
+    const std::string& site; // as a text cell
+    const Transmitter& transmitter;
+    const TransmitterAssessment& assessment;
+    FieldStates states;
+};
+
+// A transmitter's cell in a column of k52-screen; empty in the columns the export leaves out.
+std::string exportCell(screen::Column column, const ExportRow& row) {
+    const Transmitter& t = row.transmitter;
+    const auto used = [&row](Field field) {
+        return row.states[static_cast<std::size_t>(field)].enabled
+                   ? fieldCell(row.transmitter, row.assessment, field)
+                   : std::string();
+    };
+    switch (column) {
+    case screen::Column::site:
+        return row.site;
+    case screen::Column::id:
+        return textCell(t.label);
+    case screen::Column::frequency_mhz:
+        return used(Field::freq); // ranges 1 and 3 take none: their range is named beside it
+    case screen::Column::frequency_range:
+        return std::string(frequencyRangeCaption(t.selection.frequencyRange));
+    case screen::Column::accessibility:
+        return std::to_string(t.selection.accessibilityCategory);
+    case screen::Column::directivity:
+        return std::to_string(t.selection.directivityCategory);
+    case screen::Column::h:
+        return used(Field::h_txt);
+    case screen::Column::h2:
+        return used(Field::h2_txt);
+    case screen::Column::a:
+        return used(Field::a_txt);
+    case screen::Column::d:
+        return used(Field::d_txt);
+    case screen::Column::sidelobe_db:
+        return used(Field::Asl_txt);
+    case screen::Column::tilt_deg:
+        return used(Field::Alpha_txt);
+    case screen::Column::beamwidth_deg:
+        return used(Field::Obw_txt);
+    case screen::Column::eirp_w:
+        return t.eirpWritten.isEmpty() ? exactDigits(t.eirpW) : t.eirpWritten.toStdString();
+    case screen::Column::tx_power_w:
+    case screen::Column::tx_power_dbm:
+    case screen::Column::carriers:
+    case screen::Column::loss_db:
+    case screen::Column::gain_dbi:
+    case screen::Column::gain_dbd:
+    case screen::Column::erp_w:
+    case screen::Column::count:
+        break;
+    }
+    return {};
 }
 
 // k52-screen's figure of the sum, given in plain form, and the same digits as a percentage, with
@@ -220,36 +302,22 @@ QString budgetText(const Transmitter& transmitter, const RegionalSymbols& symbol
 QByteArray siteCsv(const Site& site, const SiteAssessment& assessment) {
     screen::StringSink sink;
     screen::CsvWriter writer(sink, ',', 1 << 16);
-    writer.fields(std::to_array<std::string_view>(
-        {"site", "id", "frequency_mhz", "frequency_range", "accessibility", "directivity", "h",
-         "h2", "a", "d", "sidelobe_db", "tilt_deg", "beamwidth_deg", "eirp_w"}));
+    std::array<std::string_view, kExportColumns.size()> views;
+    std::transform(kExportColumns.begin(), kExportColumns.end(), views.begin(),
+                   [](screen::Column column) {
+                       return screen::kColumnNames[static_cast<std::size_t>(column)];
+                   });
+    writer.fields(views);
     writer.endRecord();
     const std::string name = textCell(site.name);
+    std::array<std::string, kExportColumns.size()> cells;
     for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
-        const Transmitter& t = site.transmitters[i];
-        const TransmitterAssessment& a = assessment.transmitters[i];
-        const FieldStates states = fieldStatesOf(t);
-        const auto used = [&](Field field) {
-            return states[static_cast<std::size_t>(field)].enabled ? fieldCell(t, a, field)
-                                                                   : std::string();
-        };
-        const std::array<std::string, 14> cells = {
-            name,
-            textCell(t.label),
-            used(Field::freq), // ranges 1 and 3 take none: their range is named beside it
-            std::string(frequencyRangeCaption(t.selection.frequencyRange)),
-            std::to_string(t.selection.accessibilityCategory),
-            std::to_string(t.selection.directivityCategory),
-            used(Field::h_txt),
-            used(Field::h2_txt),
-            used(Field::a_txt),
-            used(Field::d_txt),
-            used(Field::Asl_txt),
-            used(Field::Alpha_txt),
-            used(Field::Obw_txt),
-            t.eirpWritten.isEmpty() ? exactDigits(t.eirpW) : t.eirpWritten.toStdString()};
-        std::array<std::string_view, 14> views;
-        std::copy(cells.begin(), cells.end(), views.begin());
+        const ExportRow row{name, site.transmitters[i], assessment.transmitters[i],
+                            fieldStatesOf(site.transmitters[i])};
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            cells[c] = exportCell(kExportColumns[c], row);
+            views[c] = cells[c];
+        }
         writer.fields(views);
         writer.endRecord();
     }

@@ -27,29 +27,106 @@ namespace {
 
 const QString kFormat = QStringLiteral("k52-site");
 
-constexpr std::array<Field, kFieldCount> kAllFields = {
-    Field::freq,  Field::a_txt,  Field::Asl_txt,   Field::d_txt,
-    Field::h_txt, Field::h2_txt, Field::Alpha_txt, Field::Obw_txt,
+enum class Need { required, optional };
+
+// A key of one object of a site file: its name, what it holds and its limits. The object's
+// reader takes its keys in the order of its table, which is the order of its messages, and its
+// reader and writer switch on the key, so that a key without either is a compiler error.
+template <typename Key> struct KeyRow {
+    Key key;
+    const char* name;
+    SiteKeyKind kind;
+    Need need;
+    int lowest = 0;
+    int highest = 0;
+    const char* what = nullptr;
 };
 
-// The keys of each object of a site file, as the reader knows them.
-QStringList topKeys() {
-    return {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("site"),
-            QStringLiteral("details"), QStringLiteral("transmitters")};
+enum class TopKey { format, version, site, details, transmitters };
+constexpr auto kTopKeys = std::to_array<KeyRow<TopKey>>({
+    {TopKey::format, "format", SiteKeyKind::format, Need::required},
+    {TopKey::version, "version", SiteKeyKind::version, Need::required, 1, kSiteFileVersion},
+    {TopKey::site, "site", SiteKeyKind::text, Need::required, 0, kSiteNameMaxLength},
+    {TopKey::details, "details", SiteKeyKind::object, Need::optional},
+    {TopKey::transmitters, "transmitters", SiteKeyKind::list, Need::required},
+});
+
+enum class TransmitterKey {
+    label,
+    frequencyRange,
+    accessibility,
+    directivity,
+    fields,
+    eirpW,
+    eirpWritten,
+    budget
+};
+constexpr auto kTransmitterKeys = std::to_array<KeyRow<TransmitterKey>>({
+    {TransmitterKey::label, "label", SiteKeyKind::text, Need::required, 0,
+     kTransmitterLabelMaxLength},
+    {TransmitterKey::frequencyRange, "frequencyRange", SiteKeyKind::choice, Need::required, 1,
+     kFrequencyRanges, "a frequency range"},
+    {TransmitterKey::accessibility, "accessibility", SiteKeyKind::choice, Need::required, 1,
+     kAccessibilityCategories, "an accessibility category"},
+    {TransmitterKey::directivity, "directivity", SiteKeyKind::choice, Need::required, 1,
+     kDirectivityCategories, "a directivity category"},
+    {TransmitterKey::fields, "fields", SiteKeyKind::object, Need::required},
+    {TransmitterKey::eirpW, "eirpW", SiteKeyKind::eirp, Need::required},
+    {TransmitterKey::eirpWritten, "eirpWritten", SiteKeyKind::digits, Need::optional, 0,
+     kFieldTextMaxLength},
+    {TransmitterKey::budget, "budget", SiteKeyKind::object, Need::optional},
+});
+
+// A budget holds erpW, or else every other key.
+enum class BudgetKey { power, powerUnit, carriers, lossDb, gain, gainUnit, erpW };
+constexpr auto kBudgetKeys = std::to_array<KeyRow<BudgetKey>>({
+    {BudgetKey::power, "power", SiteKeyKind::number, Need::required},
+    {BudgetKey::powerUnit, "powerUnit", SiteKeyKind::unit, Need::required},
+    {BudgetKey::carriers, "carriers", SiteKeyKind::number, Need::required},
+    {BudgetKey::lossDb, "lossDb", SiteKeyKind::number, Need::required},
+    {BudgetKey::gain, "gain", SiteKeyKind::number, Need::required},
+    {BudgetKey::gainUnit, "gainUnit", SiteKeyKind::unit, Need::required},
+    {BudgetKey::erpW, "erpW", SiteKeyKind::number, Need::optional},
+});
+
+template <typename Key, std::size_t N> QStringList namesOf(const std::array<KeyRow<Key>, N>& rows) {
+    QStringList names;
+    for (const KeyRow<Key>& row : rows) {
+        names << QString::fromLatin1(row.name);
+    }
+    return names;
 }
 
-QStringList transmitterKeys() {
-    return {QStringLiteral("label"),         QStringLiteral("frequencyRange"),
-            QStringLiteral("accessibility"), QStringLiteral("directivity"),
-            QStringLiteral("fields"),        QStringLiteral("eirpW"),
-            QStringLiteral("eirpWritten"),   QStringLiteral("budget")};
+// A key's name as written, found by its enumerator; each table lists its keys in that order.
+template <typename Key, std::size_t N>
+QString nameOf(const std::array<KeyRow<Key>, N>& rows, Key key) {
+    return QString::fromLatin1(rows[static_cast<std::size_t>(key)].name);
 }
 
-QStringList budgetKeys() {
-    return {QStringLiteral("power"),  QStringLiteral("powerUnit"), QStringLiteral("carriers"),
-            QStringLiteral("lossDb"), QStringLiteral("gain"),      QStringLiteral("gainUnit"),
-            QStringLiteral("erpW")};
+// An object of the keys of `rows` that `value` gives a value for.
+template <typename Key, std::size_t N, typename Value>
+QJsonObject objectOf(const std::array<KeyRow<Key>, N>& rows, Value value) {
+    QJsonObject object;
+    for (const KeyRow<Key>& row : rows) {
+        if (const QJsonValue v = value(row.key); !v.isUndefined()) {
+            object.insert(QString::fromLatin1(row.name), v);
+        }
+    }
+    return object;
 }
+
+template <typename Key, std::size_t N>
+constexpr bool inEnumeratorOrder(const std::array<KeyRow<Key>, N>& rows) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].key) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inEnumeratorOrder(kTopKeys) && inEnumeratorOrder(kTransmitterKeys) &&
+                  inEnumeratorOrder(kBudgetKeys),
+              "a key table lists its keys in the order of their enumeration");
 
 QStringList fieldKeys() {
     QStringList keys;
@@ -260,6 +337,36 @@ QString dateAt(const QJsonObject& object, const QString& path, const QString& ke
     return date;
 }
 
+// The degrees a coordinate stays within, either side of 0; none for a text.
+int coordinateLimit(DetailKind kind) {
+    switch (kind) {
+    case DetailKind::latitude:
+        return 90;
+    case DetailKind::longitude:
+        return 180;
+    case DetailKind::line:
+    case DetailKind::lines:
+    case DetailKind::date:
+        break;
+    }
+    return 0;
+}
+
+SiteKeyKind detailKeyKind(DetailKind kind) {
+    switch (kind) {
+    case DetailKind::line:
+        return SiteKeyKind::text;
+    case DetailKind::lines:
+        return SiteKeyKind::lines;
+    case DetailKind::date:
+        return SiteKeyKind::date;
+    case DetailKind::latitude:
+    case DetailKind::longitude:
+        return SiteKeyKind::coordinate;
+    }
+    return SiteKeyKind::text;
+}
+
 ReportDetails readDetails(const QString& path, const QJsonValue& value) {
     const QJsonObject object = objectAt(path, value, detailKeys());
     ReportDetails details;
@@ -276,10 +383,9 @@ ReportDetails readDetails(const QString& path, const QJsonValue& value) {
             details.*entry.text = dateAt(object, path, key, entry.maxLength);
             break;
         case DetailKind::latitude:
-            details.*entry.coordinate = coordinateAt(object, path, key, 90);
-            break;
         case DetailKind::longitude:
-            details.*entry.coordinate = coordinateAt(object, path, key, 180);
+            details.*entry.coordinate =
+                coordinateAt(object, path, key, coordinateLimit(entry.kind));
             break;
         }
     }
@@ -300,26 +406,46 @@ QJsonObject detailsJson(const ReportDetails& details) {
     return object;
 }
 
+// The value of a key of `object`: refused when a required key is missing, undefined when an
+// optional one is.
+template <typename Key>
+QJsonValue valueOf(const QJsonObject& object, const QString& path, const KeyRow<Key>& row) {
+    const QString key = QString::fromLatin1(row.name);
+    return row.need == Need::required ? required(object, path, key) : object.value(key);
+}
+
+template <typename Key>
+QString textOf(const QString& path, const QJsonValue& value, const KeyRow<Key>& row) {
+    return textAt(path, value, row.highest);
+}
+
+template <typename Key>
+int choiceOf(const QString& path, const QJsonValue& value, const KeyRow<Key>& row) {
+    return choiceAt(path, value, row.lowest, row.highest, QString::fromLatin1(row.what));
+}
+
 // An EIRP worked out again on another machine may differ in its last bits; a budget that
 // disagrees by more than that is not the one the EIRP came from.
 constexpr double kBudgetAgreement = 1e-12;
 
-QString budgetEntryKey(BudgetEntry entry) {
+// The key of a budget's entry that a message of the budget's check is about; none for the EIRP
+// it gives.
+std::optional<BudgetKey> budgetKeyOf(BudgetEntry entry) {
     switch (entry) {
     case BudgetEntry::power:
-        return QStringLiteral("power");
+        return BudgetKey::power;
     case BudgetEntry::carriers:
-        return QStringLiteral("carriers");
+        return BudgetKey::carriers;
     case BudgetEntry::loss:
-        return QStringLiteral("lossDb");
+        return BudgetKey::lossDb;
     case BudgetEntry::gain:
-        return QStringLiteral("gain");
+        return BudgetKey::gain;
     case BudgetEntry::erp:
-        return QStringLiteral("erpW");
+        return BudgetKey::erpW;
     case BudgetEntry::eirp:
         break;
     }
-    return {};
+    return std::nullopt;
 }
 
 template <typename Unit>
@@ -336,8 +462,8 @@ Unit unitAt(const QString& path, const QJsonValue& value,
 
 // A transmitter's "eirpWritten": the EIRP's digits as typed, where they are more than eirpW
 // holds; plain digits with at most one '.', which must read as eirpW.
-QString eirpWrittenAt(const QString& path, const QJsonValue& value, double eirpW) {
-    const QString text = textAt(path, value, kFieldTextMaxLength);
+QString eirpWrittenAt(const QString& path, const QJsonValue& value, int maxLength, double eirpW) {
+    const QString text = textAt(path, value, maxLength);
     const bool digits = !text.isEmpty() && text.count(QLatin1Char('.')) <= 1 &&
                         std::all_of(text.begin(), text.end(),
                                     [](QChar c) {
@@ -355,34 +481,68 @@ QString eirpWrittenAt(const QString& path, const QJsonValue& value, double eirpW
     return text;
 }
 
+double eirpAt(const QString& path, const QJsonValue& value) {
+    const double eirpW = numberAt(path, value);
+    if (eirpW < 0) {
+        refuse(path, QStringLiteral("an EIRP is never negative"));
+    }
+    if (eirpW >= kEirpLimit) {
+        refuse(path, QStringLiteral("%1 W is not below 1e15 W, the most the window takes")
+                         .arg(QString::number(eirpW, 'g', QLocale::FloatingPointShortest)));
+    }
+    return eirpW;
+}
+
+// A budget of the data sheet's figures, every key but erpW.
+PowerBudget readPowerBudget(const QString& path, const QJsonObject& object) {
+    PowerBudget b;
+    for (const KeyRow<BudgetKey>& row : kBudgetKeys) {
+        if (row.key == BudgetKey::erpW) {
+            continue;
+        }
+        const QString at = member(path, QString::fromLatin1(row.name));
+        const QJsonValue value = valueOf(object, path, row);
+        switch (row.key) {
+        case BudgetKey::power:
+            b.power = numberAt(at, value);
+            break;
+        case BudgetKey::powerUnit:
+            b.powerUnit =
+                unitAt<PowerUnit>(at, value, &powerUnitNamed, QStringLiteral("W, mW, dBm or dBW"));
+            break;
+        case BudgetKey::carriers:
+            b.carriers = numberAt(at, value);
+            break;
+        case BudgetKey::lossDb:
+            b.lossDb = numberAt(at, value);
+            break;
+        case BudgetKey::gain:
+            b.gain = numberAt(at, value);
+            break;
+        case BudgetKey::gainUnit:
+            b.gainUnit = unitAt<GainUnit>(at, value, &gainUnitNamed, QStringLiteral("dBi or dBd"));
+            break;
+        case BudgetKey::erpW:
+            break;
+        }
+    }
+    return b;
+}
+
 // A transmitter's "budget": the data sheet's figures or an ERP, which must give its EIRP.
 EirpBudget readBudget(const QString& path, const QJsonValue& value, double eirpW) {
-    const QJsonObject object = objectAt(path, value, budgetKeys());
-    const auto number = [&](const QString& key) {
-        return numberAt(member(path, key), required(object, path, key));
-    };
-    EirpBudget budget;
-    if (object.contains(QStringLiteral("erpW"))) {
-        budget = ErpBudget{number(QStringLiteral("erpW"))};
-    } else {
-        PowerBudget b;
-        b.power = number(QStringLiteral("power"));
-        b.powerUnit = unitAt<PowerUnit>(member(path, QStringLiteral("powerUnit")),
-                                        required(object, path, QStringLiteral("powerUnit")),
-                                        &powerUnitNamed, QStringLiteral("W, mW, dBm or dBW"));
-        b.carriers = number(QStringLiteral("carriers"));
-        b.lossDb = number(QStringLiteral("lossDb"));
-        b.gain = number(QStringLiteral("gain"));
-        b.gainUnit = unitAt<GainUnit>(member(path, QStringLiteral("gainUnit")),
-                                      required(object, path, QStringLiteral("gainUnit")),
-                                      &gainUnitNamed, QStringLiteral("dBi or dBd"));
-        budget = b;
-    }
+    const QJsonObject object = objectAt(path, value, namesOf(kBudgetKeys));
+    const QString erpKey = nameOf(kBudgetKeys, BudgetKey::erpW);
+    const EirpBudget budget =
+        object.contains(erpKey)
+            ? EirpBudget(ErpBudget{numberAt(member(path, erpKey), object.value(erpKey))})
+            : EirpBudget(readPowerBudget(path, object));
     const BudgetOutcome outcome = computeEirp(budget);
     if (!outcome.messages.empty()) {
         const BudgetMessage& first = outcome.messages.front();
-        const QString key = budgetEntryKey(first.entry);
-        refuse(key.isEmpty() ? path : member(path, key), QString::fromStdString(first.text));
+        const std::optional<BudgetKey> key = budgetKeyOf(first.entry);
+        refuse(key ? member(path, nameOf(kBudgetKeys, *key)) : path,
+               QString::fromStdString(first.text));
     }
     if (std::fabs(*outcome.eirpW - eirpW) > kBudgetAgreement * std::fabs(eirpW)) {
         refuse(path,
@@ -392,111 +552,218 @@ EirpBudget readBudget(const QString& path, const QJsonValue& value, double eirpW
     return budget;
 }
 
-QJsonObject budgetJson(const EirpBudget& budget) {
-    if (const auto* erp = std::get_if<ErpBudget>(&budget)) {
-        return {{QStringLiteral("erpW"), erp->erpW}};
+// A key's value in a power budget; none for erpW, which such a budget does not hold.
+QJsonValue powerBudgetValue(BudgetKey key, const PowerBudget& b) {
+    switch (key) {
+    case BudgetKey::power:
+        return b.power;
+    case BudgetKey::powerUnit:
+        return QString::fromUtf8(unitText(b.powerUnit));
+    case BudgetKey::carriers:
+        return b.carriers;
+    case BudgetKey::lossDb:
+        return b.lossDb;
+    case BudgetKey::gain:
+        return b.gain;
+    case BudgetKey::gainUnit:
+        return QString::fromUtf8(unitText(b.gainUnit));
+    case BudgetKey::erpW:
+        break;
     }
-    const PowerBudget& b = std::get<PowerBudget>(budget);
-    return {
-        {QStringLiteral("power"), b.power},
-        {QStringLiteral("powerUnit"), QString::fromUtf8(unitText(b.powerUnit))},
-        {QStringLiteral("carriers"), b.carriers},
-        {QStringLiteral("lossDb"), b.lossDb},
-        {QStringLiteral("gain"), b.gain},
-        {QStringLiteral("gainUnit"), QString::fromUtf8(unitText(b.gainUnit))},
-    };
+    return QJsonValue::Undefined;
 }
 
-Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
-    const QJsonObject object = objectAt(path, value, transmitterKeys());
-    Transmitter transmitter;
-    transmitter.label =
-        textAt(member(path, QStringLiteral("label")),
-               required(object, path, QStringLiteral("label")), kTransmitterLabelMaxLength);
-    transmitter.selection.frequencyRange =
-        choiceAt(member(path, QStringLiteral("frequencyRange")),
-                 required(object, path, QStringLiteral("frequencyRange")), 1, kFrequencyRanges,
-                 QStringLiteral("a frequency range"));
-    transmitter.selection.accessibilityCategory =
-        choiceAt(member(path, QStringLiteral("accessibility")),
-                 required(object, path, QStringLiteral("accessibility")), 1,
-                 kAccessibilityCategories, QStringLiteral("an accessibility category"));
-    transmitter.selection.directivityCategory =
-        choiceAt(member(path, QStringLiteral("directivity")),
-                 required(object, path, QStringLiteral("directivity")), 1, kDirectivityCategories,
-                 QStringLiteral("a directivity category"));
+QJsonObject budgetJson(const EirpBudget& budget) {
+    if (const auto* erp = std::get_if<ErpBudget>(&budget)) {
+        return {{nameOf(kBudgetKeys, BudgetKey::erpW), erp->erpW}};
+    }
+    return objectOf(kBudgetKeys, [&budget](BudgetKey key) {
+        return powerBudgetValue(key, std::get<PowerBudget>(budget));
+    });
+}
 
-    const QString fieldsPath = member(path, QStringLiteral("fields"));
-    const QJsonObject fields =
-        objectAt(fieldsPath, required(object, path, QStringLiteral("fields")), fieldKeys());
-    const std::vector<Field> used = fieldsUsed(transmitter.selection);
+// A transmitter's "fields": the texts of the fields, those its selection reads required.
+std::array<QString, kFieldCount> fieldsAt(const QString& path, const QJsonValue& value,
+                                          const choice& selection) {
+    const QJsonObject fields = objectAt(path, value, fieldKeys());
+    const std::vector<Field> used = fieldsUsed(selection);
+    std::array<QString, kFieldCount> texts;
     for (const Field field : kAllFields) {
         const QString key = fieldKey(field);
         const bool isUsed = std::find(used.begin(), used.end(), field) != used.end();
-        const QJsonValue text = isUsed ? required(fields, fieldsPath, key) : fields.value(key);
+        const QJsonValue text = isUsed ? required(fields, path, key) : fields.value(key);
         if (!text.isUndefined()) {
-            transmitter.fields[static_cast<std::size_t>(field)] =
-                textAt(member(fieldsPath, key), text, kFieldTextMaxLength);
+            texts[static_cast<std::size_t>(field)] =
+                textAt(member(path, key), text, kFieldTextMaxLength);
         }
     }
+    return texts;
+}
 
-    const QString eirpPath = member(path, QStringLiteral("eirpW"));
-    transmitter.eirpW = numberAt(eirpPath, required(object, path, QStringLiteral("eirpW")));
-    if (transmitter.eirpW < 0) {
-        refuse(eirpPath, QStringLiteral("an EIRP is never negative"));
+QJsonObject fieldsJson(const Transmitter& transmitter) {
+    QJsonObject fields;
+    const std::vector<Field> used = fieldsUsed(transmitter.selection);
+    for (const Field field : kAllFields) {
+        const QString& text = transmitter.fields[static_cast<std::size_t>(field)];
+        if (!text.isEmpty() || std::find(used.begin(), used.end(), field) != used.end()) {
+            fields.insert(fieldKey(field), writableText(text));
+        }
     }
-    if (transmitter.eirpW >= kEirpLimit) {
-        refuse(eirpPath,
-               QStringLiteral("%1 W is not below 1e15 W, the most the window takes")
-                   .arg(QString::number(transmitter.eirpW, 'g', QLocale::FloatingPointShortest)));
+    return fields;
+}
+
+Transmitter readTransmitter(const QString& path, const QJsonValue& value) {
+    const QJsonObject object = objectAt(path, value, namesOf(kTransmitterKeys));
+    Transmitter t;
+    for (const KeyRow<TransmitterKey>& row : kTransmitterKeys) {
+        const QString at = member(path, QString::fromLatin1(row.name));
+        const QJsonValue v = valueOf(object, path, row);
+        if (v.isUndefined()) {
+            continue;
+        }
+        switch (row.key) {
+        case TransmitterKey::label:
+            t.label = textOf(at, v, row);
+            break;
+        case TransmitterKey::frequencyRange:
+            t.selection.frequencyRange = choiceOf(at, v, row);
+            break;
+        case TransmitterKey::accessibility:
+            t.selection.accessibilityCategory = choiceOf(at, v, row);
+            break;
+        case TransmitterKey::directivity:
+            t.selection.directivityCategory = choiceOf(at, v, row);
+            break;
+        case TransmitterKey::fields:
+            t.fields = fieldsAt(at, v, t.selection);
+            break;
+        case TransmitterKey::eirpW:
+            t.eirpW = eirpAt(at, v);
+            break;
+        case TransmitterKey::eirpWritten:
+            t.eirpWritten = eirpWrittenAt(at, v, row.highest, t.eirpW);
+            break;
+        case TransmitterKey::budget:
+            t.budget = readBudget(at, v, t.eirpW);
+            break;
+        }
     }
-    if (const QJsonValue written = object.value(QStringLiteral("eirpWritten"));
-        !written.isUndefined()) {
-        transmitter.eirpWritten =
-            eirpWrittenAt(member(path, QStringLiteral("eirpWritten")), written, transmitter.eirpW);
+    return t;
+}
+
+// A key's value in a transmitter's object; none for a key left out.
+QJsonValue transmitterValue(TransmitterKey key, const Transmitter& t) {
+    switch (key) {
+    case TransmitterKey::label:
+        return writableText(t.label);
+    case TransmitterKey::frequencyRange:
+        return t.selection.frequencyRange;
+    case TransmitterKey::accessibility:
+        return t.selection.accessibilityCategory;
+    case TransmitterKey::directivity:
+        return t.selection.directivityCategory;
+    case TransmitterKey::fields:
+        return fieldsJson(t);
+    case TransmitterKey::eirpW:
+        return t.eirpW;
+    case TransmitterKey::eirpWritten:
+        return t.eirpWritten.isEmpty() ? QJsonValue(QJsonValue::Undefined) : t.eirpWritten;
+    case TransmitterKey::budget:
+        return t.budget ? budgetJson(*t.budget) : QJsonValue(QJsonValue::Undefined);
     }
-    if (const QJsonValue budget = object.value(QStringLiteral("budget")); !budget.isUndefined()) {
-        transmitter.budget =
-            readBudget(member(path, QStringLiteral("budget")), budget, transmitter.eirpW);
+    return QJsonValue::Undefined;
+}
+
+// The format and its version come first: a file that is not a site file, or one of a newer
+// version, says so before anything else is checked.
+void checkFormat(const QJsonObject& object) {
+    const QString formatKey = nameOf(kTopKeys, TopKey::format);
+    const QJsonValue format = object.value(formatKey);
+    if (!format.isString() || format.toString() != kFormat) {
+        refuse(formatKey, QStringLiteral("not a site file (expected \"%1\")").arg(kFormat));
     }
-    return transmitter;
+}
+
+void checkVersion(const QString& path, const QJsonValue& value, const KeyRow<TopKey>& row) {
+    const double version = numberAt(path, value);
+    if (version != std::floor(version) || version < row.lowest) {
+        refuse(path, QStringLiteral("not a version number"));
+    }
+    if (version > row.highest) {
+        refuse(path, QStringLiteral("version %1 is newer than this program reads (%2)")
+                         .arg(QString::number(version, 'g', 17))
+                         .arg(row.highest));
+    }
+}
+
+std::vector<Transmitter> transmittersAt(const QString& path, const QJsonValue& value) {
+    if (!value.isArray()) {
+        refuseType(path, QStringLiteral("a list"), value);
+    }
+    const QJsonArray list = value.toArray();
+    std::vector<Transmitter> transmitters;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        transmitters.push_back(
+            readTransmitter(QStringLiteral("%1[%2]").arg(path).arg(i), list.at(i)));
+    }
+    return transmitters;
 }
 
 Site readSite(const QJsonValue& top) {
-    const QJsonObject object = objectAt(QString(), top, topKeys());
-    const QJsonValue format = object.value(QStringLiteral("format"));
-    if (!format.isString() || format.toString() != kFormat) {
-        refuse(QStringLiteral("format"),
-               QStringLiteral("not a site file (expected \"%1\")").arg(kFormat));
-    }
-    const QJsonValue versionValue = required(object, QString(), QStringLiteral("version"));
-    const double version = numberAt(QStringLiteral("version"), versionValue);
-    if (version != std::floor(version) || version < 1) {
-        refuse(QStringLiteral("version"), QStringLiteral("not a version number"));
-    }
-    if (version > kSiteFileVersion) {
-        refuse(QStringLiteral("version"),
-               QStringLiteral("version %1 is newer than this program reads (%2)")
-                   .arg(QString::number(version, 'g', 17))
-                   .arg(kSiteFileVersion));
-    }
+    const QJsonObject object = objectAt(QString(), top, namesOf(kTopKeys));
+    checkFormat(object);
     Site site;
-    site.name = textAt(QStringLiteral("site"), required(object, QString(), QStringLiteral("site")),
-                       kSiteNameMaxLength);
-    if (const QJsonValue details = object.value(QStringLiteral("details"));
-        !details.isUndefined()) {
-        site.details = readDetails(QStringLiteral("details"), details);
-    }
-    const QJsonValue list = required(object, QString(), QStringLiteral("transmitters"));
-    if (!list.isArray()) {
-        refuseType(QStringLiteral("transmitters"), QStringLiteral("a list"), list);
-    }
-    const QJsonArray transmitters = list.toArray();
-    for (qsizetype i = 0; i < transmitters.size(); ++i) {
-        site.transmitters.push_back(
-            readTransmitter(QStringLiteral("transmitters[%1]").arg(i), transmitters.at(i)));
+    for (const KeyRow<TopKey>& row : kTopKeys) {
+        const QString at = QString::fromLatin1(row.name);
+        const QJsonValue value = valueOf(object, QString(), row);
+        if (value.isUndefined()) {
+            continue;
+        }
+        switch (row.key) {
+        case TopKey::format:
+            break; // checked first
+        case TopKey::version:
+            checkVersion(at, value, row);
+            break;
+        case TopKey::site:
+            site.name = textOf(at, value, row);
+            break;
+        case TopKey::details:
+            site.details = readDetails(at, value);
+            break;
+        case TopKey::transmitters:
+            site.transmitters = transmittersAt(at, value);
+            break;
+        }
     }
     return site;
+}
+
+// A key's value at the top of a site file; none for a key left out.
+QJsonValue topValue(TopKey key, const Site& site) {
+    switch (key) {
+    case TopKey::format:
+        return kFormat;
+    case TopKey::version:
+        return kSiteFileVersion;
+    case TopKey::site:
+        return writableText(site.name);
+    case TopKey::details:
+        if (QJsonObject details = detailsJson(site.details); !details.isEmpty()) {
+            return details;
+        }
+        break;
+    case TopKey::transmitters: {
+        QJsonArray transmitters;
+        for (const Transmitter& transmitter : site.transmitters) {
+            transmitters.append(objectOf(kTransmitterKeys, [&transmitter](TransmitterKey key) {
+                return transmitterValue(key, transmitter);
+            }));
+        }
+        return transmitters;
+    }
+    }
+    return QJsonValue::Undefined;
 }
 
 // A JSON string's text from `p`, just after its opening quote, to its closing quote, which `p`
@@ -676,46 +943,29 @@ ReportDetails siteDetailsOf(const ReportDetails& details) {
     return kept;
 }
 
-QStringList siteFileKeys() {
-    return topKeys() + transmitterKeys() + fieldKeys() + budgetKeys() + detailKeys();
+std::vector<SiteFileKey> siteFileKeys() {
+    std::vector<SiteFileKey> keys;
+    const auto add = [&keys](const auto& rows) {
+        for (const auto& row : rows) {
+            keys.push_back({QString::fromLatin1(row.name), row.kind, row.lowest, row.highest});
+        }
+    };
+    add(kTopKeys);
+    add(kTransmitterKeys);
+    for (const Field field : kAllFields) {
+        keys.push_back({fieldKey(field), SiteKeyKind::fieldText, 0, kFieldTextMaxLength});
+    }
+    add(kBudgetKeys);
+    for (const SiteDetailKey& entry : kSiteDetailKeys) {
+        keys.push_back({QString::fromLatin1(entry.key), detailKeyKind(entry.kind),
+                        -coordinateLimit(entry.kind),
+                        entry.text ? entry.maxLength : coordinateLimit(entry.kind)});
+    }
+    return keys;
 }
 
 QByteArray siteFileBytes(const Site& site) {
-    QJsonArray transmitters;
-    for (const Transmitter& transmitter : site.transmitters) {
-        QJsonObject fields;
-        const std::vector<Field> used = fieldsUsed(transmitter.selection);
-        for (const Field field : kAllFields) {
-            const QString& text = transmitter.fields[static_cast<std::size_t>(field)];
-            if (!text.isEmpty() || std::find(used.begin(), used.end(), field) != used.end()) {
-                fields.insert(fieldKey(field), writableText(text));
-            }
-        }
-        QJsonObject entry{
-            {QStringLiteral("label"), writableText(transmitter.label)},
-            {QStringLiteral("frequencyRange"), transmitter.selection.frequencyRange},
-            {QStringLiteral("accessibility"), transmitter.selection.accessibilityCategory},
-            {QStringLiteral("directivity"), transmitter.selection.directivityCategory},
-            {QStringLiteral("fields"), fields},
-            {QStringLiteral("eirpW"), transmitter.eirpW},
-        };
-        if (!transmitter.eirpWritten.isEmpty()) {
-            entry.insert(QStringLiteral("eirpWritten"), transmitter.eirpWritten);
-        }
-        if (transmitter.budget) {
-            entry.insert(QStringLiteral("budget"), budgetJson(*transmitter.budget));
-        }
-        transmitters.append(entry);
-    }
-    QJsonObject top{
-        {QStringLiteral("format"), kFormat},
-        {QStringLiteral("version"), kSiteFileVersion},
-        {QStringLiteral("site"), writableText(site.name)},
-        {QStringLiteral("transmitters"), transmitters},
-    };
-    if (const QJsonObject details = detailsJson(site.details); !details.isEmpty()) {
-        top.insert(QStringLiteral("details"), details);
-    }
+    const QJsonObject top = objectOf(kTopKeys, [&site](TopKey key) { return topValue(key, site); });
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 

@@ -88,8 +88,35 @@ inline constexpr auto kSiteDetailKeys = std::to_array<SiteDetailKey>({
 // The details the site keeps of `details`: those of kSiteDetailKeys, the rest left empty.
 ReportDetails siteDetailsOf(const ReportDetails& details);
 
-// Every key a site file can hold, in every object of it, for checks such as the fuzz dictionary's.
-QStringList siteFileKeys();
+// What a key of a site file holds, and so how the reader checks its value.
+enum class SiteKeyKind {
+    format,     // the text "k52-site"
+    version,    // a whole number from `lowest` up to `highest`, this program's version
+    text,       // a one-line text of at most `highest` characters
+    lines,      // a text of several lines, of at most `highest` characters
+    date,       // a text, YYYY-MM-DD
+    fieldText,  // a number field's text as entered, of at most `highest` characters
+    choice,     // a whole number from `lowest` to `highest`
+    number,     // a finite number
+    coordinate, // degrees from `lowest` to `highest`
+    eirp,       // watts, not negative and below kEirpLimit
+    digits,     // the EIRP's written digits, which must read as eirpW
+    unit,       // the name of a unit
+    object,
+    list,
+};
+
+// A key a site file can hold: its name, what it holds and its limits (0 where it has none).
+struct SiteFileKey {
+    QString name;
+    SiteKeyKind kind;
+    int lowest = 0;
+    int highest = 0;
+};
+
+// Every key of every object of a site file, from the tables its reader and writer work from:
+// for the checks of the fuzz dictionary and of the format's description.
+std::vector<SiteFileKey> siteFileKeys();
 
 // The key of each number field in a site file's "fields" object.
 QString fieldKey(Field field);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 void Form1::connectSiteTransmitter() {
     // After the pages' handlers and the press, so that the state they leave is judged.
@@ -211,23 +212,45 @@ void Form1::siteOpened() {
     updateAddToSite();
 }
 
+namespace {
+
+// The number fields of each page, as loadTransmitter fills them in after the page's choice.
+constexpr std::array kFrequencyPageFields = {k52::Field::freq};
+constexpr std::array kAccessibilityPageFields = {k52::Field::h_txt, k52::Field::h2_txt,
+                                                 k52::Field::a_txt, k52::Field::d_txt};
+constexpr std::array kDirectivityPageFields = {k52::Field::Obw_txt, k52::Field::Asl_txt,
+                                               k52::Field::Alpha_txt};
+
+static_assert(kFrequencyPageFields.size() + kAccessibilityPageFields.size() +
+                      kDirectivityPageFields.size() ==
+                  k52::kFieldCount,
+              "every number field is in the list of its page above");
+
+} // namespace
+
 // Through the pages' own buttons, in the order a user fills them in, so that every handler
 // enables, clears and withdraws what it does for a user; each field then gets its text.
 void Form1::loadTransmitter(const k52::Transmitter& t) {
-    const std::array<QRadioButton*, 3> ranges = {radioButton1, radioButton2, radioButton3};
-    const std::array<QRadioButton*, 4> categories = {acc1, acc2, acc3, acc4};
-    const std::array<QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};
-    const auto fill = [this, &t](std::initializer_list<k52::Field> fields) {
+    const auto ranges = std::to_array<QRadioButton*>({radioButton1, radioButton2, radioButton3});
+    const auto categories = std::to_array<QRadioButton*>({acc1, acc2, acc3, acc4});
+    const auto antennas = std::to_array<QRadioButton*>({dir_1, dir_2, dir_3});
+    // A site file holds every choice the core has; each needs its button here.
+    static_assert(
+        std::tuple_size_v<decltype(ranges)> == std::size_t{k52::kFrequencyRanges} &&
+            std::tuple_size_v<decltype(categories)> == std::size_t{k52::kAccessibilityCategories} &&
+            std::tuple_size_v<decltype(antennas)> == std::size_t{k52::kDirectivityCategories},
+        "a radio button for each choice");
+    const auto fill = [this, &t](std::span<const k52::Field> fields) {
         for (const k52::Field field : fields) {
             numberBox(field)->setText(t.fields[static_cast<std::size_t>(field)]);
         }
     };
     ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)]->setChecked(true);
-    fill({k52::Field::freq});
+    fill(kFrequencyPageFields);
     categories[static_cast<std::size_t>(t.selection.accessibilityCategory - 1)]->setChecked(true);
-    fill({k52::Field::h_txt, k52::Field::h2_txt, k52::Field::a_txt, k52::Field::d_txt});
+    fill(kAccessibilityPageFields);
     antennas[static_cast<std::size_t>(t.selection.directivityCategory - 1)]->setChecked(true);
-    fill({k52::Field::Obw_txt, k52::Field::Asl_txt, k52::Field::Alpha_txt});
+    fill(kDirectivityPageFields);
     const k52::RegionalSymbols symbols = localeSymbols(QLocale());
     siteCheck_->eirpField()->setText(
         t.eirpWritten.isEmpty()

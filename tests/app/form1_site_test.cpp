@@ -813,7 +813,12 @@ void Form1SiteTest::exportKeepsItsRows() {
     addTransmitter({3, 3, 2, "h_txt=20 h2_txt=15 d_txt=30 Asl_txt=-10"}, QStringLiteral("0.5"),
                    QStringLiteral("+5G"));
     QCOMPARE(labels(), QStringList({"-LTE\n1800", "FM", "+5G"}));
-    QCOMPARE(QString::fromUtf8(exported()),
+    const QByteArray csv = exported();
+    QFile format(QStringLiteral(K52_SOURCE_DIR "/docs/site-file.md"));
+    QVERIFY(format.open(QIODevice::ReadOnly));
+    QVERIFY2(format.readAll().contains('`' + csv.left(csv.indexOf('\n')) + '`'),
+             "docs/site-file.md states the export's header");
+    QCOMPARE(QString::fromUtf8(csv),
              QStringLiteral("site,id,frequency_mhz,frequency_range,accessibility,directivity,h,h2,"
                             "a,d,sidelobe_db,tilt_deg,beamwidth_deg,eirp_w\n"
                             "\"'@roof, \"\"north\"\"\",\"'-LTE\n1800\",900,400 - 2 000 MHz,3,2,"

@@ -29,6 +29,7 @@ private slots:
     void firstAddedControlLiesOnTop_data();
     void firstAddedControlLiesOnTop();
     void tabOrder();
+    void everyControlIsNamed();
     void fieldsAreAnnouncedByTheirLabels_data();
     void fieldsAreAnnouncedByTheirLabels();
     void embeddedResources_data();
@@ -267,6 +268,28 @@ void Form1WindowTest::tabOrder() {
         w = w->nextInFocusChain();
     } while (w != start);
     QCOMPARE(chain, expected);
+}
+
+// A screen reader names every control of the pages, those added later included: a field by its
+// label or its own accessible name, a button by its text.
+void Form1WindowTest::everyControlIsNamed() {
+    const auto* tabs = control<QTabWidget>("tabControl1");
+    int controls = 0;
+    for (int page = 0; page < tabs->count(); ++page) {
+        for (QWidget* widget : tabs->widget(page)->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr) {
+                continue;
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(widget->objectName() + QStringLiteral(" (") +
+                                QString::fromLatin1(widget->metaObject()->className()) +
+                                QStringLiteral(")")));
+            ++controls;
+        }
+    }
+    QVERIFY(controls >= 21);
 }
 
 void Form1WindowTest::fieldsAreAnnouncedByTheirLabels_data() {

@@ -72,24 +72,28 @@ void ReportDetailsTest::dialogShowsAndReturnsEveryField() {
     QVERIFY(dialog.details() == expected);
 }
 
-// A screen reader names each field: by its caption where the caption is its buddy, else by the
-// field's own accessible name.
+// Every detail has its field, and a screen reader names each field: by its caption where the
+// caption is its buddy, else by the field's own accessible name.
 void ReportDetailsTest::everyFieldHasAName() {
-    k52::ReportDetailsDialog dialog({});
+    k52::ReportDetailsDialog dialog(filledDetails());
     const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
-    QList<QWidget*> fields;
-    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
-        fields << edit;
+    QList<std::pair<const QWidget*, QString>> fields;
+    for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        fields.push_back({edit, edit->text()});
     }
-    for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
-        fields << edit;
+    for (const QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
+        fields.push_back({edit, edit->toPlainText()});
     }
-    QVERIFY(fields.size() >= 10);
-    for (const QWidget* field : std::as_const(fields)) {
-        const bool captioned = std::any_of(
-            labels.begin(), labels.end(), [field](const QLabel* l) { return l->buddy() == field; });
-        QVERIFY2(captioned || !field->accessibleName().isEmpty(),
-                 qPrintable(field->property("text").toString()));
+    const QStringList texts = filledDetailTexts();
+    QCOMPARE(fields.size(), texts.size());
+    for (const QString& text : texts) {
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&text](const auto& f) { return f.second == text; });
+        QVERIFY2(field != fields.end(), qPrintable(QStringLiteral("no field shows ") + text));
+        const bool captioned = std::any_of(labels.begin(), labels.end(), [field](const QLabel* l) {
+            return l->buddy() == field->first;
+        });
+        QVERIFY2(captioned || !field->first->accessibleName().isEmpty(), qPrintable(text));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -48,6 +49,7 @@ private slots:
     void writesWhatItReads();
     void keysInsideTextsAreText();
     void fuzzDictionaryHoldsEveryKey();
+    void formatDescriptionHoldsEveryKey();
     void refused_data();
     void refused();
     void readsAHandWrittenFile();
@@ -393,9 +395,67 @@ void SiteFileTest::fuzzDictionaryHoldsEveryKey() {
     QFile file(QStringLiteral(K52_SITEFILE_DICT));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArrayList lines = file.readAll().split('\n');
-    for (const QString& key : k52::siteFileKeys()) {
-        const QByteArray entry = "\"\\\"" + key.toUtf8() + "\\\"\"";
+    for (const k52::SiteFileKey& key : k52::siteFileKeys()) {
+        const QByteArray entry = "\"\\\"" + key.name.toUtf8() + "\\\"\"";
         QVERIFY2(lines.contains(entry), entry.constData());
+    }
+}
+
+// docs/site-file.md is what people write site files by: every key has its row there, which
+// states the limits the reader holds its value to.
+void SiteFileTest::formatDescriptionHoldsEveryKey() {
+    QFile file(QStringLiteral(K52_SITEFILE_DOC));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // 4000 as the description writes it, "4 000".
+    const auto grouped = [](int n) {
+        return n < 1000
+                   ? QString::number(n)
+                   : QStringLiteral("%1 %2").arg(n / 1000).arg(n % 1000, 3, 10, QLatin1Char('0'));
+    };
+    for (const k52::SiteFileKey& key : k52::siteFileKeys()) {
+        const QString start = QStringLiteral("| `%1` |").arg(key.name);
+        const auto row = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QString& line) { return line.startsWith(start); });
+        QVERIFY2(row != lines.end(), qPrintable(start));
+        QString stated;
+        switch (key.kind) {
+        case k52::SiteKeyKind::version:
+            stated = QStringLiteral("`%1`").arg(key.highest);
+            break;
+        case k52::SiteKeyKind::text:
+        case k52::SiteKeyKind::lines:
+            stated = QStringLiteral("up to %1 characters").arg(grouped(key.highest));
+            break;
+        case k52::SiteKeyKind::date:
+            stated = QStringLiteral("`YYYY-MM-DD`");
+            break;
+        case k52::SiteKeyKind::choice:
+            stated = QStringLiteral("whole number %1\u2013%2").arg(key.lowest).arg(key.highest);
+            break;
+        case k52::SiteKeyKind::coordinate:
+            stated = QStringLiteral("\u2212%1 to %2").arg(-key.lowest).arg(key.highest);
+            break;
+        case k52::SiteKeyKind::eirp:
+            stated = QStringLiteral("below 1e15");
+            break;
+        case k52::SiteKeyKind::fieldText: // stated once for all the fields, below their table
+            QVERIFY(text.contains(
+                QStringLiteral("each up to %1 characters").arg(grouped(key.highest))));
+            break;
+        case k52::SiteKeyKind::format:
+        case k52::SiteKeyKind::number:
+        case k52::SiteKeyKind::digits:
+        case k52::SiteKeyKind::unit:
+        case k52::SiteKeyKind::object:
+        case k52::SiteKeyKind::list:
+            break;
+        }
+        QVERIFY2(row->contains(stated), qPrintable(*row + QStringLiteral(" lacks ") + stated));
+        QVERIFY2(key.kind != k52::SiteKeyKind::lines ||
+                     row->contains(QStringLiteral("line breaks")),
+                 qPrintable(*row));
     }
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Runs the installed-to-be executable as a user would and checks its exit status and streams.
+#include "cli/rowscreener.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,6 +242,23 @@ TEST_F(ProgramTest, HelpAndVersion) {
     const Outcome version = runProgram("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "k52-screen " K52_VERSION "\n");
+}
+
+// The help names every input column, each on a line of its own, and every result column, as
+// does the manual page.
+TEST_F(ProgramTest, HelpNamesEveryColumn) {
+    const std::string help = runProgram("--help").out;
+    for (const std::string_view name : k52::screen::kColumnNames) {
+        EXPECT_NE(help.find("\n  " + std::string(name) + ' '), std::string::npos) << name;
+    }
+    const std::string page = readFile(K52_SOURCE_DIR "/cli/k52-screen.1");
+    for (const k52::screen::ResultColumn& column : k52::screen::kResultColumns) {
+        EXPECT_NE(help.find(column.name), std::string::npos) << column.name;
+        const std::string name(column.name);
+        EXPECT_TRUE(page.find(".B " + name) != std::string::npos ||
+                    page.find(".BR " + name) != std::string::npos)
+            << name;
+    }
 }
 
 // The manual page is written by hand: it must name every option and column that --help names,

@@ -168,21 +168,27 @@ const Cell kCells[] = {
      {Column::h, Column::a, Column::sidelobe_db, Column::tilt_deg, Column::beamwidth_deg}},
 };
 
+// A row at 900 MHz of the choices given with every field's value.
+std::array<std::string, kColumnCount> everyValue(const char* accessibility,
+                                                 const char* directivity) {
+    return rowOf({{Column::frequency_mhz, "900"},
+                  {Column::accessibility, accessibility},
+                  {Column::directivity, directivity},
+                  {Column::h, "20"},
+                  {Column::h2, "15"},
+                  {Column::a, "4"},
+                  {Column::d, "30"},
+                  {Column::sidelobe_db, "-10"},
+                  {Column::tilt_deg, "5"},
+                  {Column::beamwidth_deg, "6.5"}});
+}
+
 TEST(RowScreener, EachCellNeedsExactlyItsColumns) {
     const Column optionalValues[] = {
         Column::h,        Column::h2,           Column::a, Column::d, Column::sidelobe_db,
         Column::tilt_deg, Column::beamwidth_deg};
     for (const Cell& cell : kCells) {
-        const auto full = rowOf({{Column::frequency_mhz, "900"},
-                                 {Column::accessibility, cell.accessibility},
-                                 {Column::directivity, cell.directivity},
-                                 {Column::h, "20"},
-                                 {Column::h2, "15"},
-                                 {Column::a, "4"},
-                                 {Column::d, "30"},
-                                 {Column::sidelobe_db, "-10"},
-                                 {Column::tilt_deg, "5"},
-                                 {Column::beamwidth_deg, "6.5"}});
+        const auto full = everyValue(cell.accessibility, cell.directivity);
         const RowResult complete = screen(full);
         ASSERT_EQ(complete.error, "") << cell.accessibility << cell.directivity;
         for (const Column column : optionalValues) {
@@ -202,6 +208,56 @@ TEST(RowScreener, EachCellNeedsExactlyItsColumns) {
                 EXPECT_EQ(result.generalPublic, complete.generalPublic);
             }
         }
+    }
+}
+
+// A row whose formula reads `column`, every value given: an unreadable value there must be
+// named in the row's error. None for the columns of free text. A new column stops the switch
+// compiling until it is placed here.
+std::optional<std::array<std::string, kColumnCount>> rowReading(Column column) {
+    switch (column) {
+    case Column::id:
+    case Column::site:
+        return std::nullopt;
+    case Column::h2:
+    case Column::d:
+        return everyValue("3", "2");
+    case Column::frequency_mhz:
+    case Column::accessibility:
+    case Column::directivity:
+    case Column::h:
+    case Column::a:
+    case Column::sidelobe_db:
+    case Column::tilt_deg:
+    case Column::beamwidth_deg:
+    case Column::eirp_w:
+    case Column::tx_power_w:
+    case Column::tx_power_dbm:
+    case Column::carriers:
+    case Column::loss_db:
+    case Column::gain_dbi:
+    case Column::gain_dbd:
+    case Column::erp_w:
+    case Column::frequency_range:
+        return everyValue("4", "2");
+    case Column::count:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Every column is read: a column named in the header but never read would take any value.
+TEST(RowScreener, EachColumnIsRead) {
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        auto row = rowReading(static_cast<Column>(i));
+        if (!row) {
+            continue;
+        }
+        ASSERT_EQ(screen(*row).error, "") << kColumnNames[i];
+        (*row)[i] = "x";
+        const std::string name(kColumnNames[i]);
+        EXPECT_NE(screen(*row).error.find(name + ": "), std::string::npos)
+            << name << ": " << screen(*row).error;
     }
 }
 
