@@ -222,10 +222,7 @@ void addUpSite(SiteAssessment& assessment) {
         members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
                                    : std::nullopt);
     }
-    assessment.headroom.clear();
-    for (std::size_t row = 0; row < members.size(); ++row) {
-        assessment.headroom.push_back(siteEirpHeadroom(members, row));
-    }
+    assessment.headroom = siteEirpHeadrooms(members).rows;
 }
 
 QString percentText(double numerator, double denominator, bool compliant,

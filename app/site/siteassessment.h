@@ -42,7 +42,7 @@ struct SiteAssessment {
     std::vector<TransmitterAssessment> transmitters; // in the site's order
     SiteSums sums;
     std::optional<SiteVerdicts> verdicts; // withheld while a transmitter has no ratios
-    // Per transmitter, its siteEirpHeadroom for the general public and the occupational group.
+    // Per transmitter, its siteEirpHeadrooms row for the general public and the occupational group.
     std::vector<std::array<std::optional<std::string>, 2>> headroom;
 };
 
