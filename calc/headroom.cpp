@@ -11,7 +11,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace k52 {
 namespace {
@@ -169,37 +171,59 @@ BoundedSum boundedSum(const std::vector<SiteMember>& site, std::size_t group) {
     return bounded;
 }
 
-// The headroom of `held` for `group` where the double sums decide it: none (the outer optional)
-// where their bound leaves a doubt. It is the reference's own: the cents c below the limit
-// (the site complies at c, not at c + 1) or the largest typed, and the site complies with the
-// transmitter's verdicts at c.
-std::optional<std::optional<std::string>>
-boundedHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
-                const BoundedSum& total) {
+// The others' double sum for a transmitter and its bound: the site's less its own ratio, which
+// errs by at most 3 u of itself, the subtraction by u of the difference.
+BoundedSum othersOf(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                    const BoundedSum& total) {
     const double own = *held[group].ratio;
     const double others = total.sum - own;
-    // A ratio errs by at most 3 u of itself, the subtraction by u of the difference.
-    const double othersError =
-        total.error + 2.0 * kTwiceU * own + kTwiceU * std::fabs(others) + 0x1p-1000;
-    if (!std::isfinite(others) || !std::isfinite(othersError)) {
+    return {others, total.error + 2.0 * kTwiceU * own + kTwiceU * std::fabs(others) + 0x1p-1000};
+}
+
+// A headroom as decided, or none (the outer optional) where a bound leaves a doubt.
+using Decided = std::optional<std::optional<std::string>>;
+
+// The headroom `cents` where the site rule finds the site compliant with the transmitter's
+// verdicts at that EIRP: its ratio there, and the others' sum, within their bounds.
+Decided compliantAt(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                    const BoundedSum& others, std::uint64_t cents) {
+    std::string written = plainCents(std::to_string(cents));
+    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
+    if (!changed[0].ratio || !changed[1].ratio) {
+        return std::optional<std::string>();
+    }
+    const double ratio = *changed[group].ratio;
+    const double sum = others.sum + ratio;
+    if (!surelyBelowOne(sum, others.error + 2.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
+                                 0x1p-1000)) {
         return std::nullopt;
     }
-    if (surelyAboveOne(others, othersError)) {
+    return std::optional<std::string>(std::move(written));
+}
+
+// The headroom of `held` for `group` where the double sums decide it: the cents c below the
+// limit (the site complies at c, not at c + 1) or the largest typed.
+Decided boundedHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                        const BoundedSum& others) {
+    if (!std::isfinite(others.sum) || !std::isfinite(others.error)) {
+        return std::nullopt;
+    }
+    if (surelyAboveOne(others.sum, others.error)) {
         return std::optional<std::string>();
     }
     const double centsPerRatio = 100.0 * held[group].shown;
-    if (!surelyBelowOne(others, othersError) || !std::isfinite(centsPerRatio)) {
+    if (!surelyBelowOne(others.sum, others.error) || !std::isfinite(centsPerRatio)) {
         return std::nullopt;
     }
     // c / (100 x shown) errs by the rounding of c, of 100 x shown, of the quotient and of the
     // shown threshold's double against its decimal: within 4 u of itself.
     const auto sumWith = [&](std::uint64_t cents) {
         const double ratio = static_cast<double>(cents) / centsPerRatio;
-        const double sum = others + ratio;
-        return BoundedSum{sum, othersError + 3.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
+        const double sum = others.sum + ratio;
+        return BoundedSum{sum, others.error + 3.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
                                    0x1p-1000};
     };
-    const double room = std::ceil(centsPerRatio * (1.0 - others)) - 1.0;
+    const double room = std::ceil(centsPerRatio * (1.0 - others.sum)) - 1.0;
     const std::uint64_t cents = room >= static_cast<double>(kLargestCents) ? kLargestCents
                                 : room > 0.0 ? static_cast<std::uint64_t>(room)
                                              : 0;
@@ -209,40 +233,150 @@ boundedHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
         (cents != kLargestCents && !surelyAboveOne(above.sum, above.error))) {
         return std::nullopt;
     }
-    std::string written = plainCents(std::to_string(cents));
-    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
-    if (!changed[0].ratio || !changed[1].ratio) {
-        return std::optional<std::string>();
-    }
-    // The site rule at that EIRP, with the ratio the transmitter's verdict there has.
-    const double ratio = *changed[group].ratio;
-    const double sum = others + ratio;
-    if (!surelyBelowOne(sum, othersError + 2.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
-                                 0x1p-1000)) {
-        return std::nullopt;
-    }
-    return std::optional<std::string>(std::move(written));
+    return compliantAt(held, group, others, cents);
 }
 
-// The site's exact sums, added up the first time a row needs them.
+// A double's shortest decimal in whole cents; none where it has more than two decimals or does
+// not fit.
+std::optional<std::uint64_t> wholeCents(double value) {
+    if (value == 0.0) {
+        return 0;
+    }
+    const ShortestDigits shortest = shortestDigits(value);
+    const int shift = shortest.exponent - shortest.count + 3; // cents = digits x 10^shift
+    std::uint64_t cents = shortest.digits;
+    for (int i = shift; i > 0; --i) {
+        if (cents > kMax / 10) {
+            return std::nullopt;
+        }
+        cents *= 10;
+    }
+    return shift < 0 ? std::nullopt : std::optional<std::uint64_t>(cents);
+}
+
+// Rows whose EIRP and shown threshold are whole cents: both in cents, exactly.
+struct CentsRow {
+    std::uint64_t eirp = 0;
+    std::uint64_t threshold = 0;
+};
+std::optional<CentsRow> centsRow(const ExposureVerdict& verdict) {
+    const std::optional<std::uint64_t> eirp =
+        verdict.eirpWritten.empty() ? wholeCents(verdict.eirp) : std::nullopt;
+    const std::optional<std::uint64_t> threshold = wholeCents(verdict.shown);
+    if (!eirp || !threshold) {
+        return std::nullopt;
+    }
+    return CentsRow{*eirp, *threshold};
+}
+
+Integer integerOf(std::uint64_t value) {
+    return integerFromDigits(std::to_string(value));
+}
+
+// A sum of whole cents in two 64-bit halves: 10^17 cents a row leave room for 10^20 rows.
+struct WideSum {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    void add(std::uint64_t value) {
+        low += value;
+        high += low < value ? 1 : 0;
+    }
+    Integer exact() const {
+        static const Integer kHalf = integerFromDigits("18446744073709551616"); // 2^64
+        return Integer(integerOf(high) * kHalf + integerOf(low));
+    }
+};
+
+// The site's exact sums, added up the first time a row needs them, and what is left of 1 per
+// threshold. Rows in whole cents are added up in integers per threshold, the others as ratios;
+// then the ratios pairwise, so that the denominators of many thresholds grow once rather than
+// at every term.
 class ExactTotals {
 public:
     explicit ExactTotals(const std::vector<SiteMember>& site) : site_(site) {}
 
     const Rational& of(std::size_t group) {
-        if (!sums_) {
-            sums_.emplace();
+        std::optional<Rational>& sum = sums_[group];
+        if (!sum) {
+            std::unordered_map<std::uint64_t, WideSum> eirpCentsPerThreshold;
+            std::vector<Rational> terms;
             for (const SiteMember& m : site_) {
-                addExactTransmitter(*sums_, (*m)[0], (*m)[1]);
+                if (const std::optional<CentsRow> cents = centsRow((*m)[group])) {
+                    eirpCentsPerThreshold[cents->threshold].add(cents->eirp);
+                } else {
+                    terms.push_back(exactRatio((*m)[group]));
+                }
             }
+            for (const auto& [threshold, eirp] : eirpCentsPerThreshold) {
+                terms.emplace_back(eirp.exact(), integerOf(threshold));
+                terms.back().canonicalize();
+            }
+            for (std::size_t size = terms.size(); size > 1; size = (size + 1) / 2) {
+                for (std::size_t i = 0; i < size / 2; ++i) {
+                    terms[i] = terms[2 * i] + terms[2 * i + 1];
+                }
+                if (size % 2 != 0) {
+                    terms[size / 2] = terms[size - 1];
+                }
+            }
+            sum = terms.empty() ? Rational(0) : terms.front();
         }
-        return group == 0 ? sums_->generalPublic : sums_->occupational;
+        return *sum;
     }
+
+    // ceil(thresholdCents x (1 - the exact sum)), once per threshold, held within +-kRoomBound:
+    // beyond it every row's headroom is the largest EIRP typed, or none.
+    std::int64_t roomOf(std::size_t group, std::uint64_t thresholdCents) {
+        auto [at, added] = rooms_[group].try_emplace(thresholdCents, 0);
+        if (added) {
+            const Rational room = Rational(integerOf(thresholdCents)) * (1 - of(group));
+            const Integer ceiling = ceilingQuotient(numeratorOf(room), denominatorOf(room));
+            static const Integer kBound = integerOf(kRoomBound);
+            at->second = ceiling > kBound    ? kRoomBound
+                         : ceiling < -kBound ? -kRoomBound
+                                             : std::stoll(decimalDigits(ceiling));
+        }
+        return at->second;
+    }
+
+    static constexpr std::int64_t kRoomBound = 4 * static_cast<std::int64_t>(kLargestCents);
 
 private:
     const std::vector<SiteMember>& site_;
-    std::optional<ExactSiteSums> sums_;
+    std::array<std::optional<Rational>, 2> sums_;
+    std::array<std::unordered_map<std::uint64_t, std::int64_t>, 2> rooms_;
 };
+
+// The headroom of a transmitter whose EIRP and shown threshold are whole cents, exactly. Its
+// limit is 100 x its EIRP plus 100 x its threshold times what the whole site leaves of 1, so the
+// cents below it are its EIRP's cents plus ceil(that second part) less 1, the ceiling worked out
+// once per threshold: a site of one threshold whose sums meet 1 exactly needs one exact sum.
+Decided wholeCentsHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                           const BoundedSum& others, ExactTotals& exact) {
+    const std::optional<CentsRow> row = centsRow(held[group]);
+    if (!row || !std::isfinite(others.sum) || !std::isfinite(others.error)) {
+        return std::nullopt;
+    }
+    const std::int64_t cents =
+        static_cast<std::int64_t>(row->eirp) + exact.roomOf(group, row->threshold) - 1;
+    if (cents < 0) {
+        return std::optional<std::string>();
+    }
+    const std::uint64_t headroom = std::min(static_cast<std::uint64_t>(cents), kLargestCents);
+    std::string written = plainCents(std::to_string(headroom));
+    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
+    if (!changed[0].ratio || !changed[1].ratio) {
+        return std::optional<std::string>();
+    }
+    // Below the limit exactly, so the site complies where the verdict there weighs these cents
+    // against the same threshold.
+    const std::optional<CentsRow> at = centsRow(changed[group]);
+    if (changed[group].shown == held[group].shown && at && at->eirp == headroom) {
+        return std::optional<std::string>(std::move(written));
+    }
+    return compliantAt(held, group, others, headroom);
+}
 
 } // namespace
 
@@ -257,8 +391,12 @@ SiteHeadrooms siteEirpHeadrooms(const std::vector<SiteMember>& site) {
     for (std::size_t row = 0; row < site.size(); ++row) {
         const std::array<ExposureVerdict, 2>& held = *site[row];
         for (std::size_t group = 0; group < 2; ++group) {
-            std::optional<std::optional<std::string>> decided =
-                boundedHeadroom(held, group, totals[group]);
+            const BoundedSum others = othersOf(held, group, totals[group]);
+            Decided decided = boundedHeadroom(held, group, others);
+            if (!decided) {
+                decided = wholeCentsHeadroom(held, group, others, exact);
+                headrooms.decidedPerThreshold += decided ? 1 : 0;
+            }
             if (!decided) {
                 ++headrooms.decidedExactly;
                 decided = exactHeadroom(held, group, exact.of(group) - exactRatio(held[group]));

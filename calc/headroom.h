@@ -52,11 +52,14 @@ using SiteMember = std::optional<std::array<ExposureVerdict, 2>>;
 using SiteHeadroom = std::array<std::optional<std::string>, 2>;
 struct SiteHeadrooms {
     std::vector<SiteHeadroom> rows; // in the site's order
-    // The rows' groups whose bounds left the double sums in doubt, decided on the exact sums.
+    // The rows' groups whose bounds left the double sums in doubt: decided from the site's exact
+    // sum once per threshold (an EIRP and a threshold in whole cents), or each on its own.
+    std::size_t decidedPerThreshold = 0;
     std::size_t decidedExactly = 0;
 };
-// Linear in the site: the double sums decide each row where their error bound leaves no doubt;
-// the site's exact sums are added up once, and only where a row needs them.
+// Linear in the site: the double sums decide each row where their error bound leaves no doubt
+// (all but sums that meet 1 exactly or nearly); the site's exact sums are added up once, and only
+// where a row needs them.
 SiteHeadrooms siteEirpHeadrooms(const std::vector<SiteMember>& site);
 
 // The transmitter `row` of `site` weighed within the site. `problem` is its own (`alone`) with,

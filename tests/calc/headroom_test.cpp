@@ -317,10 +317,26 @@ TEST(SiteHeadroomAtOnce, NeedsNoExactSumsOnALargeSiteFarFromOne) {
                                   k52::judgeEirp(eirp, std::stod(eirp), 5.0 * shown)});
     }
     const k52::SiteHeadrooms headrooms = k52::siteEirpHeadrooms(site);
+    EXPECT_EQ(headrooms.decidedPerThreshold, 0U);
     EXPECT_EQ(headrooms.decidedExactly, 0U);
     EXPECT_EQ(std::count_if(headrooms.rows.begin(), headrooms.rows.end(),
                             [](const k52::SiteHeadroom& h) { return h[0] && h[1]; }),
               10000);
+}
+
+// A site of one threshold in whole cents meets 1 exactly at every row's limit, which no double
+// bound decides: 10 000 transmitters of 0.01 W against 1 000 W and 5 000 W take 0.1 and 0.02, so
+// each leaves 1 000 x 0.90001 = 900.01 W and 5 000 x 0.980002 = 4 900.01 W, whose cents below are
+// 900 and 4 900 W. Decided from one exact sum per threshold, none row by row.
+TEST(SiteHeadroomAtOnce, DecidesSumsThatMeetOneOncePerThreshold) {
+    const std::vector<k52::SiteMember> site(
+        10000,
+        std::array{k52::judgeEirp("0.01", 0.01, 1000.0), k52::judgeEirp("0.01", 0.01, 5000.0)});
+    const k52::SiteHeadrooms headrooms = k52::siteEirpHeadrooms(site);
+    EXPECT_EQ(headrooms.decidedExactly, 0U);
+    EXPECT_EQ(headrooms.decidedPerThreshold, 20000U);
+    EXPECT_EQ(headrooms.rows[0], (k52::SiteHeadroom{"900", "4900"}));
+    EXPECT_EQ(headrooms.rows[9999], (k52::SiteHeadroom{"900", "4900"}));
 }
 
 } // namespace
