@@ -309,8 +309,7 @@ public:
                 }
             }
             for (const auto& [threshold, eirp] : eirpCentsPerThreshold) {
-                terms.emplace_back(eirp.exact(), integerOf(threshold));
-                terms.back().canonicalize();
+                terms.push_back(Rational(eirp.exact()) / Rational(integerOf(threshold)));
             }
             for (std::size_t size = terms.size(); size > 1; size = (size + 1) / 2) {
                 for (std::size_t i = 0; i < size / 2; ++i) {
@@ -330,7 +329,7 @@ public:
     std::int64_t roomOf(std::size_t group, std::uint64_t thresholdCents) {
         auto [at, added] = rooms_[group].try_emplace(thresholdCents, 0);
         if (added) {
-            const Rational room = Rational(integerOf(thresholdCents)) * (1 - of(group));
+            const Rational room = Rational(integerOf(thresholdCents)) * (Rational(1) - of(group));
             const Integer ceiling = ceilingQuotient(numeratorOf(room), denominatorOf(room));
             static const Integer kBound = integerOf(kRoomBound);
             at->second = ceiling > kBound    ? kRoomBound
