@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace k52 {
 namespace {
@@ -70,8 +73,7 @@ std::string centsText(std::uint64_t cents, const RegionalSymbols& symbols) {
 }
 
 // Whole cents as plain digits: "199.99", "0.5", "12".
-std::string plainCents(const Integer& cents) {
-    std::string digits = decimalDigits(cents);
+std::string plainCents(std::string digits) {
     if (digits.size() < 3) {
         digits.insert(0, 3 - digits.size(), '0');
     }
@@ -105,57 +107,303 @@ Rational othersSum(const std::vector<SiteMember>& site, std::size_t row, std::si
     return others;
 }
 
-// Whether the site complies for `group` with the transmitter `row` at `written` watts, by the
-// site rule itself.
-bool siteCompliesWith(const std::vector<SiteMember>& site, std::size_t row, std::size_t group,
-                      const std::string& written) {
+// One cent below kEirpLimit, the least EIRP the window refuses.
+static_assert(kEirpLimit == 1e15);
+constexpr std::uint64_t kLargestCents = 99'999'999'999'999'999;
+
+// Twice the unit roundoff: every bound below is taken twice over, which also covers the
+// rounding of the bound's own arithmetic.
+constexpr double kTwiceU = 0x1p-52;
+
+// A transmitter's two verdicts at `written` watts, as the site would judge it.
+std::array<ExposureVerdict, 2> verdictsAt(const std::array<ExposureVerdict, 2>& held,
+                                          const std::string& written) {
     double eirp = 0.0;
     std::from_chars(written.data(), written.data() + written.size(), eirp);
-    const std::array<ExposureVerdict, 2>& held = *site[row];
-    const std::array<ExposureVerdict, 2> changed = {judgeEirp(written, eirp, held[0].shown),
-                                                    judgeEirp(written, eirp, held[1].shown)};
-    const auto member = [&](std::size_t i) -> const std::array<ExposureVerdict, 2>& {
-        return i == row ? changed : *site[i];
-    };
-    SiteSums sums;
-    for (std::size_t i = 0; i < site.size(); ++i) {
-        addTransmitter(sums, ExposureRatios{*member(i)[0].ratio, *member(i)[1].ratio});
+    return {judgeEirp(written, eirp, held[0].shown), judgeEirp(written, eirp, held[1].shown)};
+}
+
+// The headroom of a transmitter holding `held`, for `group`, from the others' exact sum.
+std::optional<std::string> exactHeadroom(const std::array<ExposureVerdict, 2>& held,
+                                         std::size_t group, const Rational& others) {
+    // The site complies exactly while the EIRP stays below this many cents.
+    const Rational limit =
+        Rational(100) * exactShortest(held[group].shown) * (Rational(1) - others);
+    if (signOf(limit) <= 0) {
+        return std::nullopt;
     }
-    const std::optional<SiteVerdicts> verdicts = judgeSite(sums, [&](ExactSiteSums& exact) {
-        for (std::size_t i = 0; i < site.size(); ++i) {
-            addExactTransmitter(exact, member(i)[0], member(i)[1]);
+    static const Integer kLargest = integerFromDigits(std::to_string(kLargestCents));
+    const Integer cents =
+        std::min(Integer(ceilingQuotient(numeratorOf(limit), denominatorOf(limit)) - 1), kLargest);
+    std::string written = plainCents(decimalDigits(cents));
+    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
+    // The site rule at that EIRP.
+    if (!changed[0].ratio || !changed[1].ratio || others + exactRatio(changed[group]) >= 1) {
+        return std::nullopt;
+    }
+    return written;
+}
+
+// A double `value` within `error` of an exact one: whether the exact value is below 1, or above
+// it, for certain. Rounding is monotone and 1 a double, so a rounded sum below 1 (above 1) is
+// one whose exact value is.
+bool surelyBelowOne(double value, double error) {
+    return value + error < 1.0;
+}
+bool surelyAboveOne(double value, double error) {
+    return value - error > 1.0;
+}
+
+// The double sum of one exposure group's ratios over the site, and its error bound as judgeSite
+// takes it: (n + 4) 2^-52 of the sum, and 2^-1000 a ratio for quotients in the subnormal range.
+struct BoundedSum {
+    double sum = 0.0;
+    double error = 0.0;
+};
+
+BoundedSum boundedSum(const std::vector<SiteMember>& site, std::size_t group) {
+    BoundedSum bounded;
+    for (const SiteMember& m : site) {
+        bounded.sum += *(*m)[group].ratio;
+    }
+    const auto n = static_cast<double>(site.size());
+    bounded.error = (n + 4.0) * kTwiceU * bounded.sum + n * 0x1p-1000;
+    return bounded;
+}
+
+// The others' double sum for a transmitter and its bound: the site's less its own ratio, which
+// errs by at most 3 u of itself, the subtraction by u of the difference.
+BoundedSum othersOf(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                    const BoundedSum& total) {
+    const double own = *held[group].ratio;
+    const double others = total.sum - own;
+    return {others, total.error + 2.0 * kTwiceU * own + kTwiceU * std::fabs(others) + 0x1p-1000};
+}
+
+// A headroom as decided, or none (the outer optional) where a bound leaves a doubt.
+using Decided = std::optional<std::optional<std::string>>;
+
+// The headroom `cents` where the site rule finds the site compliant with the transmitter's
+// verdicts at that EIRP: its ratio there, and the others' sum, within their bounds.
+Decided compliantAt(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                    const BoundedSum& others, std::uint64_t cents) {
+    std::string written = plainCents(std::to_string(cents));
+    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
+    if (!changed[0].ratio || !changed[1].ratio) {
+        return std::optional<std::string>();
+    }
+    const double ratio = *changed[group].ratio;
+    const double sum = others.sum + ratio;
+    if (!surelyBelowOne(sum, others.error + 2.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
+                                 0x1p-1000)) {
+        return std::nullopt;
+    }
+    return std::optional<std::string>(std::move(written));
+}
+
+// The headroom of `held` for `group` where the double sums decide it: the cents c below the
+// limit (the site complies at c, not at c + 1) or the largest typed.
+Decided boundedHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                        const BoundedSum& others) {
+    if (!std::isfinite(others.sum) || !std::isfinite(others.error)) {
+        return std::nullopt;
+    }
+    if (surelyAboveOne(others.sum, others.error)) {
+        return std::optional<std::string>();
+    }
+    const double centsPerRatio = 100.0 * held[group].shown;
+    if (!surelyBelowOne(others.sum, others.error) || !std::isfinite(centsPerRatio)) {
+        return std::nullopt;
+    }
+    // c / (100 x shown) errs by the rounding of c, of 100 x shown, of the quotient and of the
+    // shown threshold's double against its decimal: within 4 u of itself.
+    const auto sumWith = [&](std::uint64_t cents) {
+        const double ratio = static_cast<double>(cents) / centsPerRatio;
+        const double sum = others.sum + ratio;
+        return BoundedSum{sum, others.error + 3.0 * kTwiceU * ratio + kTwiceU * std::fabs(sum) +
+                                   0x1p-1000};
+    };
+    const double room = std::ceil(centsPerRatio * (1.0 - others.sum)) - 1.0;
+    const std::uint64_t cents = room >= static_cast<double>(kLargestCents) ? kLargestCents
+                                : room > 0.0 ? static_cast<std::uint64_t>(room)
+                                             : 0;
+    const BoundedSum at = sumWith(cents);
+    const BoundedSum above = sumWith(cents + 1);
+    if (!surelyBelowOne(at.sum, at.error) ||
+        (cents != kLargestCents && !surelyAboveOne(above.sum, above.error))) {
+        return std::nullopt;
+    }
+    return compliantAt(held, group, others, cents);
+}
+
+// A double's shortest decimal in whole cents; none where it has more than two decimals or does
+// not fit.
+std::optional<std::uint64_t> wholeCents(double value) {
+    if (value == 0.0) {
+        return 0;
+    }
+    const ShortestDigits shortest = shortestDigits(value);
+    const int shift = shortest.exponent - shortest.count + 3; // cents = digits x 10^shift
+    std::uint64_t cents = shortest.digits;
+    for (int i = shift; i > 0; --i) {
+        if (cents > kMax / 10) {
+            return std::nullopt;
         }
-    });
-    return verdicts &&
-           (group == 0 ? verdicts->generalPublicCompliant : verdicts->occupationalCompliant);
+        cents *= 10;
+    }
+    return shift < 0 ? std::nullopt : std::optional<std::uint64_t>(cents);
+}
+
+// Rows whose EIRP and shown threshold are whole cents: both in cents, exactly.
+struct CentsRow {
+    std::uint64_t eirp = 0;
+    std::uint64_t threshold = 0;
+};
+std::optional<CentsRow> centsRow(const ExposureVerdict& verdict) {
+    const std::optional<std::uint64_t> eirp =
+        verdict.eirpWritten.empty() ? wholeCents(verdict.eirp) : std::nullopt;
+    const std::optional<std::uint64_t> threshold = wholeCents(verdict.shown);
+    if (!eirp || !threshold) {
+        return std::nullopt;
+    }
+    return CentsRow{*eirp, *threshold};
+}
+
+Integer integerOf(std::uint64_t value) {
+    return integerFromDigits(std::to_string(value));
+}
+
+// A sum of whole cents in two 64-bit halves: 10^17 cents a row leave room for 10^20 rows.
+struct WideSum {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    void add(std::uint64_t value) {
+        low += value;
+        high += low < value ? 1 : 0;
+    }
+    Integer exact() const {
+        static const Integer kHalf = integerFromDigits("18446744073709551616"); // 2^64
+        return Integer(integerOf(high) * kHalf + integerOf(low));
+    }
+};
+
+// The site's exact sums, added up the first time a row needs them, and what is left of 1 per
+// threshold. Rows in whole cents are added up in integers per threshold, the others as ratios;
+// then the ratios pairwise, so that the denominators of many thresholds grow once rather than
+// at every term.
+class ExactTotals {
+public:
+    explicit ExactTotals(const std::vector<SiteMember>& site) : site_(site) {}
+
+    const Rational& of(std::size_t group) {
+        std::optional<Rational>& sum = sums_[group];
+        if (!sum) {
+            std::unordered_map<std::uint64_t, WideSum> eirpCentsPerThreshold;
+            std::vector<Rational> terms;
+            for (const SiteMember& m : site_) {
+                if (const std::optional<CentsRow> cents = centsRow((*m)[group])) {
+                    eirpCentsPerThreshold[cents->threshold].add(cents->eirp);
+                } else {
+                    terms.push_back(exactRatio((*m)[group]));
+                }
+            }
+            for (const auto& [threshold, eirp] : eirpCentsPerThreshold) {
+                terms.push_back(Rational(eirp.exact()) / Rational(integerOf(threshold)));
+            }
+            for (std::size_t size = terms.size(); size > 1; size = (size + 1) / 2) {
+                for (std::size_t i = 0; i < size / 2; ++i) {
+                    terms[i] = terms[2 * i] + terms[2 * i + 1];
+                }
+                if (size % 2 != 0) {
+                    terms[size / 2] = terms[size - 1];
+                }
+            }
+            sum = terms.empty() ? Rational(0) : terms.front();
+        }
+        return *sum;
+    }
+
+    // ceil(thresholdCents x (1 - the exact sum)), once per threshold, held within +-kRoomBound:
+    // beyond it every row's headroom is the largest EIRP typed, or none.
+    std::int64_t roomOf(std::size_t group, std::uint64_t thresholdCents) {
+        auto [at, added] = rooms_[group].try_emplace(thresholdCents, 0);
+        if (added) {
+            const Rational room = Rational(integerOf(thresholdCents)) * (Rational(1) - of(group));
+            const Integer ceiling = ceilingQuotient(numeratorOf(room), denominatorOf(room));
+            static const Integer kBound = integerOf(kRoomBound);
+            at->second = ceiling > kBound    ? kRoomBound
+                         : ceiling < -kBound ? -kRoomBound
+                                             : std::stoll(decimalDigits(ceiling));
+        }
+        return at->second;
+    }
+
+    static constexpr std::int64_t kRoomBound = 4 * static_cast<std::int64_t>(kLargestCents);
+
+private:
+    const std::vector<SiteMember>& site_;
+    std::array<std::optional<Rational>, 2> sums_;
+    std::array<std::unordered_map<std::uint64_t, std::int64_t>, 2> rooms_;
+};
+
+// The headroom of a transmitter whose EIRP and shown threshold are whole cents, exactly. Its
+// limit is 100 x its EIRP plus 100 x its threshold times what the whole site leaves of 1, so the
+// cents below it are its EIRP's cents plus ceil(that second part) less 1, the ceiling worked out
+// once per threshold: a site of one threshold whose sums meet 1 exactly needs one exact sum.
+Decided wholeCentsHeadroom(const std::array<ExposureVerdict, 2>& held, std::size_t group,
+                           const BoundedSum& others, ExactTotals& exact) {
+    const std::optional<CentsRow> row = centsRow(held[group]);
+    if (!row || !std::isfinite(others.sum) || !std::isfinite(others.error)) {
+        return std::nullopt;
+    }
+    const std::int64_t cents =
+        static_cast<std::int64_t>(row->eirp) + exact.roomOf(group, row->threshold) - 1;
+    if (cents < 0) {
+        return std::optional<std::string>();
+    }
+    const std::uint64_t headroom = std::min(static_cast<std::uint64_t>(cents), kLargestCents);
+    std::string written = plainCents(std::to_string(headroom));
+    const std::array<ExposureVerdict, 2> changed = verdictsAt(held, written);
+    if (!changed[0].ratio || !changed[1].ratio) {
+        return std::optional<std::string>();
+    }
+    // Below the limit exactly, so the site complies where the verdict there weighs these cents
+    // against the same threshold.
+    const std::optional<CentsRow> at = centsRow(changed[group]);
+    if (changed[group].shown == held[group].shown && at && at->eirp == headroom) {
+        return std::optional<std::string>(std::move(written));
+    }
+    return compliantAt(held, group, others, headroom);
 }
 
 } // namespace
 
-std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
-                                                           std::size_t row) {
-    std::array<std::optional<std::string>, 2> headroom;
-    if (row >= site.size() || !judgedWhole(site)) {
-        return headroom;
+SiteHeadrooms siteEirpHeadrooms(const std::vector<SiteMember>& site) {
+    SiteHeadrooms headrooms;
+    headrooms.rows.resize(site.size());
+    if (!judgedWhole(site)) {
+        return headrooms;
     }
-    // One cent below kEirpLimit, the least EIRP the window refuses.
-    static_assert(kEirpLimit == 1e15);
-    static const Integer kLargestCents = integerFromDigits(std::string(17, '9'));
-    for (std::size_t group = 0; group < 2; ++group) {
-        // The site complies exactly while the EIRP stays below this many cents.
-        const Rational limit = Rational(100) * exactShortest((*site[row])[group].shown) *
-                               (Rational(1) - othersSum(site, row, group));
-        if (signOf(limit) <= 0) {
-            continue;
-        }
-        const Integer cents = std::min(
-            Integer(ceilingQuotient(numeratorOf(limit), denominatorOf(limit)) - 1), kLargestCents);
-        std::string written = plainCents(cents);
-        if (siteCompliesWith(site, row, group, written)) {
-            headroom[group] = std::move(written);
+    const std::array<BoundedSum, 2> totals = {boundedSum(site, 0), boundedSum(site, 1)};
+    ExactTotals exact(site);
+    for (std::size_t row = 0; row < site.size(); ++row) {
+        const std::array<ExposureVerdict, 2>& held = *site[row];
+        for (std::size_t group = 0; group < 2; ++group) {
+            const BoundedSum others = othersOf(held, group, totals[group]);
+            Decided decided = boundedHeadroom(held, group, others);
+            if (!decided) {
+                decided = wholeCentsHeadroom(held, group, others, exact);
+                headrooms.decidedPerThreshold += decided ? 1 : 0;
+            }
+            if (!decided) {
+                ++headrooms.decidedExactly;
+                decided = exactHeadroom(held, group, exact.of(group) - exactRatio(held[group]));
+            }
+            headrooms.rows[row][group] = std::move(*decided);
         }
     }
-    return headroom;
+    return headrooms;
 }
 
 std::optional<SiteShare> siteShareOf(SolveProblem alone, const std::vector<SiteMember>& site,

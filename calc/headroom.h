@@ -42,15 +42,25 @@ std::string headroomText(std::string_view group, const EirpHeadroom& headroom,
 // group, or none where it has no ratios (no thresholds, or one shown as 0).
 using SiteMember = std::optional<std::array<ExposureVerdict, 2>>;
 
-// For the transmitter `row` of `site`, per exposure group (general public, occupational), the
-// largest EIRP in whole cents with which the site still complies, the others held: the shown
-// threshold times 1 less the exact sum of the others' ratios, rounded down to the cent below it
-// (a sum of exactly 1 does not pass), at most the largest EIRP that can be typed (kEirpLimit less
-// a cent). In plain digits without trailing zeros ("199.99", "0.5", "0"), and judged again with
-// judgeSite at that EIRP before it is given. None where the others reach 1 already, or where the
+// For each transmitter of `site`, per exposure group (general public, occupational), the largest
+// EIRP in whole cents with which the site still complies, the others held: the shown threshold
+// times 1 less the exact sum of the others' ratios, rounded down to the cent below it (a sum of
+// exactly 1 does not pass), at most the largest EIRP that can be typed (kEirpLimit less a cent).
+// In plain digits without trailing zeros ("199.99", "0.5", "0"), and only where the site rule
+// finds the site compliant at that EIRP. None where the others reach 1 already, or where the
 // site's verdict is withheld (a transmitter without ratios).
-std::array<std::optional<std::string>, 2> siteEirpHeadroom(const std::vector<SiteMember>& site,
-                                                           std::size_t row);
+using SiteHeadroom = std::array<std::optional<std::string>, 2>;
+struct SiteHeadrooms {
+    std::vector<SiteHeadroom> rows; // in the site's order
+    // The rows' groups whose bounds left the double sums in doubt: decided from the site's exact
+    // sum once per threshold (an EIRP and a threshold in whole cents), or each on its own.
+    std::size_t decidedPerThreshold = 0;
+    std::size_t decidedExactly = 0;
+};
+// Linear in the site: the double sums decide each row where their error bound leaves no doubt
+// (all but sums that meet 1 exactly or nearly); the site's exact sums are added up once, and only
+// where a row needs them.
+SiteHeadrooms siteEirpHeadrooms(const std::vector<SiteMember>& site);
 
 // The transmitter `row` of `site` weighed within the site. `problem` is its own (`alone`) with,
 // per exposure group, its EIRP over 1 less the exact sum of the others' ratios, so that a value

@@ -222,10 +222,7 @@ void addUpSite(SiteAssessment& assessment) {
         members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
                                    : std::nullopt);
     }
-    assessment.headroom.clear();
-    for (std::size_t row = 0; row < members.size(); ++row) {
-        assessment.headroom.push_back(siteEirpHeadroom(members, row));
-    }
+    assessment.headroom = siteEirpHeadrooms(members).rows;
 }
 
 QString percentText(double numerator, double denominator, bool compliant,
@@ -253,31 +250,33 @@ QString eirpText(const Transmitter& transmitter, const RegionalSymbols& symbols)
     return transmitter.budget ? figure + QChar(u'\u00A0') + QChar(kBudgetMark) : figure;
 }
 
-std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
-                                            const RegionalSymbols& symbols) {
-    if (site.transmitters.empty()) {
-        return {};
-    }
+namespace {
+
+// The verdict lines from the site's verdicts, or, where they are withheld, from the first
+// transmitter without ratios (`at` and `labelAt` give each transmitter's assessment and label in
+// the site's order).
+template <typename At, typename LabelAt>
+std::array<VerdictLine, 2> verdictLines(const std::optional<SiteVerdicts>& verdicts, const At& at,
+                                        const LabelAt& labelAt, const RegionalSymbols& symbols) {
     const QString groups[2] = {QStringLiteral("General public"), QStringLiteral("Occupational")};
-    if (!assessment.verdicts) {
+    if (!verdicts) {
         std::size_t first = 0;
-        while (assessment.transmitters[first].ratios) {
+        while (at(first).ratios) {
             ++first;
         }
-        const TransmitterAssessment& unscreened = assessment.transmitters[first];
-        const QString why = unscreened.outcome.results
+        const QString why = at(first).outcome.results
                                 ? QStringLiteral("a threshold that shows as 0")
                                 : QStringLiteral("no thresholds");
         std::array<VerdictLine, 2> lines;
         for (int g = 0; g < 2; ++g) {
             lines[static_cast<std::size_t>(g)].text =
                 QStringLiteral("%1: no verdict (\"%2\" has %3)")
-                    .arg(groups[g], site.transmitters[first].label, why)
+                    .arg(groups[g], labelAt(first), why)
                     .toStdString();
         }
         return lines;
     }
-    const SiteVerdicts& v = *assessment.verdicts;
+    const SiteVerdicts& v = *verdicts;
     return {
         VerdictLine{siteLine(groups[0], v.generalPublicCompliant, v.generalPublicSum, symbols)
                         .toStdString(),
@@ -285,6 +284,44 @@ std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessme
         VerdictLine{
             siteLine(groups[1], v.occupationalCompliant, v.occupationalSum, symbols).toStdString(),
             v.occupationalCompliant}};
+}
+
+} // namespace
+
+std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
+                                            const RegionalSymbols& symbols) {
+    if (site.transmitters.empty()) {
+        return {};
+    }
+    return verdictLines(
+        assessment.verdicts,
+        [&assessment](std::size_t i) -> const TransmitterAssessment& {
+            return assessment.transmitters[i];
+        },
+        [&site](std::size_t i) { return site.transmitters[i].label; }, symbols);
+}
+
+std::array<VerdictLine, 2> siteVerdictLinesWith(const Site& site, const SiteAssessment& assessment,
+                                                std::size_t row, const Transmitter& changed,
+                                                const RegionalSymbols& symbols) {
+    const std::size_t count = std::max(assessment.transmitters.size(), row + 1);
+    const TransmitterAssessment assessed = assessTransmitter(changed);
+    const auto at = [&](std::size_t i) -> const TransmitterAssessment& {
+        return i == row ? assessed : assessment.transmitters[i];
+    };
+    SiteSums sums;
+    for (std::size_t i = 0; i < count; ++i) {
+        addTransmitter(sums, at(i).ratios);
+    }
+    const std::optional<SiteVerdicts> verdicts = judgeSite(sums, [&](ExactSiteSums& exact) {
+        for (std::size_t i = 0; i < count; ++i) {
+            addExactTransmitter(exact, *at(i).verdicts[0], *at(i).verdicts[1]);
+        }
+    });
+    return verdictLines(
+        verdicts, at,
+        [&](std::size_t i) { return i == row ? changed.label : site.transmitters[i].label; },
+        symbols);
 }
 
 QString budgetMarkNote() {

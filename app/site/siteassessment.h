@@ -42,7 +42,7 @@ struct SiteAssessment {
     std::vector<TransmitterAssessment> transmitters; // in the site's order
     SiteSums sums;
     std::optional<SiteVerdicts> verdicts; // withheld while a transmitter has no ratios
-    // Per transmitter, its siteEirpHeadroom for the general public and the occupational group.
+    // Per transmitter, its siteEirpHeadrooms row for the general public and the occupational group.
     std::vector<std::array<std::optional<std::string>, 2>> headroom;
 };
 
@@ -70,6 +70,12 @@ QString percentText(const ExposureVerdict& verdict, const RegionalSymbols& symbo
 // transmitters.
 std::array<VerdictLine, 2> siteVerdictLines(const Site& site, const SiteAssessment& assessment,
                                             const RegionalSymbols& symbols);
+// The same for the open `site` with `changed` in place of the transmitter `row`, or after the last
+// where `row` is their number, the others as `assessment` has them: a press weighed within the
+// site without assessing every transmitter again.
+std::array<VerdictLine, 2> siteVerdictLinesWith(const Site& site, const SiteAssessment& assessment,
+                                                std::size_t row, const Transmitter& changed,
+                                                const RegionalSymbols& symbols);
 
 // The mark after an EIRP worked out from the transmitter's budget, and what it says.
 inline constexpr char16_t kBudgetMark = u'\u2021';

@@ -64,6 +64,7 @@ SiteTableModel::SiteTableModel(const k52::SiteCaptions& captions, QObject* paren
 
 void SiteTableModel::setSite(k52::Site site) {
     beginResetModel();
+    ++changes_;
     site_ = std::move(site);
     symbols_ = localeSymbols(QLocale());
     editing_.reset();
@@ -75,6 +76,7 @@ void SiteTableModel::setSite(k52::Site site) {
 
 k52::SiteEdit SiteTableModel::apply(k52::SiteEdit edit) {
     using Kind = k52::SiteEdit::Kind;
+    ++changes_;
     symbols_ = localeSymbols(QLocale());
     std::vector<k52::Transmitter>& transmitters = site_.transmitters;
     const auto at = static_cast<std::ptrdiff_t>(edit.row);

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace k52 {
@@ -52,6 +53,9 @@ public:
 
     const k52::Site& site() const { return site_; }
     const k52::SiteAssessment& assessment() const { return assessment_; }
+    // Counts the site's changes (opens and edits), so that a caller can tell it changed without
+    // comparing every transmitter.
+    std::uint64_t changes() const { return changes_; }
     const k52::RegionalSymbols& symbols() const { return symbols_; }
 
     // A site in place of the open one: the one reset of the table.
@@ -89,6 +93,7 @@ private:
     k52::RegionalSymbols symbols_;
     std::optional<std::size_t> editing_;
     std::size_t correctedRows_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 // A number in the regional format, always positional: "1,000,000,000,000,000", never "1e+15".

@@ -43,6 +43,8 @@ public:
                QWidget* parent = nullptr);
 
     const k52::Site& site() const { return model_->site(); }
+    const k52::SiteAssessment& assessment() const { return model_->assessment(); }
+    std::uint64_t siteChanges() const { return model_->changes(); }
     // The site's name follows the calculator's "Site:" field; not a change to undo.
     void setSiteName(const QString& name);
     // Appends the transmitter, or replaces the one being edited unless asked to add it as new.

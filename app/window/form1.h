@@ -62,6 +62,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -352,7 +353,7 @@ private:
     // The last pressInSite, with the site's transmitters, the row edited and the press's
     // transmitter it was worked out from: a keystroke in "Site:" changes none of them.
     struct PressInSiteMemo {
-        std::vector<k52::Transmitter> transmitters;
+        std::uint64_t siteChanges = 0; // the site window's count when the memo was taken
         std::optional<std::size_t> editing;
         k52::Transmitter pressed;
         std::optional<PressInSite> found;

@@ -170,33 +170,41 @@ std::optional<Form1::PressInSite> Form1::pressInSite() const {
     if (siteWindow_ == nullptr || !pressed) {
         return std::nullopt;
     }
-    k52::Site site = siteWindow_->site();
+    const k52::Site& site = siteWindow_->site();
+    const std::uint64_t changes = siteWindow_->siteChanges();
     const std::optional<std::size_t> editing = siteWindow_->editing();
-    if (pressInSiteMemo_ && pressInSiteMemo_->transmitters == site.transmitters &&
+    if (pressInSiteMemo_ && pressInSiteMemo_->siteChanges == changes &&
         pressInSiteMemo_->editing == editing && pressInSiteMemo_->pressed == *pressed) {
         return pressInSiteMemo_->found;
     }
-    PressInSiteMemo memo{site.transmitters, editing, *pressed, std::nullopt};
-    std::vector<k52::Transmitter>& transmitters = site.transmitters;
+    PressInSiteMemo memo{changes, editing, *pressed, std::nullopt};
+    const std::vector<k52::Transmitter>& transmitters = site.transmitters;
     const auto same =
         std::find_if(transmitters.begin(), transmitters.end(),
                      [&pressed](const k52::Transmitter& t) { return sameInputs(t, *pressed); });
     QString whose;
     QString label = pressed->label;
+    // The row the press takes in the site: the one edited, a new one after the last, or none
+    // where the site holds it already.
+    std::optional<std::size_t> row;
     if (editing && *editing < transmitters.size()) {
         whose = QStringLiteral("Site with this one as no. %1").arg(*editing + 1);
-        transmitters[*editing] = *pressed;
+        row = *editing;
     } else if (same != transmitters.end()) {
         whose = QStringLiteral("Site");
         label = label.isEmpty() ? same->label : label;
     } else {
         whose = QStringLiteral("Site with this one");
-        transmitters.push_back(*pressed);
+        row = transmitters.size();
     }
-    if (transmitters.size() > 1) {
-        whose += QStringLiteral(" (%1 transmitters)").arg(transmitters.size());
+    const std::size_t count = transmitters.size() + (row == transmitters.size() ? 1 : 0);
+    if (count > 1) {
+        whose += QStringLiteral(" (%1 transmitters)").arg(count);
         // The group that fails, or the general public's, whose threshold is the lower.
-        const auto lines = k52::siteVerdictLines(site, k52::assessSite(site), lastPress_->symbols);
+        const k52::SiteAssessment& assessed = siteWindow_->assessment();
+        const auto lines =
+            row ? k52::siteVerdictLinesWith(site, assessed, *row, *pressed, lastPress_->symbols)
+                : k52::siteVerdictLines(site, assessed, lastPress_->symbols);
         const k52::VerdictLine& binding =
             lines[0].compliant && !lines[1].compliant ? lines[1] : lines[0];
         memo.found = PressInSite{siteLine(whose, binding), label};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "calc/headroom.h"
 
+#include "calc/exactnumber.h"
+#include "calc/rational.h"
 #include "calc/showresults.h"
 #include "calc/siterule.h"
 #include "calc/verdict.h"
@@ -9,9 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,7 +142,7 @@ TEST_P(SiteHeadroom, IsTheLargestEirpInCentsWithWhichTheSiteComplies) {
     for (const Member& m : c.site) {
         site.push_back(judged(m));
     }
-    const auto headroom = k52::siteEirpHeadroom(site, 0);
+    const auto headroom = k52::siteEirpHeadrooms(site).rows[0];
     EXPECT_EQ(headroom[0], c.generalPublic);
     EXPECT_EQ(headroom[1], c.occupational);
 }
@@ -148,20 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteHeadroom, ::testing::ValuesIn(kSiteHeadroom)
 
 TEST(SiteHeadroomWithheld, IsNoneWhileATransmitterHasNoRatios) {
     const std::vector<k52::SiteMember> site = {judged({"1", 300.0, 1500.0}), std::nullopt};
-    const auto headroom = k52::siteEirpHeadroom(site, 0);
+    const auto headroom = k52::siteEirpHeadrooms(site).rows[0];
     EXPECT_EQ(headroom[0], std::nullopt);
     EXPECT_EQ(headroom[1], std::nullopt);
     // A threshold shown as 0 leaves no ratio either.
     const std::vector<k52::SiteMember> zero = {judged({"1", 300.0, 1500.0}),
                                                judged({"1", 0.0, 1500.0})};
-    EXPECT_EQ(k52::siteEirpHeadroom(zero, 0)[1], std::nullopt);
+    EXPECT_EQ(k52::siteEirpHeadrooms(zero).rows[0][1], std::nullopt);
 }
-
-} // namespace
-
-namespace {
-
-using k52::Field;
 
 // The site rule's verdicts; withheld while a transmitter has no ratios.
 std::optional<k52::SiteVerdicts> siteVerdicts(const std::vector<k52::SiteMember>& site) {
@@ -175,6 +173,177 @@ std::optional<k52::SiteVerdicts> siteVerdicts(const std::vector<k52::SiteMember>
         }
     });
 }
+
+// The headroom worked out the plain way, one row at a time: the others' exact sum added up
+// again, the cents below the limit, and the whole site judged again at that EIRP.
+std::optional<std::string> plainHeadroom(const std::vector<k52::SiteMember>& site, std::size_t row,
+                                         std::size_t group) {
+    if (std::any_of(site.begin(), site.end(), [](const k52::SiteMember& m) {
+            return !m || !(*m)[0].ratio || !(*m)[1].ratio;
+        })) {
+        return std::nullopt;
+    }
+    k52::Rational others = 0;
+    for (std::size_t i = 0; i < site.size(); ++i) {
+        others += i == row ? k52::Rational(0) : k52::exactRatio((*site[i])[group]);
+    }
+    const k52::Rational limit =
+        k52::Rational(100) * k52::exactShortest((*site[row])[group].shown) * (1 - others);
+    if (k52::signOf(limit) <= 0) {
+        return std::nullopt;
+    }
+    const k52::Integer cents = std::min(
+        k52::Integer(k52::ceilingQuotient(k52::numeratorOf(limit), k52::denominatorOf(limit)) - 1),
+        k52::integerFromDigits(std::string(17, '9')));
+    std::string digits = k52::decimalDigits(cents);
+    digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
+    std::string written =
+        digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
+    written.erase(written.find_last_not_of('0') + 1);
+    written.erase(written.find_last_not_of('.') + 1);
+    std::vector<k52::SiteMember> changed = site;
+    const double eirp = std::stod(written);
+    for (std::size_t g = 0; g < 2; ++g) {
+        (*changed[row])[g] = k52::judgeEirp(written, eirp, (*site[row])[g].shown);
+    }
+    const std::optional<k52::SiteVerdicts> verdicts = siteVerdicts(changed);
+    return verdicts &&
+                   (group == 0 ? verdicts->generalPublicCompliant : verdicts->occupationalCompliant)
+               ? std::optional<std::string>(written)
+               : std::nullopt;
+}
+
+// `value` (not negative) in plain decimals, cut after `places` of them.
+std::string decimalText(const k52::Rational& value, unsigned places) {
+    const k52::Rational scaled = value * k52::Rational(k52::exactPowerOfTen(places));
+    std::string digits = k52::decimalDigits(k52::Integer(
+        k52::ceilingQuotient(k52::numeratorOf(scaled) + 1, k52::denominatorOf(scaled)) - 1));
+    digits.insert(0, digits.size() <= places ? places + 1 - digits.size() : 0, '0');
+    return digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+}
+
+// Random sites: thresholds in cents from 1 cent to 10^7 W and a few round ones, EIRPs in cents
+// or with 17 decimals, sums for the general public around 1; some transmitters at the largest
+// EIRP that can be typed against thresholds of 10^18 W, a few without ratios; and in most, the
+// last EIRP chosen so that the general public's sum is 1 exactly, or just below or above it.
+std::vector<k52::SiteMember> randomSite(std::mt19937_64& random) {
+    const auto pick = [&](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    const auto threshold = [&] {
+        constexpr double kRound[] = {1.0, 2.0, 4.0, 5.0, 8.0, 10.0, 20.0, 25.0, 100.0, 1e18};
+        return pick(0, 3) == 0 ? kRound[pick(0, 9)]
+                               : static_cast<double>(pick(1, 1'000'000'000)) / 100.0;
+    };
+    const auto member = [&](const std::string& eirp, double generalPublic, double occupational) {
+        const double watts = std::stod(eirp);
+        return k52::SiteMember(std::array{k52::judgeEirp(eirp, watts, generalPublic),
+                                          k52::judgeEirp(eirp, watts, occupational)});
+    };
+    std::vector<k52::SiteMember> site;
+    const std::uint64_t size = pick(1, 40);
+    for (std::uint64_t i = 0; i < size; ++i) {
+        const double generalPublic = threshold();
+        const double occupational = pick(0, 1) == 0 ? 5.0 * generalPublic : threshold();
+        // Up to twice the site's share of the general public's threshold.
+        const std::string eirp = decimalText(
+            k52::Rational(
+                pick(0, static_cast<std::uint64_t>(std::min(200.0 * generalPublic / size, 1e16))),
+                100),
+            2);
+        switch (pick(0, 29)) {
+        case 0:
+            site.push_back(member("999999999999999.99", 1e18, 1e18));
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            site.push_back(
+                member(eirp + std::to_string(pick(100'000'000'000'000, 999'999'999'999'999)),
+                       generalPublic, occupational));
+            break;
+        default:
+            site.push_back(member(eirp, generalPublic, occupational));
+        }
+    }
+    if (pick(0, 40) == 0) {
+        site[pick(0, size - 1)] = std::nullopt;
+    } else if (pick(0, 3) != 0) {
+        // The last EIRP the rest of the general public's 1, give or take a little.
+        k52::Rational rest = 1;
+        for (std::uint64_t i = 0; i + 1 < size; ++i) {
+            rest -= k52::exactRatio((*site[i])[0]);
+        }
+        const double shown = (*site.back())[0].shown;
+        const k52::Rational offsets[] = {0, k52::Rational(1, 1000000000),
+                                         k52::Rational(-1, 1000000000), k52::Rational(1, 100)};
+        const k52::Rational eirp = k52::exactShortest(shown) * rest + offsets[pick(0, 3)];
+        if (k52::signOf(eirp) >= 0 && eirp < k52::Rational(1'000'000'000'000'000)) {
+            site.back() =
+                member(decimalText(eirp, pick(0, 1) == 0 ? 2 : 30), shown, (*site.back())[1].shown);
+        }
+    }
+    return site;
+}
+
+TEST(SiteHeadroomAtOnce, IsThePlainWaysOnRandomSites) {
+    std::mt19937_64 random(52);
+    for (int n = 0; n < 400; ++n) {
+        const std::vector<k52::SiteMember> site = randomSite(random);
+        const k52::SiteHeadrooms headrooms = k52::siteEirpHeadrooms(site);
+        ASSERT_EQ(headrooms.rows.size(), site.size());
+        for (std::size_t row = 0; row < site.size(); ++row) {
+            for (std::size_t group = 0; group < 2; ++group) {
+                EXPECT_EQ(headrooms.rows[row][group], plainHeadroom(site, row, group))
+                    << "site " << n << ", row " << row << ", group " << group;
+            }
+        }
+    }
+}
+
+// A large site well below 1 with a different threshold for every transmitter, whose exact sums
+// would grow a denominator of thousands of digits: the double sums decide every row.
+TEST(SiteHeadroomAtOnce, NeedsNoExactSumsOnALargeSiteFarFromOne) {
+    std::mt19937_64 random(10000);
+    std::vector<k52::SiteMember> site;
+    for (int i = 0; i < 10000; ++i) {
+        const double shown =
+            static_cast<double>(std::uniform_int_distribution<int>(100'000, 10'000'000)(random)) /
+            100.0;
+        const std::string eirp =
+            "0." + std::to_string(std::uniform_int_distribution<int>(100'000, 999'999)(random));
+        site.push_back(std::array{k52::judgeEirp(eirp, std::stod(eirp), shown),
+                                  k52::judgeEirp(eirp, std::stod(eirp), 5.0 * shown)});
+    }
+    const k52::SiteHeadrooms headrooms = k52::siteEirpHeadrooms(site);
+    EXPECT_EQ(headrooms.decidedPerThreshold, 0U);
+    EXPECT_EQ(headrooms.decidedExactly, 0U);
+    EXPECT_EQ(std::count_if(headrooms.rows.begin(), headrooms.rows.end(),
+                            [](const k52::SiteHeadroom& h) { return h[0] && h[1]; }),
+              10000);
+}
+
+// A site of one threshold in whole cents meets 1 exactly at every row's limit, which no double
+// bound decides: 10 000 transmitters of 0.01 W against 1 000 W and 5 000 W take 0.1 and 0.02, so
+// each leaves 1 000 x 0.90001 = 900.01 W and 5 000 x 0.980002 = 4 900.01 W, whose cents below are
+// 900 and 4 900 W. Decided from one exact sum per threshold, none row by row.
+TEST(SiteHeadroomAtOnce, DecidesSumsThatMeetOneOncePerThreshold) {
+    const std::vector<k52::SiteMember> site(
+        10000,
+        std::array{k52::judgeEirp("0.01", 0.01, 1000.0), k52::judgeEirp("0.01", 0.01, 5000.0)});
+    const k52::SiteHeadrooms headrooms = k52::siteEirpHeadrooms(site);
+    EXPECT_EQ(headrooms.decidedExactly, 0U);
+    EXPECT_EQ(headrooms.decidedPerThreshold, 20000U);
+    EXPECT_EQ(headrooms.rows[0], (k52::SiteHeadroom{"900", "4900"}));
+    EXPECT_EQ(headrooms.rows[9999], (k52::SiteHeadroom{"900", "4900"}));
+}
+
+} // namespace
+
+namespace {
+
+using k52::Field;
 
 // h = 20 m, h' = 30 m, d = 5 m typed; every other field disabled.
 k52::FieldStates heightFields() {
