@@ -28,8 +28,8 @@ QString pageNumberText(int page, int pageCount);
 
 // A report's text in pieces that follow one another on the pages as one document would, each a
 // document of the report's style sheet and font, laid out on its own: a large report lays out
-// in steps, and in time linear in its length. A piece starts a section; the pieces of one
-// document are one piece.
+// in steps, and in time linear in its length. Each piece starts a section of its own, so that
+// text without a heading belongs in the piece before it.
 using ReportPieces = std::vector<std::unique_ptr<QTextDocument>>;
 
 // Told before each step which one (from 0) of how many: first the layout of each piece, then the
@@ -42,7 +42,8 @@ using PageProgress = std::function<bool(int step, int steps)>;
 // piece, that does not fit the rest of a page starts the next one, as long as it fits a page; a
 // longer one starts where it is when the rest of the page holds its heading and the first line
 // after it, and runs on over the pages. A heading right after another opens no section of its
-// own. Returns the number of pages, or 0 when `progress` stopped it.
+// own. Returns the number of pages, or 0 when `progress` stopped it. A single document is one
+// piece.
 int paintPages(const ReportPieces& pieces, const RunningLines& lines, QPagedPaintDevice& device,
                const PageProgress& progress = {});
 int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
