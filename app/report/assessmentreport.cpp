@@ -237,14 +237,18 @@ QString valuesSection(const AssessedPress& press) {
 // Twice the size they are shown at on the screen: some 400 dots per inch on the page.
 constexpr int kSketchPrintScale = 2;
 
-void addSketchImages(QTextDocument& document, const AssessedPress& press) {
+void addSketchImages(QTextDocument& document, const AssessedPress& press,
+                     PrintedSketches& printed) {
     for (const ShownSketch* sketch : {&press.accessibilitySketch, &press.directivitySketch}) {
         const QUrl url = sketchUrl(*sketch);
-        if (!document.resource(QTextDocument::ImageResource, url).isValid()) {
-            document.addResource(
-                QTextDocument::ImageResource, url,
-                sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale));
+        auto image = printed.find(url);
+        if (image == printed.end()) {
+            image = printed
+                        .emplace(url,
+                                 sketchForPrint(sketch->fileName, sketch->image, kSketchPrintScale))
+                        .first;
         }
+        document.addResource(QTextDocument::ImageResource, url, image->second);
     }
 }
 
@@ -415,25 +419,23 @@ QString methodNoteSection() {
     return kMethodNote;
 }
 
-std::unique_ptr<QTextDocument> emptyReportDocument(const QString& title) {
+std::unique_ptr<QTextDocument> reportDocument(const QString& title, const QString& html,
+                                              const QString& styleSheet) {
     auto document = std::make_unique<QTextDocument>();
-    document->setMetaInformation(QTextDocument::DocumentTitle, title);
-    document->setDefaultStyleSheet(kReportStyleSheet);
+    document->setDefaultStyleSheet(styleSheet);
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.5);
     document->setDefaultFont(font);
+    document->setHtml(html);
+    document->setMetaInformation(QTextDocument::DocumentTitle, title);
     return document;
 }
 
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
                                                   const ReportDetails& details,
                                                   const QByteArray& inputs) {
-    std::unique_ptr<QTextDocument> document = emptyReportDocument(kTitle);
-    addSketchImages(*document, press);
-    addHeadroomChart(*document, press, site);
-
     const QString sections[] = {
         headerSection(press, site),
         detailsSection(details, press.symbols),
@@ -451,9 +453,13 @@ std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, co
     for (const QString& section : sections) {
         html += section;
     }
-    document->setHtml(html + kMethodNote + signOffSection(details) +
-                      (inputs.isEmpty() ? QString() : inputsSection(inputs, press.symbols)) +
-                      QStringLiteral("</body></html>"));
+    std::unique_ptr<QTextDocument> document = reportDocument(
+        kTitle, html + kMethodNote + signOffSection(details) +
+                    (inputs.isEmpty() ? QString() : inputsSection(inputs, press.symbols)) +
+                    QStringLiteral("</body></html>"));
+    PrintedSketches sketches;
+    addSketchImages(*document, press, sketches);
+    addHeadroomChart(*document, press, site);
     setDocumentInfo(*document, reportInfo(kTitle, site.site, details));
     return document;
 }
@@ -487,7 +493,9 @@ QString defaultReportFileName(const QString& site, const QDateTime& pressedAt) {
 
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
                                   const ReportDetails& details, const QByteArray& inputs) {
-    return {assessmentDocument(press, site, details, inputs),
+    ReportPieces pieces;
+    pieces.push_back(assessmentDocument(press, site, details, inputs));
+    return {std::move(pieces),
             recordRunningLines(site.site, details,
                                QStringLiteral("Pressed ") + isoDateTime(press.pressedAt)),
             inputs};
@@ -506,14 +514,14 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
     {
         QPdfWriter writer(&buffer);
         writer.setPageLayout(layout);
-        writer.setTitle(kTitle);
+        writer.setTitle(report.pieces.front()->metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-        if (paintPages(*report.document, report.lines, writer, progress) == 0) {
+        if (paintPages(report.pieces, report.lines, writer, progress) == 0) {
             return {};
         }
     }
     // The writer sets only a title and a creator; the document's own information replaces them.
-    const PdfDocumentInfo info = documentInfo(*report.document);
+    const PdfDocumentInfo info = documentInfo(*report.pieces.front());
     if (!info.title.isEmpty()) {
         const QByteArray described = withDocumentInfo(bytes, info);
         bytes = described.isEmpty() ? bytes : described;
@@ -523,11 +531,15 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
                : withInputsAttached(bytes, report.inputs, QDateTime::currentDateTimeUtc());
 }
 
-ReportProgress::ReportProgress(QWidget* parent, const QTextDocument& document) : parent_(parent) {
+ReportProgress::ReportProgress(QWidget* parent, const ReportPieces& pieces) : parent_(parent) {
     // Some 50 transmitters of a site report.
-    constexpr int kLargeDocument = 200000;
+    constexpr qint64 kLargeReport = 200000;
     clock_.start();
-    if (document.characterCount() > kLargeDocument) {
+    qint64 characters = 0;
+    for (const std::unique_ptr<QTextDocument>& piece : pieces) {
+        characters += piece->characterCount();
+    }
+    if (characters > kLargeReport) {
         showDialog(0);
         dialog_->setValue(0);
     }
@@ -535,22 +547,22 @@ ReportProgress::ReportProgress(QWidget* parent, const QTextDocument& document) :
 
 ReportProgress::~ReportProgress() = default;
 
-void ReportProgress::showDialog(int pageCount) {
+void ReportProgress::showDialog(int steps) {
     dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Making the report\u2026"),
-                                                QStringLiteral("Cancel"), 0, pageCount, parent_);
+                                                QStringLiteral("Cancel"), 0, steps, parent_);
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
 }
 
-bool ReportProgress::operator()(int page, int pageCount) {
+bool ReportProgress::operator()(int step, int steps) {
     constexpr qint64 kQuietMilliseconds = 2000;
     if (!dialog_ && clock_.elapsed() >= kQuietMilliseconds) {
-        showDialog(pageCount);
+        showDialog(steps);
     }
     if (dialog_) {
-        dialog_->setMaximum(pageCount);
+        dialog_->setMaximum(steps);
         // Handles the events while the dialog is modal.
-        dialog_->setValue(page);
+        dialog_->setValue(step);
         cancelled_ = dialog_->wasCanceled();
     }
     return !cancelled_;
@@ -560,7 +572,7 @@ QString saveReportPdf(const AssessmentReport& report, const QString& path,
                       const QPageLayout& layout, QWidget* window) {
     std::optional<ReportProgress> progress;
     if (window != nullptr) {
-        progress.emplace(window, *report.document);
+        progress.emplace(window, report.pieces);
     }
     const QByteArray bytes =
         progress ? reportPdf(report, layout, std::ref(*progress)) : reportPdf(report, layout);
@@ -578,8 +590,8 @@ bool printsToFile(const QPrinter& printer) {
 }
 
 bool printReport(const AssessmentReport& report, QPrinter& printer, const PageProgress& progress) {
-    printer.setDocName(documentInfo(*report.document).title);
-    if (paintPages(*report.document, report.lines, printer, progress) == 0) {
+    printer.setDocName(documentInfo(*report.pieces.front()).title);
+    if (paintPages(report.pieces, report.lines, printer, progress) == 0) {
         printer.abort();
         return true;
     }
@@ -627,7 +639,7 @@ void printWithDialog(QWidget* parent, const AssessmentReport& report) {
         }
         return;
     }
-    ReportProgress progress(parent, *report.document);
+    ReportProgress progress(parent, report.pieces);
     if (!printReport(report, printer, std::ref(progress))) {
         showError(parent, QStringLiteral("The report could not be printed"));
     }

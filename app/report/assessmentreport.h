@@ -21,9 +21,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -89,9 +91,12 @@ QString selectionSection(const AssessedPress& press);
 // Each value the formula used, as entered and as the formula took it.
 QString valuesSection(const AssessedPress& press);
 // The two sketches the pages showed; their images are the document's, added by
-// addSketchImages, one for each sketch file however many presses show it.
+// addSketchImages, one for each sketch file however many presses show it. The images drawn for
+// print, by their resource's name, so that each is drawn once for a report of many pieces and
+// its PDF holds it once.
 QString sketchesSection(const AssessedPress& press);
-void addSketchImages(QTextDocument& document, const AssessedPress& press);
+using PrintedSketches = std::map<QUrl, QImage>;
+void addSketchImages(QTextDocument& document, const AssessedPress& press, PrintedSketches& printed);
 // The two candidates, which of them set the thresholds, and the corrected cell's note.
 QString candidatesSection(const AssessedPress& press);
 // The general-public and occupational thresholds.
@@ -116,22 +121,25 @@ void addHeadroomChart(QTextDocument& document, const AssessedPress& press, const
 // The note that closes a report: what the thresholds mean.
 QString methodNoteSection();
 
-// A document with the report's title, style sheet and font, to which the sections are added.
-std::unique_ptr<QTextDocument> emptyReportDocument(const QString& title);
+// A document of the report's font and style sheet (or the one given) holding the HTML, titled:
+// the title of the PDF it makes, which setHtml alone would clear.
+std::unique_ptr<QTextDocument> reportDocument(const QString& title, const QString& html,
+                                              const QString& styleSheet = kReportStyleSheet);
 
 // "k52-assessment-<site>-<YYYYMMDD-HHMM>.pdf", the site reduced to letters, digits and single
 // hyphens, or without it when nothing is left.
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt);
 
-// The report ready to be paged: its text, and the lines every page carries.
+// The report ready to be paged: its text in pieces (paintPages), the first of which carries the
+// PDF's document information (setDocumentInfo), and the lines every page carries.
 struct AssessmentReport {
-    std::unique_ptr<QTextDocument> document;
+    ReportPieces pieces;
     RunningLines lines;
     QByteArray inputs; // the site document attached to the PDF; none when empty
 };
 
-// The document of assessmentDocument; in the running footer the site, the date and time of the
-// press and the page number.
+// The document of assessmentDocument, one piece; in the running footer the site, the date and
+// time of the press and the page number.
 AssessmentReport assessmentReport(const AssessedPress& press, const SiteEntry& site,
                                   const ReportDetails& details = {}, const QByteArray& inputs = {});
 
@@ -144,22 +152,22 @@ QPageLayout reportPageLayout();
 QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout = reportPageLayout(),
                      const PageProgress& progress = {});
 
-// Painting in steps for a window: once it has taken two seconds, a progress dialog, modal so
-// that nothing else takes input meanwhile, counts the pages and can cancel; only then are the
-// window's events handled between pages. A document large enough to take seconds to lay out
-// shows the dialog before the layout, which cannot be interrupted.
+// A report made in steps for a window: once it has taken two seconds, a progress dialog, modal
+// so that nothing else takes input meanwhile, counts the steps (each piece laid out, each page
+// painted) and can cancel; only then are the window's events handled between steps. A report
+// large enough to take a second or more shows the dialog from the start.
 class ReportProgress {
 public:
-    ReportProgress(QWidget* parent, const QTextDocument& document);
+    ReportProgress(QWidget* parent, const ReportPieces& pieces);
     ~ReportProgress();
     ReportProgress(const ReportProgress&) = delete;
     ReportProgress& operator=(const ReportProgress&) = delete;
 
-    bool operator()(int page, int pageCount);
+    bool operator()(int step, int steps);
     bool cancelled() const { return cancelled_; }
 
 private:
-    void showDialog(int pageCount);
+    void showDialog(int steps);
 
     QWidget* parent_;
     QElapsedTimer clock_;

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -24,13 +26,26 @@ struct RunningLines {
 // "Page 2 of 3".
 QString pageNumberText(int page, int pageCount);
 
-// Told before each page is painted which one (from 0) of how many; false stops the painting.
-using PageProgress = std::function<bool(int page, int pageCount)>;
+// A report's text in pieces that follow one another on the pages as one document would, each a
+// document of the report's style sheet and font, laid out on its own: a large report lays out
+// in steps, and in time linear in its length. Each piece starts a section of its own, so that
+// text without a heading belongs in the piece before it.
+using ReportPieces = std::vector<std::unique_ptr<QTextDocument>>;
 
-// Lays the document out on the device's pages and paints it there, each page with the running
-// lines. A section, from a heading to the next one, that does not fit the rest of a page starts
-// the next one, as long as it fits a page; the text after the last section stays on the page of
-// that section. Returns the number of pages, or 0 when `progress` stopped it.
+// Told before each step which one (from 0) of how many: first the layout of each piece, then the
+// painting of each page. Until the pieces are laid out, the count of pages is estimated from
+// those laid out so far. False stops the report.
+using PageProgress = std::function<bool(int step, int steps)>;
+
+// Lays the pieces out on the device's pages, one below the other, and paints them there, each
+// page with the running lines. A section, from a heading to the next one or the end of its
+// piece, that does not fit the rest of a page starts the next one, as long as it fits a page; a
+// longer one starts where it is when the rest of the page holds its heading and the first line
+// after it, and runs on over the pages. A heading right after another opens no section of its
+// own. Returns the number of pages, or 0 when `progress` stopped it. A single document is one
+// piece.
+int paintPages(const ReportPieces& pieces, const RunningLines& lines, QPagedPaintDevice& device,
+               const PageProgress& progress = {});
 int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
                const PageProgress& progress = {});
 

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 #ifndef K52_VERSION
 #error "K52_VERSION must be defined by the build"
@@ -223,11 +224,9 @@ std::optional<Field> chartedField(const choice& selection, Field chosen) {
 // The chart of what would make the site comply, for one transmitter: its thresholds times what
 // the others leave of the site's limit, against one of its values, with its EIRP, so that the
 // site complies where the EIRP is below a curve; the sets are those of the site rule itself.
-// Its image is added to the document. Empty while the site has no verdict, or the cell uses no
-// value.
-QString siteChartSection(QTextDocument& document, const Site& site,
-                         const SiteAssessment& assessment, const SiteChartChoice& choice,
-                         const RegionalSymbols& symbols) {
+// Its image goes into `image`. Empty while the site has no verdict, or the cell uses no value.
+QString siteChartSection(QImage& image, const Site& site, const SiteAssessment& assessment,
+                         const SiteChartChoice& choice, const RegionalSymbols& symbols) {
     if (!assessment.verdicts) {
         return {};
     }
@@ -251,7 +250,7 @@ QString siteChartSection(QTextDocument& document, const Site& site,
             threshold *= left;
         }
     }
-    document.addResource(QTextDocument::ImageResource, kSiteChartUrl, printedChartImage(data));
+    image = printedChartImage(data);
     const Quantity quantity = quantityOf(field);
     const QString setLines =
         setsText({setLine(0, sets[0], field, symbols), setLine(1, sets[1], field, symbols)});
@@ -308,81 +307,111 @@ QString signedVerdict(const Site& site, const std::array<VerdictLine, 2>& lines,
            siteVerdictParagraphs(lines, judged);
 }
 
+// A transmitter's part of the report: its title, then what the report of its press holds, or
+// why it has none; and the press, whose sketches the part shows.
+struct TransmitterPart {
+    QString html;
+    std::optional<AssessedPress> press;
+};
+
+TransmitterPart transmitterPart(std::size_t i, const Site& site, const SiteAssessment& assessment,
+                                const SiteCaptions& captions, const QStringList& sketchFolders,
+                                const RegionalSymbols& symbols, const QDateTime& madeAt,
+                                std::map<QString, ShownSketch>& sketches) {
+    const Transmitter& t = site.transmitters[i];
+    const TransmitterAssessment& a = assessment.transmitters[i];
+    TransmitterPart part;
+    part.html =
+        QStringLiteral("<h1>Transmitter %1: %2</h1>").arg(i + 1).arg(escaped(wrappable(t.label)));
+    std::optional<PressRecord> record = recordPress(t.selection, a.outcome, a.details);
+    if (!record) {
+        part.html += QStringLiteral("<p>Not assessed: its inputs give these messages:</p>");
+        for (const Message& message : a.outcome.messages) {
+            part.html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(fromUtf8(message.text)));
+        }
+        return part;
+    }
+    const int accessibility = t.selection.accessibilityCategory;
+    const int directivity = t.selection.directivityCategory;
+    const AssessedPress& press = part.press.emplace(AssessedPress{
+        std::move(*record), madeAt, symbols,
+        captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
+        windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
+        captions.antennas[static_cast<std::size_t>(directivity - 1)],
+        sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
+        sketch(directivitySketchName(directivity), sketchFolders, sketches), t.fields});
+    const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
+    part.html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
+                 candidatesSection(press) + methodSection(press.record, symbols) +
+                 thresholdsSection(press) +
+                 siteCheckSection(press, entry, QStringLiteral("This transmitter")) +
+                 transmitterHeadroomSection(assessment.headroom[i], symbols);
+    return part;
+}
+
 } // namespace
 
 AssessmentReport siteReport(const Site& site, const SiteCaptions& captions,
                             const QStringList& sketchFolders, const RegionalSymbols& symbols,
                             const QDateTime& madeAt, const SiteChartChoice& chart) {
-    std::unique_ptr<QTextDocument> document = emptyReportDocument(kSiteTitle);
     // The table's headers stay whole; its cells wrap between words, never inside a number
     // (keepNumbersWhole), with narrow gaps so that the columns of numbers have the room.
-    document->setDefaultStyleSheet(
-        document->defaultStyleSheet() +
+    const QString styleSheet =
+        kReportStyleSheet +
         QStringLiteral("table.site { font-size: 8pt; }"
                        "table.site th { white-space: nowrap; }"
-                       "table.site td, table.site th { padding: 1px 4px 1px 0; }"));
+                       "table.site td, table.site th { padding: 1px 4px 1px 0; }");
     const SiteAssessment assessment = assessSite(site);
     const std::array<VerdictLine, 2> verdicts = siteVerdictLines(site, assessment, symbols);
     const bool judged = assessment.verdicts.has_value();
+    // A piece a part: the site's, the table, the site's verdicts, each transmitter, the
+    // sign-off; the note on the thresholds goes with the part before the sign-off.
+    ReportPieces pieces;
+    const auto add = [&](const QString& html) {
+        pieces.push_back(reportDocument(kSiteTitle, html, styleSheet));
+        return pieces.back().get();
+    };
+    const std::size_t count = site.transmitters.size();
+    const auto note = [count](std::size_t part) {
+        return part + 1 == count ? methodNoteSection() : QString();
+    };
 
     const QString moment = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
-    QString html = QStringLiteral("<html><body><h1>%1</h1><table>").arg(escaped(kSiteTitle));
+    QString html = QStringLiteral("<h1>%1</h1><table>").arg(escaped(kSiteTitle));
     html += row(QStringLiteral("Site:"), site.name.isEmpty() ? QStringLiteral("<i>not given</i>")
                                                              : escaped(wrappable(site.name)));
     html += row(QStringLiteral("Date and time of the report:"), escaped(moment));
     html += row(QStringLiteral("Program:"),
                 QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
     html += row(QStringLiteral("Transmitters:"),
-                fromUtf8(formatReadNumber(static_cast<double>(site.transmitters.size()), symbols)));
+                fromUtf8(formatReadNumber(static_cast<double>(count), symbols)));
     html += QStringLiteral("</table>");
     html += verdictSummarySection(site, verdicts, judged);
     const ReportDetails details = reportDetailsOf(site);
-    html += detailsSection(details, symbols);
-    html += tableSection(site, assessment, captions, symbols);
-    html += verdictsSection(site, verdicts, judged);
-    html += siteChartSection(*document, site, assessment, chart, symbols);
+    QTextDocument* first = add(html + detailsSection(details, symbols));
+    add(tableSection(site, assessment, captions, symbols));
+    add(verdictsSection(site, verdicts, judged) + (count == 0 ? methodNoteSection() : QString()));
+    QImage chartImage;
+    const QString chartHtml = siteChartSection(chartImage, site, assessment, chart, symbols);
+    if (!chartHtml.isEmpty()) {
+        add(chartHtml)->addResource(QTextDocument::ImageResource, kSiteChartUrl, chartImage);
+    }
 
     std::map<QString, ShownSketch> sketches;
-    for (std::size_t i = 0; i < site.transmitters.size(); ++i) {
-        const Transmitter& t = site.transmitters[i];
-        const TransmitterAssessment& a = assessment.transmitters[i];
-        html += QStringLiteral("<h1>Transmitter %1: %2</h1>")
-                    .arg(i + 1)
-                    .arg(escaped(wrappable(t.label)));
-        std::optional<PressRecord> record = recordPress(t.selection, a.outcome, a.details);
-        if (!record) {
-            html += QStringLiteral("<p>Not assessed: its inputs give these messages:</p>");
-            for (const Message& message : a.outcome.messages) {
-                html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(fromUtf8(message.text)));
-            }
-            continue;
+    PrintedSketches printed;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TransmitterPart part = transmitterPart(i, site, assessment, captions, sketchFolders,
+                                                     symbols, madeAt, sketches);
+        QTextDocument* piece = add(part.html + note(i));
+        if (part.press) {
+            addSketchImages(*piece, *part.press, printed);
         }
-        const int accessibility = t.selection.accessibilityCategory;
-        const int directivity = t.selection.directivityCategory;
-        const AssessedPress press{
-            std::move(*record),
-            madeAt,
-            symbols,
-            captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
-            windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
-            captions.antennas[static_cast<std::size_t>(directivity - 1)],
-            sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
-            sketch(directivitySketchName(directivity), sketchFolders, sketches),
-            t.fields};
-        addSketchImages(*document, press);
-        const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
-        html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
-                candidatesSection(press) + methodSection(press.record, symbols) +
-                thresholdsSection(press) +
-                siteCheckSection(press, entry, QStringLiteral("This transmitter")) +
-                transmitterHeadroomSection(assessment.headroom[i], symbols);
     }
     const QByteArray inputs = siteFileBytes(site);
-    document->setHtml(html + methodNoteSection() +
-                      signOffSection(details, signedVerdict(site, verdicts, judged)) +
-                      inputsSection(inputs, symbols) + QStringLiteral("</body></html>"));
-    setDocumentInfo(*document, reportInfo(kSiteTitle, site.name, details));
-    return {std::move(document),
+    add(signOffSection(details, signedVerdict(site, verdicts, judged)) +
+        inputsSection(inputs, symbols));
+    setDocumentInfo(*first, reportInfo(kSiteTitle, site.name, details));
+    return {std::move(pieces),
             recordRunningLines(site.name, details, QStringLiteral("Site report ") + moment),
             inputs};
 }

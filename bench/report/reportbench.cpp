@@ -3,7 +3,8 @@
 // (siteReport), to page and paint it into a PDF (reportPdf), and, in the same rounds, the time
 // QTextDocument::print takes for the same document on the same pages, the yardstick. Prints
 // medians and ranges, the ratio of the report's PDF to print's, the PDF sizes and the process's
-// peak memory above its size before the first report. Fails when a report comes out empty.
+// peak memory above its size before the first report. Fails when a report comes out empty or
+// the yardstick's document (the report's pieces joined into one) differs from the report's text.
 //
 //   k52-report-bench [--sizes=10,100,1000] [--rounds=N] [--note=BYTES]
 //
@@ -18,7 +19,11 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <sys/resource.h>
 
@@ -114,6 +119,37 @@ std::vector<std::size_t> sizesFrom(const std::string& list) {
     return sizes;
 }
 
+// The pieces as one document, for the yardstick: the same text, formats and images.
+std::unique_ptr<QTextDocument> joined(const k52::ReportPieces& pieces) {
+    std::unique_ptr<QTextDocument> whole(pieces.front()->clone());
+    QTextCursor end(whole.get());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const QTextDocument& piece = *pieces[i];
+        end.movePosition(QTextCursor::End);
+        end.insertBlock(piece.begin().blockFormat(), piece.begin().charFormat());
+        end.insertFragment(QTextDocumentFragment(&piece));
+        for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                const QTextImageFormat image = part.fragment().charFormat().toImageFormat();
+                if (image.isValid()) {
+                    const QUrl name(image.name());
+                    whole->addResource(QTextDocument::ImageResource, name,
+                                       piece.resource(QTextDocument::ImageResource, name));
+                }
+            }
+        }
+    }
+    return whole;
+}
+
+int headingsOf(const QTextDocument& document) {
+    int headings = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        headings += block.blockFormat().headingLevel() > 0 ? 1 : 0;
+    }
+    return headings;
+}
+
 QByteArray printedBy(const QTextDocument& document) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -170,7 +206,7 @@ int main(int argc, char** argv) {
             const k52::AssessmentReport report =
                 k52::siteReport(site, captions, folders, symbols, QDateTime::currentDateTimeUtc());
             made.push_back(secondsSince(start));
-            const std::unique_ptr<QTextDocument> same(report.document->clone());
+            const std::unique_ptr<QTextDocument> same = joined(report.pieces);
             start = Clock::now();
             const QByteArray pdf = k52::reportPdf(report);
             painted.push_back(secondsSince(start));
@@ -181,6 +217,16 @@ int main(int argc, char** argv) {
             if (!pdf.startsWith("%PDF") || !plain.startsWith("%PDF")) {
                 std::fprintf(stderr, "k52-report-bench: an empty PDF for %zu transmitters\n",
                              count);
+                return 1;
+            }
+            QString text;
+            int headings = 0;
+            for (const std::unique_ptr<QTextDocument>& piece : report.pieces) {
+                text += piece->toPlainText() + QLatin1Char('\n');
+                headings += headingsOf(*piece);
+            }
+            if (same->toPlainText() + QLatin1Char('\n') != text || headingsOf(*same) != headings) {
+                std::fprintf(stderr, "k52-report-bench: the yardstick's document differs\n");
                 return 1;
             }
             reportBytes = pdf.size();

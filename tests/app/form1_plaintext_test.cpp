@@ -206,10 +206,14 @@ void Form1PlainTextTest::siteReportShowsTextsAsText() {
     const k52::AssessmentReport report =
         k52::siteReport(site->site(), captions, k52::defaultSketchFolders(),
                         localeSymbols(QLocale()), QDateTime::currentDateTime());
-    const QString html = report.document->toHtml();
+    QString html;
+    QString text;
+    for (const std::unique_ptr<QTextDocument>& piece : report.pieces) {
+        html += piece->toHtml();
+        text += piece->toPlainText();
+    }
     QVERIFY(!html.contains(QStringLiteral("src=\"file:///etc/hostname\"")));
     QVERIFY(!html.contains(QStringLiteral("#008000")));
-    const QString text = report.document->toPlainText();
     // The site, the label of the second transmitter, the operator and the notes; the report
     // number, the address and the first label.
     QVERIFY2(text.count(kSafe) >= 4, qPrintable(text));

@@ -225,9 +225,15 @@ void ReportInputsTest::editedFigureIsCaught() {
         replacement += editedParts[i];
     }
     const QRegularExpression figure(pattern);
-    const QString html = report.document->toHtml();
-    QVERIFY(html.contains(figure));
-    report.document->setHtml(QString(html).replace(figure, replacement));
+    int piecesEdited = 0;
+    for (const std::unique_ptr<QTextDocument>& piece : report.pieces) {
+        const QString html = piece->toHtml();
+        if (html.contains(figure)) {
+            piece->setHtml(QString(html).replace(figure, replacement));
+            ++piecesEdited;
+        }
+    }
+    QVERIFY(piecesEdited > 0);
     const QString pdf = dir_.filePath(QStringLiteral("edited.pdf"));
     QCOMPARE(k52::saveReportPdf(report, pdf), QString());
     const Verdict verdict = verify(pdf);
@@ -315,8 +321,11 @@ void ReportInputsTest::everyDetailIsSavedAndReported() {
     QVERIFY(std::holds_alternative<k52::Site>(read));
     QCOMPARE(std::get<k52::Site>(read).details, details);
 
-    const QString text =
-        siteReportOf(std::get<k52::Site>(read)).document->toPlainText().simplified();
+    QString text;
+    for (const auto& piece : siteReportOf(std::get<k52::Site>(read)).pieces) {
+        text += piece->toPlainText() + QLatin1Char(' ');
+    }
+    text = text.simplified();
     for (const QString& shown :
          {QStringLiteral("Report number: R-77"), QStringLiteral("Revision: C"),
           QStringLiteral("Date of issue: 2026-11-30"), QStringLiteral("Operator: Netz AG"),

@@ -46,6 +46,50 @@ QString pdfText(const QString& path, const QString& mode = QStringLiteral("-layo
     return text.simplified();
 }
 
+// A PDF text string as written: a literal "(...)" with its escapes, or "<hex>"; UTF-16 after
+// its byte order mark, else one byte a character.
+QString pdfTextString(const QByteArray& written) {
+    QByteArray bytes;
+    if (written.startsWith('<')) {
+        bytes = QByteArray::fromHex(written.mid(1, written.size() - 2));
+    } else {
+        for (qsizetype i = 1; i + 1 < written.size(); ++i) {
+            if (written[i] != '\\') {
+                bytes += written[i];
+            } else if (written[++i] >= '0' && written[i] <= '7') {
+                qsizetype end = i;
+                while (end < i + 3 && written[end] >= '0' && written[end] <= '7') {
+                    ++end;
+                }
+                bytes += char(written.mid(i, end - i).toInt(nullptr, 8));
+                i = end - 1;
+            } else {
+                bytes += written[i];
+            }
+        }
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QString text;
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            text += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+        }
+        return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// Every /Title the PDF's bytes hold, those its updates replaced included.
+QStringList pdfTitles(const QByteArray& pdf) {
+    static const QRegularExpression title(
+        QStringLiteral("/Title\\s*(\\((?:\\\\.|[^\\\\)])*\\)|<[0-9A-Fa-f]*>)"));
+    QStringList titles;
+    const QString latin = QString::fromLatin1(pdf);
+    for (const QRegularExpressionMatch& match : title.globalMatch(latin)) {
+        titles << pdfTextString(match.captured(1).toLatin1());
+    }
+    return titles;
+}
+
 std::optional<k52::AssessedPress> pressOf(const k52::choice& selection, const FieldTexts& texts) {
     const k52::FieldStates fields = k52::testing::enabledFields(texts.items);
     k52::PressDetails details;
@@ -140,6 +184,7 @@ private slots:
     void sketchesPrintSharpAndLossless_data();
     void sketchesPrintSharpAndLossless();
     void printJobNamedAfterItsReport();
+    void everyTitleIsTheReports();
 };
 
 void ReportRecordTest::everyDetailReadsBack() {
@@ -535,6 +580,28 @@ void ReportRecordTest::printJobNamedAfterItsReport() {
         printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
         QVERIFY(k52::printReport(report, printer));
         QCOMPARE(printer.docName(), title);
+    }
+}
+
+// The PDF names no other report than its own, not even in the information its update replaces:
+// the site report's document keeps its title through the HTML it is given.
+void ReportRecordTest::everyTitleIsTheReports() {
+    k52::Site site;
+    site.name = QStringLiteral("Mast 12");
+    const k52::SiteCaptions captions{
+        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
+         QStringLiteral("2 000 - 300 000 MHz")},
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
+    const std::pair<k52::AssessmentReport, QString> reports[] = {
+        {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
+         QStringLiteral("EIRP threshold assessment (ITU-T K.52)")},
+        {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
+                         QDateTime::currentDateTime()),
+         QStringLiteral("Site assessment (ITU-T K.52)")},
+    };
+    for (const auto& [report, title] : reports) {
+        const QStringList titles = pdfTitles(k52::reportPdf(report));
+        QCOMPARE(titles, QStringList({title, title + QStringLiteral(": Mast 12")}));
     }
 }
 
