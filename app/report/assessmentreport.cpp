@@ -506,8 +506,10 @@ QPageLayout reportPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
+QByteArray reportPdf(AssessmentReport report, const QPageLayout& layout,
                      const PageProgress& progress) {
+    // Read before the pieces are used up.
+    const PdfDocumentInfo info = documentInfo(*report.pieces.front());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -516,12 +518,11 @@ QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout,
         writer.setPageLayout(layout);
         writer.setTitle(report.pieces.front()->metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("k52-calculator %1").arg(QStringLiteral(K52_VERSION)));
-        if (paintPages(report.pieces, report.lines, writer, progress) == 0) {
+        if (paintPages(std::move(report.pieces), report.lines, writer, progress) == 0) {
             return {};
         }
     }
     // The writer sets only a title and a creator; the document's own information replaces them.
-    const PdfDocumentInfo info = documentInfo(*report.pieces.front());
     if (!info.title.isEmpty()) {
         const QByteArray described = withDocumentInfo(bytes, info);
         bytes = described.isEmpty() ? bytes : described;
@@ -568,14 +569,14 @@ bool ReportProgress::operator()(int step, int steps) {
     return !cancelled_;
 }
 
-QString saveReportPdf(const AssessmentReport& report, const QString& path,
-                      const QPageLayout& layout, QWidget* window) {
+QString saveReportPdf(AssessmentReport report, const QString& path, const QPageLayout& layout,
+                      QWidget* window) {
     std::optional<ReportProgress> progress;
     if (window != nullptr) {
         progress.emplace(window, report.pieces);
     }
-    const QByteArray bytes =
-        progress ? reportPdf(report, layout, std::ref(*progress)) : reportPdf(report, layout);
+    const QByteArray bytes = progress ? reportPdf(std::move(report), layout, std::ref(*progress))
+                                      : reportPdf(std::move(report), layout);
     if (progress && progress->cancelled()) {
         return {};
     }
@@ -589,9 +590,9 @@ bool printsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-bool printReport(const AssessmentReport& report, QPrinter& printer, const PageProgress& progress) {
+bool printReport(AssessmentReport report, QPrinter& printer, const PageProgress& progress) {
     printer.setDocName(documentInfo(*report.pieces.front()).title);
-    if (paintPages(report.pieces, report.lines, printer, progress) == 0) {
+    if (paintPages(std::move(report.pieces), report.lines, printer, progress) == 0) {
         printer.abort();
         return true;
     }
@@ -625,22 +626,22 @@ void saveReportWithDialog(QWidget* parent, const QString& title, const QString& 
     });
 }
 
-void printWithDialog(QWidget* parent, const AssessmentReport& report) {
+void printWithDialog(QWidget* parent, AssessmentReport report) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reportPageLayout());
     if (!dialogs().setUpPrinter(parent, printer)) {
         return;
     }
     if (printsToFile(printer)) {
-        const QString failure =
-            saveReportPdf(report, printer.outputFileName(), printer.pageLayout(), parent);
+        const QString failure = saveReportPdf(std::move(report), printer.outputFileName(),
+                                              printer.pageLayout(), parent);
         if (!failure.isEmpty()) {
             showError(parent, reportNotSavedMessage(failure));
         }
         return;
     }
     ReportProgress progress(parent, report.pieces);
-    if (!printReport(report, printer, std::ref(progress))) {
+    if (!printReport(std::move(report), printer, std::ref(progress))) {
         showError(parent, QStringLiteral("The report could not be printed"));
     }
 }

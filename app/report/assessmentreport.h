@@ -131,7 +131,8 @@ std::unique_ptr<QTextDocument> reportDocument(const QString& title, const QStrin
 QString defaultReportFileName(const QString& site, const QDateTime& pressedAt);
 
 // The report ready to be paged: its text in pieces (paintPages), the first of which carries the
-// PDF's document information (setDocumentInfo), and the lines every page carries.
+// PDF's document information (setDocumentInfo), and the lines every page carries. Paging uses
+// the pieces up: a report makes one PDF or one print job.
 struct AssessmentReport {
     ReportPieces pieces;
     RunningLines lines;
@@ -149,7 +150,7 @@ QPageLayout reportPageLayout();
 
 // The report as the bytes of a PDF on pages of the layout, rendered completely in memory, with
 // its inputs attached; empty when `progress` stopped it or when the inputs cannot be attached.
-QByteArray reportPdf(const AssessmentReport& report, const QPageLayout& layout = reportPageLayout(),
+QByteArray reportPdf(AssessmentReport report, const QPageLayout& layout = reportPageLayout(),
                      const PageProgress& progress = {});
 
 // A report made in steps for a window: once it has taken two seconds, a progress dialog, modal
@@ -178,7 +179,7 @@ private:
 // Writes the report as a PDF at `path`, whole or not at all (writeFileChecked). Returns the
 // system's reason of a failure, or an empty string; with a window, painted in steps
 // (ReportProgress), and nothing written when the user cancels.
-QString saveReportPdf(const AssessmentReport& report, const QString& path,
+QString saveReportPdf(AssessmentReport report, const QString& path,
                       const QPageLayout& layout = reportPageLayout(), QWidget* window = nullptr);
 
 // Whether the printer the print dialog set up writes a PDF file rather than printing: that file
@@ -187,8 +188,7 @@ bool printsToFile(const QPrinter& printer);
 
 // Prints the report on a printer the caller has set up, as a job named as its PDF is titled;
 // false when printing failed. A cancelled `progress` aborts the print job.
-bool printReport(const AssessmentReport& report, QPrinter& printer,
-                 const PageProgress& progress = {});
+bool printReport(AssessmentReport report, QPrinter& printer, const PageProgress& progress = {});
 
 // Makes, and saves or prints, a report through `make`; a report too large for the memory left
 // gives a message instead, and what the window holds (the press, the site) stays as it was,
@@ -206,6 +206,6 @@ void saveReportWithDialog(QWidget* parent, const QString& title, const QString& 
 
 // "Print…": asks for an A4 printer, then prints the document there, or writes the PDF file the
 // dialog chose; a failure shows its message.
-void printWithDialog(QWidget* parent, const AssessmentReport& report);
+void printWithDialog(QWidget* parent, AssessmentReport report);
 
 } // namespace k52

@@ -129,14 +129,14 @@ bool startsNextPage(qreal onPage, qreal needed, qreal pageHeight) {
     return onPage > kSlack && onPage + needed > pageHeight + kSlack;
 }
 
-// One piece of the report laid out for the device at the width of the pages' text, as one
-// endless page, and its sections measured there once. A piece whose sections all fit a page
+// One piece of the report laid out in place for the device at the width of the pages' text, as
+// one endless page, and its sections measured there once. A piece whose sections all fit a page
 // is drawn from that layout, section by section; one with a longer section is laid out again
 // on pages (layOutOnPages).
 class Piece {
 public:
-    Piece(const QTextDocument& source, QPaintDevice& device, const QSizeF& page)
-        : document_(source.clone()), scale_(device.logicalDpiY() / 96.0), page_(page) {
+    Piece(std::unique_ptr<QTextDocument> document, QPaintDevice& device, const QSizeF& page)
+        : document_(std::move(document)), scale_(device.logicalDpiY() / 96.0), page_(page) {
         // Laid out once: with a null page size, the layout does nothing until it has one.
         document_->setPageSize(QSizeF(0, 0));
         document_->setDocumentMargin(0);
@@ -393,8 +393,10 @@ int estimatedPages(int laidOut, int pieces, int pagesSoFar) {
     return laidOut == 0 ? pieces : int(qint64(pagesSoFar) * pieces / laidOut);
 }
 
-int paintPieces(const std::vector<const QTextDocument*>& pieces, const RunningLines& lines,
-                QPagedPaintDevice& device, const PageProgress& progress) {
+} // namespace
+
+int paintPages(ReportPieces pieces, const RunningLines& lines, QPagedPaintDevice& device,
+               const PageProgress& progress) {
     QPainter painter(&device);
     // Images as they are, never as JPEG: the sketches' thin lines and small letters blur.
     painter.setRenderHint(QPainter::LosslessImageRendering);
@@ -417,7 +419,7 @@ int paintPieces(const std::vector<const QTextDocument*>& pieces, const RunningLi
         if (progress && !progress(i, count + estimatedPages(i, count, pages))) {
             return 0;
         }
-        laidOut.emplace_back(*pieces[std::size_t(i)], device, bands.body.size());
+        laidOut.emplace_back(std::move(pieces[std::size_t(i)]), device, bands.body.size());
         flow.place(laidOut.back(), std::size_t(i));
     }
 
@@ -451,24 +453,15 @@ int paintPieces(const std::vector<const QTextDocument*>& pieces, const RunningLi
     return pageCount;
 }
 
-} // namespace
-
 QString pageNumberText(int page, int pageCount) {
     return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
 }
 
-int paintPages(const ReportPieces& pieces, const RunningLines& lines, QPagedPaintDevice& device,
-               const PageProgress& progress) {
-    std::vector<const QTextDocument*> documents;
-    for (const std::unique_ptr<QTextDocument>& piece : pieces) {
-        documents.push_back(piece.get());
-    }
-    return paintPieces(documents, lines, device, progress);
-}
-
 int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
                const PageProgress& progress) {
-    return paintPieces({&document}, lines, device, progress);
+    ReportPieces pieces;
+    pieces.emplace_back(document.clone());
+    return paintPages(std::move(pieces), lines, device, progress);
 }
 
 } // namespace k52

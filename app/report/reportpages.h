@@ -42,9 +42,10 @@ using PageProgress = std::function<bool(int step, int steps)>;
 // piece, that does not fit the rest of a page starts the next one, as long as it fits a page; a
 // longer one starts where it is when the rest of the page holds its heading and the first line
 // after it, and runs on over the pages. A heading right after another opens no section of its
-// own. Returns the number of pages, or 0 when `progress` stopped it. A single document is one
-// piece.
-int paintPages(const ReportPieces& pieces, const RunningLines& lines, QPagedPaintDevice& device,
+// own. Returns the number of pages, or 0 when `progress` stopped it. The pieces are laid out in
+// place, which changes them: they are used up. A single document is one piece, laid out in a
+// copy.
+int paintPages(ReportPieces pieces, const RunningLines& lines, QPagedPaintDevice& device,
                const PageProgress& progress = {});
 int paintPages(const QTextDocument& document, const RunningLines& lines, QPagedPaintDevice& device,
                const PageProgress& progress = {});

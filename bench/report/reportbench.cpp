@@ -203,12 +203,19 @@ int main(int argc, char** argv) {
         for (int round = 0; round < roundsHere; ++round) {
             // In turn, so that drift of the machine falls on both alike.
             Clock::time_point start = Clock::now();
-            const k52::AssessmentReport report =
+            k52::AssessmentReport report =
                 k52::siteReport(site, captions, folders, symbols, QDateTime::currentDateTimeUtc());
             made.push_back(secondsSince(start));
             const std::unique_ptr<QTextDocument> same = joined(report.pieces);
+            // Read before the report uses its pieces up.
+            QString text;
+            int headings = 0;
+            for (const std::unique_ptr<QTextDocument>& piece : report.pieces) {
+                text += piece->toPlainText() + QLatin1Char('\n');
+                headings += headingsOf(*piece);
+            }
             start = Clock::now();
-            const QByteArray pdf = k52::reportPdf(report);
+            const QByteArray pdf = k52::reportPdf(std::move(report));
             painted.push_back(secondsSince(start));
             start = Clock::now();
             const QByteArray plain = printedBy(*same);
@@ -218,12 +225,6 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "k52-report-bench: an empty PDF for %zu transmitters\n",
                              count);
                 return 1;
-            }
-            QString text;
-            int headings = 0;
-            for (const std::unique_ptr<QTextDocument>& piece : report.pieces) {
-                text += piece->toPlainText() + QLatin1Char('\n');
-                headings += headingsOf(*piece);
             }
             if (same->toPlainText() + QLatin1Char('\n') != text || headingsOf(*same) != headings) {
                 std::fprintf(stderr, "k52-report-bench: the yardstick's document differs\n");

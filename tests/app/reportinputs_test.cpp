@@ -168,10 +168,10 @@ void ReportInputsTest::siteReportAgreesWithItsInputs_data() {
 void ReportInputsTest::siteReportAgreesWithItsInputs() {
     QFETCH(k52::RegionalSymbols, symbols);
     const k52::Site site = twoTransmitters();
-    const k52::AssessmentReport report = siteReportOf(site, symbols);
+    k52::AssessmentReport report = siteReportOf(site, symbols);
     QCOMPARE(report.inputs, k52::siteFileBytes(site));
     const QString pdf = dir_.filePath(QStringLiteral("site.pdf"));
-    QCOMPARE(k52::saveReportPdf(report, pdf), QString());
+    QCOMPARE(k52::saveReportPdf(std::move(report), pdf), QString());
     const Verdict verdict = verify(pdf);
     QCOMPARE(verdict.status, k52::kReportAgrees);
     for (const QString& line :
@@ -209,7 +209,7 @@ void ReportInputsTest::editedFigureIsCaught() {
     QFETCH(QString, printed);
     QFETCH(QString, edited);
     QFETCH(QString, caught);
-    const k52::AssessmentReport report = siteReportOf(twoTransmitters());
+    k52::AssessmentReport report = siteReportOf(twoTransmitters());
     // A space in a figure may stand as a no-break space, in the text or as an entity; the edit
     // keeps each one as it was.
     QString pattern;
@@ -235,7 +235,7 @@ void ReportInputsTest::editedFigureIsCaught() {
     }
     QVERIFY(piecesEdited > 0);
     const QString pdf = dir_.filePath(QStringLiteral("edited.pdf"));
-    QCOMPARE(k52::saveReportPdf(report, pdf), QString());
+    QCOMPARE(k52::saveReportPdf(std::move(report), pdf), QString());
     const Verdict verdict = verify(pdf);
     QCOMPARE(verdict.status, k52::kReportDiffers);
     QVERIFY2(verdict.said.contains(caught), qPrintable(verdict.said));
@@ -269,7 +269,7 @@ void ReportInputsTest::reportWithoutInputsIsUnreadable() {
     k52::AssessmentReport report = siteReportOf(twoTransmitters());
     report.inputs.clear();
     const QString bare = dir_.filePath(QStringLiteral("bare.pdf"));
-    QCOMPARE(k52::saveReportPdf(report, bare), QString());
+    QCOMPARE(k52::saveReportPdf(std::move(report), bare), QString());
     Verdict verdict = verify(bare);
     QCOMPARE(verdict.status, k52::kReportUnreadable);
     QVERIFY2(verdict.said.contains(QStringLiteral("the report carries no inputs")),

@@ -51,8 +51,7 @@ k52::ReportPieces sectionPieces(const QList<int>& lineCounts) {
 
 // The pieces painted as the report's pages, with `lines` on each, into a PDF: its bytes, and
 // the number of pages paintPages gave.
-std::pair<QByteArray, int> paintedPdf(const k52::ReportPieces& pieces,
-                                      const k52::RunningLines& lines,
+std::pair<QByteArray, int> paintedPdf(k52::ReportPieces pieces, const k52::RunningLines& lines,
                                       const k52::PageProgress& progress = {}) {
     QByteArray bytes;
     int pages = 0;
@@ -61,7 +60,7 @@ std::pair<QByteArray, int> paintedPdf(const k52::ReportPieces& pieces,
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageLayout(k52::reportPageLayout());
-        pages = k52::paintPages(pieces, lines, writer, progress);
+        pages = k52::paintPages(std::move(pieces), lines, writer, progress);
     }
     return {bytes, pages};
 }
@@ -303,10 +302,9 @@ void ReportPagesTest::progressStopsTheReport() {
     QCOMPARE(pages, 0);
     QCOMPARE(told.size(), stopAt + 1); // nothing asked after the stop
     QTemporaryDir folder;
-    const k52::AssessmentReport report{sectionPieces({30, 30, 30}), {}, {}};
-    QVERIFY(k52::reportPdf(report, k52::reportPageLayout(), [stopAt](int step, int) {
-                return step != stopAt;
-            }).isEmpty());
+    QVERIFY(k52::reportPdf({sectionPieces({30, 30, 30}), {}, {}}, k52::reportPageLayout(),
+                           [stopAt](int step, int) { return step != stopAt; })
+                .isEmpty());
 }
 
 QTEST_MAIN(ReportPagesTest)

@@ -459,9 +459,10 @@ void ReportRecordTest::unreadablePdfGetsNoInformation() {
 void ReportRecordTest::verdictsCarryTheirMarks() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
-    const k52::AssessmentReport report =
-        k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {});
-    QCOMPARE(k52::saveReportPdf(report, path), QString());
+    QCOMPARE(k52::saveReportPdf(
+                 k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
+                 path),
+             QString());
     const QString text = pdfText(path);
     QVERIFY2(text.contains(QStringLiteral(
                  "\u26A0 General public: further assessment needed (100,000 W is 218.4 % of the "
@@ -566,7 +567,7 @@ void ReportRecordTest::printJobNamedAfterItsReport() {
         {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
          QStringLiteral("2 000 - 300 000 MHz")},
         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
-    const std::pair<k52::AssessmentReport, QString> reports[] = {
+    std::pair<k52::AssessmentReport, QString> reports[] = {
         {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
          QStringLiteral("EIRP threshold assessment (ITU-T K.52): Mast 12")},
         {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
@@ -574,11 +575,11 @@ void ReportRecordTest::printJobNamedAfterItsReport() {
          QStringLiteral("Site assessment (ITU-T K.52): Mast 12")},
     };
     QTemporaryDir folder;
-    for (const auto& [report, title] : reports) {
+    for (auto& [report, title] : reports) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
-        QVERIFY(k52::printReport(report, printer));
+        QVERIFY(k52::printReport(std::move(report), printer));
         QCOMPARE(printer.docName(), title);
     }
 }
@@ -592,15 +593,15 @@ void ReportRecordTest::everyTitleIsTheReports() {
         {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
          QStringLiteral("2 000 - 300 000 MHz")},
         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
-    const std::pair<k52::AssessmentReport, QString> reports[] = {
+    std::pair<k52::AssessmentReport, QString> reports[] = {
         {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
          QStringLiteral("EIRP threshold assessment (ITU-T K.52)")},
         {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
                          QDateTime::currentDateTime()),
          QStringLiteral("Site assessment (ITU-T K.52)")},
     };
-    for (const auto& [report, title] : reports) {
-        const QStringList titles = pdfTitles(k52::reportPdf(report));
+    for (auto& [report, title] : reports) {
+        const QStringList titles = pdfTitles(k52::reportPdf(std::move(report)));
         QCOMPARE(titles, QStringList({title, title + QStringLiteral(": Mast 12")}));
     }
 }
