@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -153,6 +154,24 @@ const QString kLabels[] = {
 const QString kNameLine = QString(24, QLatin1Char('_'));
 const QString kDateLine = QString(12, QLatin1Char('_'));
 const QString kSignatureLine = QString(26, QLatin1Char('_'));
+
+// A press's report and a site's report of the site "Mast 12" without transmitters, each with
+// the title its kind of report has.
+std::array<std::pair<k52::AssessmentReport, QString>, 2> mast12Reports() {
+    k52::Site site;
+    site.name = QStringLiteral("Mast 12");
+    const k52::SiteCaptions captions{
+        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
+         QStringLiteral("2 000 - 300 000 MHz")},
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
+    return {{
+        {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
+         QStringLiteral("EIRP threshold assessment (ITU-T K.52)")},
+        {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
+                         QDateTime::currentDateTime()),
+         QStringLiteral("Site assessment (ITU-T K.52)")},
+    }};
+}
 
 } // namespace
 
@@ -561,21 +580,10 @@ void ReportRecordTest::sketchesPrintSharpAndLossless() {
 // A print queue lists each job by the title of the report it prints, as its PDF is titled.
 void ReportRecordTest::printJobNamedAfterItsReport() {
     // The job's name depends on nothing the transmitters hold.
-    k52::Site site;
-    site.name = QStringLiteral("Mast 12");
-    const k52::SiteCaptions captions{
-        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
-         QStringLiteral("2 000 - 300 000 MHz")},
-        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
-    std::pair<k52::AssessmentReport, QString> reports[] = {
-        {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
-         QStringLiteral("EIRP threshold assessment (ITU-T K.52): Mast 12")},
-        {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
-                         QDateTime::currentDateTime()),
-         QStringLiteral("Site assessment (ITU-T K.52): Mast 12")},
-    };
+    auto reports = mast12Reports();
     QTemporaryDir folder;
     for (auto& [report, title] : reports) {
+        title += QStringLiteral(": Mast 12");
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
@@ -587,19 +595,7 @@ void ReportRecordTest::printJobNamedAfterItsReport() {
 // The PDF names no other report than its own, not even in the information its update replaces:
 // the site report's document keeps its title through the HTML it is given.
 void ReportRecordTest::everyTitleIsTheReports() {
-    k52::Site site;
-    site.name = QStringLiteral("Mast 12");
-    const k52::SiteCaptions captions{
-        {QStringLiteral("100 - 400 MHz"), QStringLiteral("400 - 2 000 MHz"),
-         QStringLiteral("2 000 - 300 000 MHz")},
-        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
-    std::pair<k52::AssessmentReport, QString> reports[] = {
-        {k52::assessmentReport(workedExample(), {QStringLiteral("Mast 12"), "100000"}, {}),
-         QStringLiteral("EIRP threshold assessment (ITU-T K.52)")},
-        {k52::siteReport(site, captions, k52::defaultSketchFolders(), localeSymbols(QLocale()),
-                         QDateTime::currentDateTime()),
-         QStringLiteral("Site assessment (ITU-T K.52)")},
-    };
+    auto reports = mast12Reports();
     for (auto& [report, title] : reports) {
         const QStringList titles = pdfTitles(k52::reportPdf(std::move(report)));
         QCOMPARE(titles, QStringList({title, title + QStringLiteral(": Mast 12")}));
