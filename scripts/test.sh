@@ -48,7 +48,7 @@ sanitized() {
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only" -DK52_SANITIZE=ON \
         -DK52_TESTS_PER_PROGRAM=ON -DK52_BUILD_BENCH=OFF -DK52_FUZZ=ON \
-        -DK52_FUZZ_SECONDS="$fuzz_seconds"
+        -DK52_FUZZ_SECONDS="$fuzz_seconds" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
     cmake --build build-asan -j "$jobs"
     (cd build-asan && QT_QPA_PLATFORM=offscreen suite -LE fuzz)
     stage "sanitizer build and tests" "$began"
