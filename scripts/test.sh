@@ -66,9 +66,11 @@ trap 'kill -- "-$sanitizer_lane" 2>/dev/null || true' EXIT
 
 # The ordinary build: first the two programs the stages below need (k52-screen to compare the
 # Windows program with, the window probe to check the unpacked window with), the rest and its
-# tests at the end, where its compiling keeps both lanes' cores busy.
+# tests at the end, where its compiling keeps both lanes' cores busy. The test programs' own
+# files at -O1, compiled in two thirds of the time; what they test as Release builds it.
 began=$SECONDS
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON \
+    -DK52_TEST_COMPILE_OPTIONS=-O1
 cmake --build build -j "$jobs" --target k52-screen k52-window-probe
 stage "building k52-screen and the window probe" "$began"
 
