@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage prints its own time and the time so far, to keep the whole run well under 15 minutes
-# on a 2-core machine (681 s measured).
+# on a 2-core machine (768 s measured).
 stage() {
     echo "test.sh: $1 took $(($SECONDS - $2)) s, $SECONDS s in all" >&2
 }
