@@ -26,10 +26,12 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 "$wine" wineboot --init >/dev/null 2>&1 || fail "Wine ($wine) could not make its configuration"
 
 # One CTest test per GoogleTest program: Wine starts a program in about a tenth of a second,
-# which a test per case would pay over a thousand times.
+# which a test per case would pay over a thousand times. The test programs' own files at -O1,
+# compiled in two thirds of the time; the core and k52-screen.exe, which the zip takes, as
+# Release builds them.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DK52_BUILD_GUI=OFF -DK52_BUILD_BENCH=OFF -DBUILD_TESTING=ON \
-    -DK52_TESTS_PER_PROGRAM=ON -DK52_GTEST_SOURCE=/usr/src/googletest
+    -DK52_TESTS_PER_PROGRAM=ON -DK52_GTEST_SOURCE=/usr/src/googletest -DK52_TEST_COMPILE_OPTIONS=-O1
 cmake --build "$dir" -j "$jobs"
 (cd "$dir" && ctest --no-tests=error --output-on-failure -j "$jobs")
 

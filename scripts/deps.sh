@@ -19,7 +19,7 @@ test)
         libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-base-private-dev
         libx11-dev libxdamage-dev libxtst-dev xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
         fonts-freefont-ttf imagemagick
-        clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format valgrind mandoc
+        clang-14 libfuzzer-14-dev libclang-rt-14-dev lld clang-format valgrind mandoc
         dpkg-dev build-essential debhelper file lintian appstream desktop-file-utils strace
     )
     ;;

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage prints its own time and the time so far, to keep the whole run well under 15 minutes
-# on a 2-core machine (681 s measured).
+# on a 2-core machine (768 s measured).
 stage() {
     echo "test.sh: $1 took $(($SECONDS - $2)) s, $SECONDS s in all" >&2
 }
@@ -48,7 +48,7 @@ sanitized() {
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only" -DK52_SANITIZE=ON \
         -DK52_TESTS_PER_PROGRAM=ON -DK52_BUILD_BENCH=OFF -DK52_FUZZ=ON \
-        -DK52_FUZZ_SECONDS="$fuzz_seconds"
+        -DK52_FUZZ_SECONDS="$fuzz_seconds" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
     cmake --build build-asan -j "$jobs"
     (cd build-asan && QT_QPA_PLATFORM=offscreen suite -LE fuzz)
     stage "sanitizer build and tests" "$began"
@@ -66,9 +66,11 @@ trap 'kill -- "-$sanitizer_lane" 2>/dev/null || true' EXIT
 
 # The ordinary build: first the two programs the stages below need (k52-screen to compare the
 # Windows program with, the window probe to check the unpacked window with), the rest and its
-# tests at the end, where its compiling keeps both lanes' cores busy.
+# tests at the end, where its compiling keeps both lanes' cores busy. The test programs' own
+# files at -O1, compiled in two thirds of the time; what they test as Release builds it.
 began=$SECONDS
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DK52_BUILD_BENCH=ON \
+    -DK52_TEST_COMPILE_OPTIONS=-O1
 cmake --build build -j "$jobs" --target k52-screen k52-window-probe
 stage "building k52-screen and the window probe" "$began"
 
