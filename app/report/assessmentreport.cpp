@@ -433,20 +433,18 @@ std::unique_ptr<QTextDocument> reportDocument(const QString& title, const QStrin
     return document;
 }
 
+QString pressSections(const AssessedPress& press, const SiteEntry& site, const QString& heading) {
+    return selectionSection(press) + valuesSection(press) + sketchesSection(press) +
+           candidatesSection(press) + methodSection(press.record, press.symbols) +
+           thresholdsSection(press) + siteCheckSection(press, site, heading);
+}
+
 std::unique_ptr<QTextDocument> assessmentDocument(const AssessedPress& press, const SiteEntry& site,
                                                   const ReportDetails& details,
                                                   const QByteArray& inputs) {
     const QString sections[] = {
-        headerSection(press, site),
-        detailsSection(details, press.symbols),
-        selectionSection(press),
-        valuesSection(press),
-        sketchesSection(press),
-        candidatesSection(press),
-        methodSection(press.record, press.symbols),
-        thresholdsSection(press),
-        siteCheckSection(press, site),
-        headroomSection(press, site),
+        headerSection(press, site),        detailsSection(details, press.symbols),
+        pressSections(press, site),        headroomSection(press, site),
         headroomChartSection(press, site),
     };
     QString html = QStringLiteral("<html><body>");

@@ -107,6 +107,12 @@ QString thresholdsSection(const AssessedPress& press);
 QString siteCheckSection(const AssessedPress& press, const SiteEntry& site,
                          const QString& heading = QStringLiteral("Site check"));
 
+// What a press's report states of the press, in the order both reports give it: the selection,
+// the values, the sketches, the candidates, the method, the thresholds and the site check under
+// `heading`.
+QString pressSections(const AssessedPress& press, const SiteEntry& site,
+                      const QString& heading = QStringLiteral("Site check"));
+
 // How far the installation's EIRP is from each threshold as shown (eirpHeadroom), after the site
 // check; empty without an EIRP that reads, and for a transmitter of a site with others, whose
 // room the site's report gives.

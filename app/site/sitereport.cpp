@@ -341,10 +341,7 @@ TransmitterPart transmitterPart(std::size_t i, const Site& site, const SiteAsses
         sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
         sketch(directivitySketchName(directivity), sketchFolders, sketches), t.fields});
     const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
-    part.html += selectionSection(press) + valuesSection(press) + sketchesSection(press) +
-                 candidatesSection(press) + methodSection(press.record, symbols) +
-                 thresholdsSection(press) +
-                 siteCheckSection(press, entry, QStringLiteral("This transmitter")) +
+    part.html += pressSections(press, entry, QStringLiteral("This transmitter")) +
                  transmitterHeadroomSection(assessment.headroom[i], symbols);
     return part;
 }
