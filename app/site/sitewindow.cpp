@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,6 +88,21 @@ protected:
     }
 };
 
+// Cells measured as the row being edited shows them, in bold: a column sized to its contents
+// then keeps its width when a row is taken into the calculator or let go, and the table is
+// painted once for the change instead of again after the column's resize.
+class BoldMeasuredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem bold = option;
+        bold.font.setBold(true);
+        bold.fontMetrics = QFontMetrics(bold.font);
+        return QStyledItemDelegate::sizeHint(bold, index);
+    }
+};
+
 // The name of a site reduced to letters, digits and single hyphens for a file name.
 QString fileStem(const QString& site) {
     QString stem;
@@ -119,6 +135,7 @@ SiteWindow::SiteWindow(const Captions& captions, const QStringList& sketchFolder
     table_->setObjectName(QStringLiteral("transmitters"));
     table_->setAccessibleName(QStringLiteral("Transmitters"));
     table_->setModel(model_);
+    table_->setItemDelegate(new BoldMeasuredCells(table_));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -89,6 +89,7 @@ private slots:
     void roundTripAcrossRegionalFormats();
     void openedSiteMatchesK52Screen();
     void tableFitsAWindow960PixelsWide();
+    void editingARowKeepsTheColumnWidths();
     void fileTextsStopWhereTheFieldsStop();
     void oneTransmitterSiteAgreesWithItsRow();
     void damagedFilesLeaveTheSiteAsItWas_data();
@@ -580,6 +581,36 @@ void Form1SiteTest::tableFitsAWindow960PixelsWide() {
     QCOMPARE(
         table()->model()->headerData(SiteTableModel::kPublicRatio, Qt::Horizontal, Qt::ToolTipRole),
         QStringLiteral("General public EIRP / threshold"));
+}
+
+// The row being edited shows in bold; taking it into the calculator and letting it go by opening
+// the site again leave every column as wide as it was, so that the table is not laid out and
+// painted once more after the change.
+void Form1SiteTest::editingARowKeepsTheColumnWidths() {
+    const QString example = QStringLiteral(K52_SOURCE_DIR "/examples/roof-12.k52site");
+    QVERIFY(w->window.openSiteFile(example));
+    siteWindow()->resize(960, 480);
+    siteWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(siteWindow()));
+    QTest::qWait(50); // the columns are fitted to their contents once laid out
+    QHeaderView* header = table()->horizontalHeader();
+    const auto widths = [header] {
+        QList<int> sizes;
+        for (int column = 0; column < header->count(); ++column) {
+            sizes.append(header->sectionSize(column));
+        }
+        return sizes;
+    };
+    const QList<int> before = widths();
+    table()->selectRow(1);
+    click(QStringLiteral("editButton"));
+    QTest::qWait(50);
+    QVERIFY(table()->model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(widths(), before);
+    QVERIFY(w->window.openSiteFile(example));
+    QTest::qWait(50);
+    QVERIFY(!table()->model()->index(1, 1).data(Qt::FontRole).isValid());
+    QCOMPARE(widths(), before);
 }
 
 // A site file refuses texts longer than the window's fields take, so that it holds only what
