@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace k52 {
@@ -27,6 +28,8 @@ constexpr Placeholder kPlaceholders[] = {
     {"h2", Field::h2_txt},      {"a", Field::a_txt},      {"d", Field::d_txt},
     {"tilt", Field::Alpha_txt}, {"beam", Field::Obw_txt},
 };
+// Every field has its placeholder, so that a new one fails here until the method text can name it.
+static_assert(std::size(kPlaceholders) == kFieldCount);
 
 std::string str(std::string_view text) {
     return std::string(text);

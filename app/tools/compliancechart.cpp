@@ -18,9 +18,21 @@
 
 namespace {
 
+// Exhaustive, so that a new field stops the build until it is placed here.
 bool isLength(k52::Field field) {
-    return field == k52::Field::h_txt || field == k52::Field::h2_txt ||
-           field == k52::Field::a_txt || field == k52::Field::d_txt;
+    switch (field) {
+    case k52::Field::h_txt:
+    case k52::Field::h2_txt:
+    case k52::Field::a_txt:
+    case k52::Field::d_txt:
+        return true;
+    case k52::Field::freq:
+    case k52::Field::Asl_txt:
+    case k52::Field::Alpha_txt:
+    case k52::Field::Obw_txt:
+        return false;
+    }
+    return false;
 }
 
 // The smallest 1, 2 or 5 x 10^n at or above `value`.
