@@ -433,6 +433,27 @@ std::unique_ptr<QTextDocument> reportDocument(const QString& title, const QStrin
     return document;
 }
 
+AssessedPress assessedPress(PressRecord record, const QDateTime& pressedAt,
+                            const RegionalSymbols& symbols, const std::array<QString, 3>& ranges,
+                            const std::array<QString, 3>& antennas, ShownSketch accessibilitySketch,
+                            ShownSketch directivitySketch,
+                            const std::array<QString, kFieldCount>& enteredTexts) {
+    const choice& selection = record.selection;
+    const QString range = ranges[static_cast<std::size_t>(selection.frequencyRange - 1)];
+    const QString antenna = antennas[static_cast<std::size_t>(selection.directivityCategory - 1)];
+    const QString accessibility =
+        windowString(QStringLiteral("acc%1.Text").arg(selection.accessibilityCategory));
+    return {std::move(record),
+            pressedAt,
+            symbols,
+            range,
+            accessibility,
+            antenna,
+            std::move(accessibilitySketch),
+            std::move(directivitySketch),
+            enteredTexts};
+}
+
 QString pressSections(const AssessedPress& press, const SiteEntry& site, const QString& heading) {
     return selectionSection(press) + valuesSection(press) + sketchesSection(press) +
            candidatesSection(press) + methodSection(press.record, press.symbols) +

@@ -57,6 +57,15 @@ struct AssessedPress {
     std::array<QString, kFieldCount> enteredTexts = {};
 };
 
+// A press as its report states it, its record's choices worded as the window words them: the
+// range's and the antenna's captions from `ranges` and `antennas`, the accessibility category's
+// description from the window's texts.
+AssessedPress assessedPress(PressRecord record, const QDateTime& pressedAt,
+                            const RegionalSymbols& symbols, const std::array<QString, 3>& ranges,
+                            const std::array<QString, 3>& antennas, ShownSketch accessibilitySketch,
+                            ShownSketch directivitySketch,
+                            const std::array<QString, kFieldCount>& enteredTexts);
+
 // What the site check held when the report was made.
 struct SiteEntry {
     QString site;

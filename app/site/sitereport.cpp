@@ -10,7 +10,6 @@
 #include "app/tools/compliancechart.h"
 #include "app/window/sketchfiles.h"
 #include "app/window/utf8text.h"
-#include "app/window/windowresources.h"
 #include "calc/compliantrange.h"
 #include "calc/headroom.h"
 #include "calc/pressrecord.h"
@@ -331,15 +330,11 @@ TransmitterPart transmitterPart(std::size_t i, const Site& site, const SiteAsses
         }
         return part;
     }
-    const int accessibility = t.selection.accessibilityCategory;
-    const int directivity = t.selection.directivityCategory;
-    const AssessedPress& press = part.press.emplace(AssessedPress{
-        std::move(*record), madeAt, symbols,
-        captions.ranges[static_cast<std::size_t>(t.selection.frequencyRange - 1)],
-        windowString(QStringLiteral("acc%1.Text").arg(accessibility)),
-        captions.antennas[static_cast<std::size_t>(directivity - 1)],
-        sketch(accessibilitySketchName(accessibility), sketchFolders, sketches),
-        sketch(directivitySketchName(directivity), sketchFolders, sketches), t.fields});
+    const AssessedPress& press = part.press.emplace(assessedPress(
+        std::move(*record), madeAt, symbols, captions.ranges, captions.antennas,
+        sketch(accessibilitySketchName(t.selection.accessibilityCategory), sketchFolders, sketches),
+        sketch(directivitySketchName(t.selection.directivityCategory), sketchFolders, sketches),
+        t.fields));
     const SiteEntry entry{site.name, fromUtf8(formatExactValue(t.eirpW, symbols)), t.budget};
     part.html += pressSections(press, entry, QStringLiteral("This transmitter")) +
                  transmitterHeadroomSection(assessment.headroom[i], symbols);

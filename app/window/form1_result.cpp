@@ -115,21 +115,11 @@ void Form1::button1_Click() {
     std::optional<k52::PressRecord> record = k52::recordPress(decision, outcome, details);
     correctedFormulaNote_->setVisible(record && record->correctedCell);
     if (record) {
-        const std::array<const QRadioButton*, 3> ranges = {radioButton1, radioButton2,
-                                                           radioButton3};
-        const std::array<const QRadioButton*, 3> antennas = {dir_1, dir_2, dir_3};
-        const QString accessibilityText =
-            QStringLiteral("acc%1.Text").arg(decision.accessibilityCategory);
-        lastPress_ = k52::AssessedPress{
-            std::move(*record),
-            QDateTime::currentDateTime(),
-            symbols,
-            ranges[static_cast<std::size_t>(decision.frequencyRange - 1)]->text(),
-            k52::windowString(accessibilityText),
-            antennas[static_cast<std::size_t>(decision.directivityCategory - 1)]->text(),
-            shownSketch(pictureBox2),
-            shownSketch(pictureBox1),
-            currentInputs().texts};
+        lastPress_ = k52::assessedPress(
+            std::move(*record), QDateTime::currentDateTime(), symbols,
+            {radioButton1->text(), radioButton2->text(), radioButton3->text()},
+            {dir_1->text(), dir_2->text(), dir_3->text()}, shownSketch(pictureBox2),
+            shownSketch(pictureBox1), currentInputs().texts);
         pressedInputs_ = currentInputs();
     }
     updateSiteCheck();
