@@ -217,12 +217,16 @@ void addUpSite(SiteAssessment& assessment) {
         }
     };
     assessment.verdicts = judgeSite(assessment.sums, addExactTerms);
+    assessment.headroom = siteEirpHeadrooms(siteMembers(assessment)).rows;
+}
+
+std::vector<SiteMember> siteMembers(const SiteAssessment& assessment) {
     std::vector<SiteMember> members;
     for (const TransmitterAssessment& t : assessment.transmitters) {
         members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
                                    : std::nullopt);
     }
-    assessment.headroom = siteEirpHeadrooms(members).rows;
+    return members;
 }
 
 QString percentText(double numerator, double denominator, bool compliant,

@@ -56,6 +56,8 @@ SiteAssessment assessSite(const Site& site);
 // the site's order: what a change to one transmitter needs, without assessing the others again;
 // with them, each transmitter's headroom, which depends on all the others.
 void addUpSite(SiteAssessment& assessment);
+// The site's transmitters as the site rule weighs them (calc/headroom.h).
+std::vector<SiteMember> siteMembers(const SiteAssessment& assessment);
 
 // A ratio as the site shows it, a percentage: "61.6 %", or "more than 100 times" where the
 // figure would not fit.

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -181,16 +180,6 @@ QString transmitterHeadroomSection(const std::array<std::optional<std::string>, 
 const QUrl kSiteChartUrl(QStringLiteral("k52-chart:/site"));
 constexpr int kChartPrintedWidth = 600; // of the document's pixels, the text's width
 
-// The site's transmitters as the site rule weighs them.
-std::vector<SiteMember> siteMembers(const SiteAssessment& assessment) {
-    std::vector<SiteMember> members;
-    for (const TransmitterAssessment& t : assessment.transmitters) {
-        members.push_back(t.ratios ? SiteMember(std::array{*t.verdicts[0], *t.verdicts[1]})
-                                   : std::nullopt);
-    }
-    return members;
-}
-
 std::size_t chartedRow(const Site& site, const SiteAssessment& assessment,
                        const SiteChartChoice& choice) {
     const auto& all = site.transmitters;
@@ -242,13 +231,7 @@ QString siteChartSection(QImage& image, const Site& site, const SiteAssessment& 
                     siteMembers(assessment), row);
     const auto sets = compliantSets(share->problem, field);
     ChartData data = chartData(share->problem, field, sets, kPrintedChartSize.width(), symbols);
-    for (std::size_t g = 0; g < kExposureGroups; ++g) {
-        const double left =
-            share->left[g] > 0.0 ? share->left[g] : std::numeric_limits<double>::quiet_NaN();
-        for (double& threshold : g == 0 ? data.generalPublic : data.occupational) {
-            threshold *= left;
-        }
-    }
+    scaleToShare(data, share->left);
     image = printedChartImage(data);
     const Quantity quantity = quantityOf(field);
     const QString setLines =

@@ -14,6 +14,7 @@
 #include "app/window/localesymbols.h"
 #include "app/window/utf8text.h"
 #include "calc/compliantrange.h"
+#include "calc/headroom.h"
 #include "calc/pressrecord.h"
 
 #include <QDateTime>
@@ -604,11 +605,20 @@ void SiteWindow::showComply() {
                                             "its inputs first"));
         return;
     }
-    auto* window = new ComplyWindow(
+    k52::SolveProblem alone =
         k52::solveProblemOf(transmitter.selection, assessed.details, transmitter.eirpW,
-                            transmitter.eirpWritten.toStdString()),
-        localeSymbols(QLocale()),
-        QStringLiteral("transmitter \u201C%1\u201D alone").arg(transmitter.label), this);
+                            transmitter.eirpWritten.toStdString());
+    // Within the site while it has a verdict; alone, and said so, while it has none.
+    const std::optional<k52::SiteShare> share =
+        k52::siteShareOf(alone, k52::siteMembers(assessment()), *row);
+    const QString label = transmitter.label;
+    auto* window =
+        share
+            ? new ComplyWindow(share->problem, localeSymbols(QLocale()),
+                               QStringLiteral("transmitter \u201C%1\u201D").arg(label), this,
+                               ComplyWindow::WithinSite{share->left, assessment().headroom[*row]})
+            : new ComplyWindow(std::move(alone), localeSymbols(QLocale()),
+                               QStringLiteral("transmitter \u201C%1\u201D alone").arg(label), this);
     chartChoice_ = {transmitter, window->field()};
     connect(window, &ComplyWindow::fieldShown, this,
             [this, window] { chartChoice_.field = window->field(); });

@@ -107,6 +107,15 @@ ChartData chartData(const SolveProblem& problem, Field field,
     return data;
 }
 
+void scaleToShare(ChartData& data, const std::array<double, kExposureGroups>& left) {
+    for (std::size_t g = 0; g < kExposureGroups; ++g) {
+        const double factor = left[g] > 0.0 ? left[g] : std::numeric_limits<double>::quiet_NaN();
+        for (double& threshold : g == 0 ? data.generalPublic : data.occupational) {
+            threshold *= factor;
+        }
+    }
+}
+
 QString setLine(std::size_t group, const CompliantSet& set, Field field,
                 const RegionalSymbols& symbols) {
     return (group == 0 ? QStringLiteral("General public complies at: ")

@@ -41,6 +41,11 @@ ChartData chartData(const SolveProblem& problem, Field field,
                     const std::array<CompliantSet, kExposureGroups>& sets, int points,
                     const RegionalSymbols& symbols);
 
+// The chart of a transmitter weighed within its site (siteShareOf): each group's thresholds
+// times what the other transmitters leave of the site's limit, `left`, so that the site complies
+// where the transmitter's EIRP is below them; none where nothing is left.
+void scaleToShare(ChartData& data, const std::array<double, kExposureGroups>& left);
+
 // A group's set in words (0: general public): "General public complies at: ...".
 QString setLine(std::size_t group, const CompliantSet& set, Field field,
                 const RegionalSymbols& symbols);

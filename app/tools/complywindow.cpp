@@ -8,6 +8,7 @@
 #include "app/window/utf8text.h"
 #include "calc/headroom.h"
 #include "calc/pressrecord.h"
+#include "calc/ratiofigure.h"
 #include "calc/showresults.h"
 #include "calc/thresholds.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -55,11 +57,24 @@ QString valueWithSymbol(k52::Field field, const QString& value) {
            valueWithUnit(field, value);
 }
 
+// "General public: an EIRP up to 44,770.86 W keeps the site compliant", from plain cents.
+QString siteHeadroomText(const char* group, const std::optional<std::string>& headroom,
+                         const k52::RegionalSymbols& symbols) {
+    if (!headroom) {
+        return QStringLiteral("%1: no EIRP keeps the site compliant; the other transmitters "
+                              "reach its limit already")
+            .arg(QLatin1String(group));
+    }
+    return QStringLiteral("%1: an EIRP up to %2 W keeps the site compliant")
+        .arg(QLatin1String(group), k52::fromUtf8(k52::regionalFigure(*headroom, symbols)));
+}
+
 } // namespace
 
 ComplyWindow::ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
-                           const QString& whose, QWidget* parent)
-    : QDialog(parent), whose_(whose) {
+                           const QString& whose, QWidget* parent,
+                           const std::optional<WithinSite>& site)
+    : QDialog(parent), whose_(whose), site_(site) {
     setObjectName(QStringLiteral("complyWindow"));
     setWindowTitle(QStringLiteral("What would make it comply"));
 
@@ -124,18 +139,29 @@ void ComplyWindow::setProblem(const k52::SolveProblem& problem,
     problem_ = problem;
     symbols_ = symbols;
     fields_ = k52::fieldsUsed(problem.selection);
+    const QString eirp = QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols));
     heading_->setText(
-        QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each exposure group "
-                       "allows, and the values of each input, the others held, at which it "
-                       "complies.")
-            .arg(whose_, QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols))));
+        site_ ? QStringLiteral("For the inputs of %1 and an EIRP of %2 W within its site, the "
+                               "other transmitters held: the EIRP each exposure group allows it "
+                               "with the site still compliant, and the values of each input, the "
+                               "others held, at which the site complies. Charted: its thresholds "
+                               "times what the other transmitters leave of the site's limit.")
+                    .arg(whose_, eirp)
+              : QStringLiteral("For the inputs of %1 and an EIRP of %2 W: the EIRP each exposure "
+                               "group allows, and the values of each input, the others held, at "
+                               "which it complies.")
+                    .arg(whose_, eirp));
     const std::optional<k52::ThresholdCandidates> candidates =
         k52::computeThresholdCandidates(problem.selection, problem.inputs);
     const std::optional<k52::ThresholdResults> results =
         candidates ? k52::thresholdsOf(*candidates) : std::nullopt;
     publicHeadroom_->clear();
     occupationalHeadroom_->clear();
-    if (results) {
+    if (site_) {
+        publicHeadroom_->setText(siteHeadroomText("General public", site_->headroom[0], symbols));
+        occupationalHeadroom_->setText(
+            siteHeadroomText("Occupational", site_->headroom[1], symbols));
+    } else if (results) {
         publicHeadroom_->setText(QString::fromStdString(k52::headroomText(
             "General public",
             k52::eirpHeadroom(problem, k52::ExposureGroup::generalPublic, results->generalPublic),
@@ -179,7 +205,11 @@ void ComplyWindow::showField(k52::Field field) {
         return;
     }
     sets_ = k52::compliantSets(problem_, field);
-    chart_->setData(k52::chartData(problem_, field, sets_, kChartPoints, symbols_));
+    k52::ChartData data = k52::chartData(problem_, field, sets_, kChartPoints, symbols_);
+    if (site_) {
+        k52::scaleToShare(data, site_->left);
+    }
+    chart_->setData(std::move(data));
     publicSet_->setText(k52::setLine(0, sets_[0], field, symbols_));
     occupationalSet_->setText(k52::setLine(1, sets_[1], field, symbols_));
     const k52::SearchRange& range = sets_[0].range;

@@ -19,6 +19,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class ComplianceChart;
@@ -29,9 +31,19 @@ class ComplyWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `whose` names whose values these are: "the last press", "transmitter LTE 1800".
+    // A transmitter weighed within its site (siteShareOf): per group what the other transmitters
+    // leave of the site's limit, by which the thresholds are charted, and the largest EIRP in
+    // plain cents with which the site still complies (siteEirpHeadrooms), none where there is none.
+    struct WithinSite {
+        std::array<double, k52::kExposureGroups> left{};
+        std::array<std::optional<std::string>, k52::kExposureGroups> headroom;
+    };
+
+    // `whose` names whose values these are: "the last press", "transmitter LTE 1800". With
+    // `site`, `problem` is the transmitter's share of it, and the sets are where the site complies.
     ComplyWindow(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols,
-                 const QString& whose, QWidget* parent = nullptr);
+                 const QString& whose, QWidget* parent = nullptr,
+                 const std::optional<WithinSite>& site = std::nullopt);
 
     // Another press or EIRP: the headroom, the values to vary and the sets follow it.
     void setProblem(const k52::SolveProblem& problem, const k52::RegionalSymbols& symbols);
@@ -52,6 +64,7 @@ private:
     void stepChosen(std::int64_t step);
 
     QString whose_;
+    std::optional<WithinSite> site_;
     k52::SolveProblem problem_;
     k52::RegionalSymbols symbols_;
     std::vector<k52::Field> fields_; // those the cell uses, in reading order

@@ -106,6 +106,7 @@ private slots:
     void siteReportReadsBack();
     void siteReportStatesTheHeadroomAndChartsTheSite();
     void siteReportChartsTheTransmitterLastWeighed();
+    void siteRowIsWeighedWithinTheSite();
     void siteReportIsARecord();
     void changesTouchOnlyTheirRows();
     void keyboardReachesEveryButton();
@@ -1001,6 +1002,30 @@ void Form1SiteTest::siteReportChartsTheTransmitterLastWeighed() {
     QVERIFY2(text.contains(QRegularExpression(
                  QStringLiteral("against d, [^.]*\\. General public complies at: [^.]*\\bd\\b"))),
              qPrintable(text));
+}
+
+// From a site's row the window weighs the transmitter within the site, the others held: the
+// EIRP each group allows it is its headroom in the table, and its sets are where the site
+// complies, the same as the site report charts.
+void Form1SiteTest::siteRowIsWeighedWithinTheSite() {
+    addTransmitter(kWorkedExample, QStringLiteral("18000"), QStringLiteral("GSM 900"));
+    addTransmitter(kDipoleOnMast, QStringLiteral("300"), QStringLiteral("FM"));
+    table()->selectRow(0);
+    click(QStringLiteral("complyButton"));
+    auto* window = siteWindow()->findChild<ComplyWindow*>();
+    QVERIFY(window != nullptr);
+    const auto label = [window](const char* name) {
+        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    };
+    QVERIFY2(label("complyHeading").contains(QStringLiteral("within its site")),
+             qPrintable(label("complyHeading")));
+    QCOMPARE(label("publicHeadroom"),
+             QStringLiteral("General public: an EIRP up to 44,770.86 W keeps the site compliant"));
+    QCOMPARE(label("occupationalHeadroom"),
+             QStringLiteral("Occupational: an EIRP up to 227,988.54 W keeps the site compliant"));
+    QCOMPARE(window->field(), k52::Field::h_txt);
+    QCOMPARE(label("publicSet"), QStringLiteral("General public complies at: h \u2265 13.42 m"));
+    QCOMPARE(label("occupationalSet"), QStringLiteral("Occupational complies at: h \u2265 7.06 m"));
 }
 
 // The site's report details, edited from the site window, saved in its file and printed in its
