@@ -99,6 +99,7 @@ void weighWritten(SolveProblem& problem, std::string_view written) {
     }
     if (const std::optional<Rational> exact = exactDecimal(written)) {
         problem.weighed.fill(WeighedEirp{*exact, problem.eirp});
+        problem.eirpWritten = std::string(written);
     }
 }
 
@@ -432,13 +433,13 @@ std::int64_t SearchRange::stepBelow(double v) const {
 
 SolveProblem solveProblemOf(const choice& selection, const PressDetails& details, double eirp,
                             std::string_view written) {
-    SolveProblem problem{selection, details.values, details.inputs, eirp, {}};
+    SolveProblem problem{selection, details.values, details.inputs, eirp, {}, {}};
     weighWritten(problem, written);
     return problem;
 }
 
 SolveProblem solveProblemOf(const PressRecord& record, double eirp, std::string_view written) {
-    SolveProblem problem{record.selection, {}, {}, eirp, {}};
+    SolveProblem problem{record.selection, {}, {}, eirp, {}, {}};
     for (const UsedValue& used : record.values) {
         problem.entered[static_cast<std::size_t>(used.field)] = used.entered;
         formulaInput(problem.inputs, used.field) = used.inFormula;

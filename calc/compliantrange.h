@@ -41,6 +41,8 @@ struct SolveProblem {
     // last digit: the EIRP as written with more digits than the double holds, or a site's
     // transmitter's EIRP over the part of the site's limit the others leave. None: `eirp`.
     std::array<std::optional<WeighedEirp>, kExposureGroups> weighed;
+    // The EIRP as written (plain form, '.' as the decimal point) where `eirp` does not hold it.
+    std::string eirpWritten;
 };
 
 // The problem of a press that produced results (PressDetails filled by evaluatePress), with the

@@ -139,7 +139,10 @@ void ComplyWindow::setProblem(const k52::SolveProblem& problem,
     problem_ = problem;
     symbols_ = symbols;
     fields_ = k52::fieldsUsed(problem.selection);
-    const QString eirp = QString::fromStdString(k52::formatReadNumber(problem.eirp, symbols));
+    // The EIRP as written where the double would show other digits than those weighed.
+    const QString eirp = QString::fromStdString(
+        problem.eirpWritten.empty() ? k52::formatReadNumber(problem.eirp, symbols)
+                                    : k52::regionalFigure(problem.eirpWritten, symbols));
     heading_->setText(
         site_ ? QStringLiteral("For the inputs of %1 and an EIRP of %2 W within its site, the "
                                "other transmitters held: the EIRP each exposure group allows it "

@@ -110,6 +110,9 @@ void ComplyWindowTest::statesTheHeadroomAndTheSets() {
 void ComplyWindowTest::weighsTheEirpAsTheSiteCheckDoes() {
     ComplyWindow* window = openWindow(QStringLiteral("45804.41999999999999999"));
     QVERIFY(window != nullptr);
+    const QString heading = window->findChild<QLabel*>(QStringLiteral("complyHeading"))->text();
+    QVERIFY2(heading.contains(QStringLiteral("an EIRP of 45,804.41999999999999999 W")),
+             qPrintable(heading));
     QVERIFY(w->control<VerdictLabel>(QStringLiteral("publicVerdictLine"))
                 ->text()
                 .startsWith(QStringLiteral("General public: compliant")));
